@@ -7,6 +7,9 @@ namespace zandoval {
 namespace {
 constexpr std::intptr_t kNoDup = 335544349;           // isc_no_dup
 constexpr std::intptr_t kUniqueViolation = 335544665; // isc_unique_key_violation
+constexpr std::intptr_t kDeadlock = 335544336;       // isc_deadlock
+constexpr std::intptr_t kLockConflict = 335544345;   // isc_lock_conflict
+constexpr std::intptr_t kUpdateConflict = 335544451; // isc_update_conflict
 constexpr std::intptr_t kNetworkError = 335544721;    // isc_network_error
 constexpr std::intptr_t kNetRead = 335544726;         // isc_net_read_err
 constexpr std::intptr_t kNetWrite = 335544727;        // isc_net_write_err
@@ -26,6 +29,12 @@ bool DatabaseError::hasCode(std::intptr_t code) const
 bool DatabaseError::isUniqueViolation() const
 {
     return hasCode(kUniqueViolation) || hasCode(kNoDup);
+}
+
+bool DatabaseError::isConflict() const
+{
+    return isUniqueViolation() || hasCode(kDeadlock) || hasCode(kLockConflict) ||
+           hasCode(kUpdateConflict);
 }
 
 bool DatabaseError::isNetworkError() const
