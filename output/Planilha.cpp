@@ -122,6 +122,7 @@ struct Formatos
     lxw_format* titulo;
     lxw_format* rotulo;
     lxw_format* cabecalho;
+    lxw_format* cabecalhoQuebrado; // titles on two lines where columns are narrow
     lxw_format* data;
     lxw_format* quantidade;
     lxw_format* detalhe6;
@@ -139,8 +140,11 @@ Formatos criarFormatos(lxw_workbook* livro)
     f.cabecalho = workbook_add_format(livro);
     format_set_bold(f.cabecalho);
     format_set_bottom(f.cabecalho, LXW_BORDER_THIN);
-    format_set_text_wrap(f.cabecalho);
-    format_set_align(f.cabecalho, LXW_ALIGN_VERTICAL_TOP);
+    f.cabecalhoQuebrado = workbook_add_format(livro);
+    format_set_bold(f.cabecalhoQuebrado);
+    format_set_bottom(f.cabecalhoQuebrado, LXW_BORDER_THIN);
+    format_set_text_wrap(f.cabecalhoQuebrado);
+    format_set_align(f.cabecalhoQuebrado, LXW_ALIGN_VERTICAL_TOP);
     f.data = workbook_add_format(livro);
     format_set_num_format(f.data, "dd/mm/yyyy");
     format_set_align(f.data, LXW_ALIGN_LEFT);
@@ -231,6 +235,9 @@ void folhaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         ++l;
     }
     worksheet_freeze_panes(s.get(), h + 1, 0);
+    worksheet_repeat_rows(s.get(), h, h);
+    worksheet_set_paper(s.get(), 9); // A4
+    worksheet_fit_to_pages(s.get(), 1, 0);
     livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h, l - 1), 2));
 }
 
@@ -253,7 +260,7 @@ void folhaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     worksheet_set_row(s.get(), 0, 30, nullptr);
     for (lxw_col_t c = 0; c < colunas.size(); ++c) {
         worksheet_set_column(s.get(), c, c, colunas[c].second, nullptr);
-        s.textoCelula(0, c, colunas[c].first, f.cabecalho);
+        s.textoCelula(0, c, colunas[c].first, f.cabecalhoQuebrado);
     }
     lxw_row_t l = 0;
     if (d.detalhe) {
@@ -280,6 +287,10 @@ void folhaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         });
     }
     worksheet_freeze_panes(s.get(), 1, 0);
+    worksheet_repeat_rows(s.get(), 0, 0);
+    worksheet_set_landscape(s.get());
+    worksheet_set_paper(s.get(), 9);
+    worksheet_fit_to_pages(s.get(), 1, 0);
     livro.verificar(worksheet_autofilter(s.get(), 0, 0, std::max<lxw_row_t>(l, 1), 10));
 }
 
@@ -312,7 +323,10 @@ void folhaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     const char* const nomeFolha = "Gráfico";
     Folha s(livro, workbook_add_worksheet(livro.get(), nomeFolha));
     worksheet_set_column(s.get(), 0, 0, 40, nullptr);
-    worksheet_set_column(s.get(), 1, 1, 14, nullptr);
+    worksheet_set_column(s.get(), 1, 1, 16, nullptr);
+    worksheet_set_landscape(s.get());
+    worksheet_set_paper(s.get(), 9);
+    worksheet_fit_to_pages(s.get(), 1, 0);
 
     // Each unit: its 20 largest totals as a small table, the chart beside it.
     constexpr lxw_row_t kLinhasPorBloco = 30;
@@ -380,6 +394,15 @@ void folhaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     }
     if (inicio == 0) {
         s.textoCelula(0, 0, "Nenhum total com unidade para desenhar.");
+    }
+    // Printed, each unit's table and chart on a page of their own.
+    std::vector<lxw_row_t> quebras;
+    for (lxw_row_t q = kLinhasPorBloco; q < inicio; q += kLinhasPorBloco) {
+        quebras.push_back(q);
+    }
+    if (!quebras.empty()) {
+        quebras.push_back(0);
+        livro.verificar(worksheet_set_h_pagebreaks(s.get(), quebras.data()));
     }
 }
 
