@@ -2,9 +2,8 @@
 
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
-#include "Contexto.h"
 #include "Cp1252.h"
-#include "DM2.h"
+#include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Transaction.h"
 
@@ -26,10 +25,9 @@ constexpr const char* kGrupos =
 
 } // namespace
 
-std::vector<TotalConsumo> ConsolidarConsumo(DM2& dm2, const Contexto& contexto,
+std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection& reporting,
                                             Acompanhamento& acompanhamento)
 {
-    const ParamRelatorio& p = contexto.param;
     const bool todas = p.MateriaPrima == ParamRelatorio::kTodasAsMaterias;
     acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", 0);
     acompanhamento.processarEventos();
@@ -43,7 +41,7 @@ std::vector<TotalConsumo> ConsolidarConsumo(DM2& dm2, const Contexto& contexto,
     comRetentativa([&] {
         totais.clear();
         // One consolidation at a time: the table is emptied and numbered anew.
-        Transaction t(dm2.sqlcon1, {"RP_CONSMP"});
+        Transaction t(reporting, {"RP_CONSMP"});
         t.execute("Delete from RP_ConsMP");
         const RowSet grupos = t.query(kGrupos, {p.CNPJLoja, p.EstacaoLocal});
         int detalhe = 0;
