@@ -34,7 +34,7 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
         materias.assign(1, ParamRelatorio::kTodasAsMaterias);
         // One rebuild at a time: the whole table is replaced.
         Transaction t(dm.suite, {"INSUMOS"});
-        t.execute("Delete from INSUMOS");
+        noPasso("apagando INSUMOS", [&] { t.execute("Delete from INSUMOS"); });
         Statement componen(t, std::string("Select ") + colunas::kComponen +
                                   " from COMPONEN where (GRUPO <> 'REV') and (GRUPO <> 'HOM') "
                                   "order by COMPONENTE");
@@ -65,11 +65,13 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
                               r[cFator].isNull() ? Value() : Value(r[cFator].asString())});
         }
         BulkInsert insumos(t, "INSUMOS", {"DCB", "DESCRICAO", "TIPORECEITA", "LISTA", "FATCORR"});
-        for (auto& l : linhas) {
-            insumos.add(std::move(l));
-        }
-        insumos.flush();
-        t.commit();
+        noPasso("gravando INSUMOS", [&] {
+            for (auto& l : linhas) {
+                insumos.add(std::move(l));
+            }
+            insumos.flush();
+            t.commit();
+        });
     });
     return materias;
 }

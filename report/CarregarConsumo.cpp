@@ -233,9 +233,11 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             escrita.query("Select Max(CODIGOVENDA) as MaiorCodVenda from RP_VENDAMP")
                 .at(0, "MAIORCODVENDA")
                 .asInt();
-        escrita.execute("Delete from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and "
-                        "ESTLOCAL = cast(? as varchar(2))",
-                        {p.CNPJLoja, p.EstacaoLocal});
+        noPasso("apagando RP_VENDAMP", [&] {
+            escrita.execute("Delete from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and "
+                            "ESTLOCAL = cast(? as varchar(2))",
+                            {p.CNPJLoja, p.EstacaoLocal});
+        });
 
         TabelaConversao conversao(leitura);
         const FatorConversaoUnidade fator = [&](const std::string& de, const std::string& para) {
@@ -274,35 +276,36 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             ing.nformula = l[cNformula].asString();
             const Consumo c = calcularConsumo(ing, fator, avisar);
 
-            detalhe.add(
-                {++codigo,
-                 pedidoAtual,
-                 l[cNformula],
-                 l[cCodigo],
-                 l[cComponente],
-                 l[cData],
-                 l[cMedico],
-                 l[cCrm],
-                 l[cConselho].isNull() ? Value() : Value(maiusculasAscii(l[cConselho].asString())),
-                 l[cUf].isNull() ? Value() : Value(maiusculasAscii(l[cUf].asString())),
-                 l[cNome],
-                 l[cFone],
-                 l[cLote],
-                 fornecedores.cnpj(l[cFornecedor].asString()),
-                 c.qdePorUnid,
-                 opcional(c.unidadeMedida),
-                 opcional(c.unidFarmac),
-                 opcional(c.qdeUnidFarmac),
-                 c.qdeTotal,
-                 l[cPreco],
-                 l[cPagamento],
-                 l[cVendedor]});
+            std::vector<Value> linha = {
+                ++codigo,
+                pedidoAtual,
+                l[cNformula],
+                l[cCodigo],
+                l[cComponente],
+                l[cData],
+                l[cMedico],
+                l[cCrm],
+                l[cConselho].isNull() ? Value() : Value(maiusculasAscii(l[cConselho].asString())),
+                l[cUf].isNull() ? Value() : Value(maiusculasAscii(l[cUf].asString())),
+                l[cNome],
+                l[cFone],
+                l[cLote],
+                fornecedores.cnpj(l[cFornecedor].asString()),
+                c.qdePorUnid,
+                opcional(c.unidadeMedida),
+                opcional(c.unidFarmac),
+                opcional(c.qdeUnidFarmac),
+                c.qdeTotal,
+                l[cPreco],
+                l[cPagamento],
+                l[cVendedor]};
+            noPasso("gravando RP_VENDAMP", [&] { detalhe.add(std::move(linha)); });
         }
-        detalhe.flush();
+        noPasso("gravando RP_VENDAMP", [&] { detalhe.flush(); });
         acompanhamento.ocultarTermometro();
         acompanhamento.mostrarSalvando(true);
         acompanhamento.processarEventos();
-        escrita.commit();
+        noPasso("gravando RP_VENDAMP", [&] { escrita.commit(); });
         leitura.commit();
         resumo.linhas = detalhe.rowsWritten();
     });

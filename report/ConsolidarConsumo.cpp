@@ -42,7 +42,7 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
         totais.clear();
         // One consolidation at a time: the table is emptied and numbered anew.
         Transaction t(reporting, {"RP_CONSMP"});
-        t.execute("Delete from RP_ConsMP");
+        noPasso("apagando RP_CONSMP", [&] { t.execute("Delete from RP_ConsMP"); });
         const RowSet grupos = t.query(kGrupos, {p.CNPJLoja, p.EstacaoLocal});
         int detalhe = 0;
         for (const auto& g : grupos.rows) {
@@ -63,11 +63,13 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
             }
             progresso += static_cast<int>(g[5].asInt());
             acompanhamento.progresso(progresso, nome);
-            escrita.add(
-                {++codigo, p.CNPJLoja, p.EstacaoLocal, g[1], g[2], nome, g[3], g[4].asDecimal(-6)});
+            noPasso("gravando RP_CONSMP", [&] {
+                escrita.add({++codigo, p.CNPJLoja, p.EstacaoLocal, g[1], g[2], nome, g[3],
+                             g[4].asDecimal(-6)});
+            });
             acompanhamento.processarEventos();
         }
-        escrita.flush();
+        noPasso("gravando RP_CONSMP", [&] { escrita.flush(); });
 
         // The totals as the table holds them now, read inside the same transaction.
         const RowSet lidos =
@@ -87,7 +89,7 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
             total.qdeTotal = r[7].asDecimal(-6);
             totais.push_back(std::move(total));
         }
-        t.commit();
+        noPasso("gravando RP_CONSMP", [&] { t.commit(); });
     });
     return totais;
 }

@@ -323,9 +323,16 @@ TEST_F(Carga, AFailureInTheMiddleLeavesTheEarlierDetailAsItWas)
         carregar();
         ADD_FAILURE() << "the load went through";
     } catch (const DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("ingrediente recusado pelo servidor"),
-                  std::string::npos)
+        // The server's text and SQLSTATE, with the step and the table, even
+        // from the thread that sends the rows.
+        EXPECT_NE(e.serverMessage().find("ingrediente recusado pelo servidor"), std::string::npos)
             << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("gravando RP_VENDAMP: RP_VENDAMP, inserindo um "
+                                              "bloco de ",
+                                              0),
+                  0u)
+            << e.what();
+        EXPECT_EQ(e.sqlState(), "HY000");
     }
     sql("drop trigger RECUSA");
     sql("drop exception RECUSADO");
