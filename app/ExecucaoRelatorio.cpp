@@ -7,8 +7,6 @@
 #include "Statement.h"
 #include "Transaction.h"
 
-#include <chrono>
-
 namespace zandoval {
 
 void gravarPeriodo(DM2& dm2, const ParamRelatorio& pedido)
@@ -35,7 +33,7 @@ FontesListagem fontesDoPedido(const ParamRelatorio& pedido)
         }
         return std::make_pair(*de, *ate);
     };
-    fontes.hoje = Date{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    fontes.hoje = hojeLocal();
     return fontes;
 }
 

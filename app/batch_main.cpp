@@ -2,6 +2,7 @@
 // window, for unattended monthly runs, scripts and benchmarks. It runs the
 // program's own start-up and engine.
 #include "Acompanhamento.h"
+#include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
 #include "Contexto.h"
 #include "Cp1252.h"
@@ -199,7 +200,7 @@ int main(int argc, char** argv)
 
     // The listing's fonts need an application object; it draws on no screen.
     ArgumentosSemTela argumentos;
-    QGuiApplication app(argumentos.argc, argumentos.argv());
+    AplicacaoQt<QGuiApplication> app(argumentos.argc, argumentos.argv());
 
     PlataformaBatch plataforma;
     if (args->valores.count("--usuario")) {

@@ -1,5 +1,6 @@
 // zandoval: the report program. It reads no command-line arguments and no
 // environment variables of its own.
+#include "AplicacaoQt.h"
 #include "Contexto.h"
 #include "DM.h"
 #include "DM2.h"
@@ -16,7 +17,7 @@ int main(int, char**)
     char nome[] = "zandoval";
     char* argv[] = {nome, nullptr};
     PlataformaQt plataforma;
-    QApplication app(argc, argv);
+    AplicacaoQt<QApplication> app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZANDOVAL"));
 
     // The configuration, then the two data modules, then the window that works

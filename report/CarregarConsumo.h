@@ -45,7 +45,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& pedido, Connection& suite, Con
 std::string mensagemLojaAusente(int numero, const std::string& cnpj);
 
 // Whether DADOSGER has the store: the first row whose CGC the server finds
-// equal to the CNPJ must hold exactly that text.
+// equal to the CNPJ must hold exactly that text. An empty CNPJ is no store.
 bool lojaCadastrada(Connection& suite, const std::string& cnpj);
 
 } // namespace zandoval
