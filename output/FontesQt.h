@@ -4,6 +4,10 @@
 
 #include <QFont>
 
+#include <memory>
+
+class QPdfWriter;
+
 namespace zandoval {
 
 // The Qt font for a listing font. The listing lays its columns out in
@@ -13,12 +17,22 @@ namespace zandoval {
 // system would substitute. Other families are left to the system.
 QFont fonteQt(const Fonte& fonte);
 
-// Metrics measured as the PDF and the printer lay text out (not the screen's).
+// Metrics measured as the PDF and the printer lay text out (not the screen's),
+// on a device of its own at the PDF's resolution. Needs the application object
+// for its whole life.
 class MetricasQt : public MetricasFonte
 {
 public:
+    MetricasQt();
+    ~MetricasQt() override;
+    MetricasQt(const MetricasQt&) = delete;
+    MetricasQt& operator=(const MetricasQt&) = delete;
+
     double largura(const std::string& texto, const Fonte& fonte) override;
     double descendente(const Fonte& fonte) override;
+
+private:
+    std::unique_ptr<QPdfWriter> m_dispositivo;
 };
 
 } // namespace zandoval

@@ -114,18 +114,11 @@ std::string rtf(const std::string& utf8)
     return r;
 }
 
+// The paper's size as a standard page size where it is one (A4, A5, Letter).
 QPageSize tamanhoPagina(const DocumentoRelatorio& d)
 {
-    if (d.papel == "A5") {
-        return QPageSize(QPageSize::A5);
-    }
-    if (d.papel == "Letter") {
-        return QPageSize(QPageSize::Letter);
-    }
-    if (d.papel == "A4") {
-        return QPageSize(QPageSize::A4);
-    }
-    return QPageSize(QSizeF(d.larguraPolegadas, d.alturaPolegadas), QPageSize::Inch);
+    return QPageSize(QSizeF(d.larguraPolegadas, d.alturaPolegadas), QPageSize::Inch, QString(),
+                     QPageSize::FuzzyMatch);
 }
 
 // A file of the pages: the paper's size, no margins (the page description has them).
@@ -177,17 +170,66 @@ void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d
     p.end();
 }
 
+std::vector<std::string> FormatoArquivo::extensoes() const
+{
+    std::vector<std::string> r;
+    std::size_t ini = 0;
+    for (;;) {
+        const auto fim = padrao.find(';', ini);
+        std::string p = padrao.substr(ini, fim - ini);
+        if (p.rfind("*.", 0) == 0) {
+            r.push_back(p.substr(2));
+        }
+        if (fim == std::string::npos) {
+            return r;
+        }
+        ini = fim + 1;
+    }
+}
+
 const std::vector<FormatoArquivo>& formatosArquivo()
 {
+    using R = ResultadoRelatorio;
     static const std::vector<FormatoArquivo> formatos = {
-        {"Rave Snapshot File (NDR)", "*.ndr", "ndr"},
-        {"Native Printer Output (PRN)", "*.prn", "prn"},
-        {"Adobe Acrobat (PDF)", "*.pdf", "pdf"},
-        {"Web Page (HTML)", "*.html;*.htm", "html"},
-        {"Plain Text (TXT)", "*.txt", "txt"},
-        {"Rich Text Format (RTF)", "*.rtf", "rtf"},
+        {"Rave Snapshot File (NDR)", "*.ndr", "ndr",
+         [](const R& r, const std::string& c) { gravar(c, r.documento.serializar()); }},
+        {"Native Printer Output (PRN)", "*.prn", "prn",
+         [](const R& r, const std::string& c) {
+             // What the print path writes to a file on this platform.
+             QPrinter impressora(QPrinter::HighResolution);
+             impressora.setOutputFileName(QString::fromStdString(c));
+             impressora.setOutputFormat(QPrinter::PdfFormat);
+             impressora.setDocName(QString::fromStdString(r.documento.titulo));
+             desenhar(impressora, r.documento);
+         }},
+        {"Adobe Acrobat (PDF)", "*.pdf", "pdf",
+         [](const R& r, const std::string& c) {
+             QPdfWriter pdf(QString::fromStdString(c));
+             pdf.setResolution(1200);
+             pdf.setTitle(QString::fromStdString(r.documento.titulo));
+             pdf.setCreator(QStringLiteral("Zandoval"));
+             desenhar(pdf, r.documento);
+         },
+         true},
+        {"Web Page (HTML)", "*.html;*.htm", "html",
+         [](const R& r, const std::string& c) { gravar(c, renderizarHtml(r.documento)); }},
+        {"Plain Text (TXT)", "*.txt", "txt",
+         [](const R& r, const std::string& c) { gravar(c, renderizarTexto(r.documento)); }},
+        {"Rich Text Format (RTF)", "*.rtf", "rtf",
+         [](const R& r, const std::string& c) { gravar(c, renderizarRtf(r.documento)); }},
     };
     return formatos;
+}
+
+std::size_t formatoPreselecionado()
+{
+    const auto& f = formatosArquivo();
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (f[i].preselecionado) {
+            return i;
+        }
+    }
+    return 0;
 }
 
 const FormatoArquivo* formatoPorArquivo(const std::string& caminho)
@@ -199,12 +241,11 @@ const FormatoArquivo* formatoPorArquivo(const std::string& caminho)
     std::string ext = caminho.substr(ponto + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == "htm") {
-        ext = "html";
-    }
     for (const auto& f : formatosArquivo()) {
-        if (f.extensao == ext) {
-            return &f;
+        for (const auto& e : f.extensoes()) {
+            if (e == ext) {
+                return &f;
+            }
         }
     }
     return nullptr;
@@ -321,34 +362,20 @@ std::string renderizarRtf(const DocumentoRelatorio& d)
     return s + "}\n";
 }
 
-void salvarRelatorio(const DocumentoRelatorio& d, const std::string& caminho)
+void salvarRelatorio(const ResultadoRelatorio& resultado, const std::string& caminho)
 {
     const FormatoArquivo* f = formatoPorArquivo(caminho);
     if (!f) {
         throw std::runtime_error("formato de arquivo desconhecido: \"" + caminho + "\"");
     }
-    if (f->extensao == "ndr") {
-        gravar(caminho, d.serializar());
-    } else if (f->extensao == "txt") {
-        gravar(caminho, renderizarTexto(d));
-    } else if (f->extensao == "html") {
-        gravar(caminho, renderizarHtml(d));
-    } else if (f->extensao == "rtf") {
-        gravar(caminho, renderizarRtf(d));
-    } else if (f->extensao == "pdf") {
-        QPdfWriter pdf(QString::fromStdString(caminho));
-        pdf.setResolution(1200);
-        pdf.setTitle(QString::fromStdString(d.titulo));
-        pdf.setCreator(QStringLiteral("Zandoval"));
-        desenhar(pdf, d);
-    } else {
-        // What the print path writes to a file on this platform.
-        QPrinter impressora(QPrinter::HighResolution);
-        impressora.setOutputFileName(QString::fromStdString(caminho));
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setDocName(QString::fromStdString(d.titulo));
-        desenhar(impressora, d);
-    }
+    f->gravar(resultado, caminho);
+}
+
+void salvarRelatorio(const DocumentoRelatorio& documento, const std::string& caminho)
+{
+    ResultadoRelatorio r;
+    r.documento = documento;
+    salvarRelatorio(r, caminho);
 }
 
 } // namespace zandoval

@@ -22,7 +22,7 @@ namespace {
 
 DocumentoRelatorio amostra(const std::string& linhasPorPagina = "60")
 {
-    ParamRelatorio p;
+    LayoutListagem p;
     p.LinesPerPage = linhasPorPagina;
     std::vector<TotalConsumo> totais;
     for (const char* nome : {"Ácido Fólico", "Biotina", "Cafeína Anidra", "Óleo de Amêndoas"}) {
