@@ -43,6 +43,16 @@ QFont fonteQt(const Fonte& fonte)
     return f;
 }
 
+FamiliaUsada familiaUsada(const Fonte& fonte)
+{
+    const QFont f = fonteQt(fonte);
+    const QFontInfo info(f);
+    if (QFontDatabase::families().contains(QString::fromStdString(fonte.familia))) {
+        return {fonte.familia, info.fixedPitch()};
+    }
+    return {info.family().toStdString(), info.fixedPitch()};
+}
+
 double MetricasQt::largura(const std::string& texto, const Fonte& fonte)
 {
     const QFontMetricsF m(fonteQt(fonte), &dispositivo());

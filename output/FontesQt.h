@@ -4,6 +4,8 @@
 
 #include <QFont>
 
+#include <string>
+
 namespace zandoval {
 
 // The Qt font for a listing font. The listing lays its columns out in
@@ -12,6 +14,18 @@ namespace zandoval {
 // Mono) where the system lacks them, instead of the proportional font the
 // system would substitute. Other families are left to the system.
 QFont fonteQt(const Fonte& fonte);
+
+// The family a listing font is drawn with on this machine: its own name where
+// the family is installed, otherwise the family that fonteQt() falls back to
+// (DejaVu Sans Mono for "Lucida Console" on most Linux machines). Files that
+// name their fonts for another program to resolve (RTF) name this one, so the
+// reader lays the columns out as the PDF does.
+struct FamiliaUsada
+{
+    std::string familia;
+    bool larguraFixa = false;
+};
+FamiliaUsada familiaUsada(const Fonte& fonte);
 
 // Metrics measured as the PDF and the printer lay text out (not the screen's).
 class MetricasQt : public MetricasFonte
