@@ -68,7 +68,7 @@ std::ostream& operator<<(std::ostream& o, const Caso& c)
 
 DocumentoRelatorio listagem(const Caso& c)
 {
-    ParamRelatorio p;
+    LayoutListagem p;
     p.PaperName = c.papel;
     p.LinesPerPage = c.linhasPorPagina;
     p.BodyFontName = c.fonteCorpo;
