@@ -27,14 +27,6 @@ std::string texto(const fs::path& p)
     return std::string(s.begin(), s.end());
 }
 
-std::string minusculas(std::string s)
-{
-    for (char& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-
 std::string dataLonga(const std::optional<Date>& d)
 {
     return d ? formatarDataLonga(*d) : std::string();
@@ -568,34 +560,17 @@ void gravarCsv(const DadosPlanilha& dados, const fs::path& caminho)
     });
 }
 
-const std::vector<FormatoPlanilha>& formatosPlanilha()
+DadosPlanilha dadosPlanilha(const ResultadoRelatorio& r)
 {
-    static const std::vector<FormatoPlanilha> formatos = {
-        {"Planilha Excel (XLSX)", "*.xlsx", "xlsx", &gravarXlsx},
-        {"CSV (Excel)", "*.csv", "csv", &gravarCsv},
-    };
-    return formatos;
-}
-
-const FormatoPlanilha* formatoPlanilhaPorArquivo(const fs::path& caminho)
-{
-    const std::string ext = minusculas(texto(caminho.extension()));
-    for (const auto& f : formatosPlanilha()) {
-        if (ext == "." + f.extensao) {
-            return &f;
-        }
-    }
-    return nullptr;
-}
-
-void gravarPlanilha(const DadosPlanilha& dados, const fs::path& caminho)
-{
-    const FormatoPlanilha* f = formatoPlanilhaPorArquivo(caminho);
-    if (!f) {
-        throw ErroGravacaoArquivo("Formato de planilha desconhecido: \"" + texto(caminho) +
-                                  "\" (use .xlsx ou .csv).");
-    }
-    f->gravar(dados, caminho);
+    DadosPlanilha d;
+    d.titulo = r.pedido.layout.ReportTitle;
+    d.cnpjLoja = r.pedido.CNPJLoja;
+    d.inicio = r.pedido.DataInicial;
+    d.fim = r.pedido.DataFinal;
+    d.emissao = r.emissao;
+    d.totais = r.totais;
+    d.detalhe = r.lerDetalhe;
+    return d;
 }
 
 } // namespace zandoval
