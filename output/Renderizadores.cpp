@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "FontesQt.h"
+#include "Planilha.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -160,6 +161,12 @@ void desenhar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d)
     desenharPaginas(dispositivo, d);
 }
 
+// A file name as the writers receive it (UTF-8), as a path on any system.
+std::filesystem::path caminhoUtf8(const std::string& caminho)
+{
+    return std::filesystem::path(std::u8string(caminho.begin(), caminho.end()));
+}
+
 void gravar(const std::string& caminho, const std::string& conteudo)
 {
     std::ofstream f(caminho, std::ios::binary);
@@ -248,6 +255,12 @@ const std::vector<FormatoArquivo>& formatosArquivo()
          [](const R& r, const std::string& c) { gravar(c, renderizarTexto(r.documento)); }},
         {"Rich Text Format (RTF)", "*.rtf", "rtf",
          [](const R& r, const std::string& c) { gravar(c, renderizarRtf(r.documento)); }},
+        {"Planilha Excel (XLSX)", "*.xlsx", "xlsx",
+         [](const R& r, const std::string& c) { gravarXlsx(dadosPlanilha(r), caminhoUtf8(c)); },
+         false, true},
+        {"CSV (Excel)", "*.csv", "csv",
+         [](const R& r, const std::string& c) { gravarCsv(dadosPlanilha(r), caminhoUtf8(c)); },
+         false, true},
     };
     return formatos;
 }
@@ -454,6 +467,12 @@ void salvarRelatorio(const ResultadoRelatorio& resultado, const std::string& cam
     const FormatoArquivo* f = formatoPorArquivo(caminho);
     if (!f) {
         throw std::runtime_error("formato de arquivo desconhecido: \"" + caminho + "\"");
+    }
+    if (f->precisaDados && !resultado.temDados()) {
+        throw std::runtime_error("Uma listagem aberta de um arquivo não pode ser gravada como " +
+                                 f->nome +
+                                 ": a planilha precisa dos dados do relatório. Monte o "
+                                 "relatório de novo.");
     }
     f->gravar(resultado, caminho);
 }
