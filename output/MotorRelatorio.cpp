@@ -1,5 +1,6 @@
 #include "MotorRelatorio.h"
 
+#include "Arquivos.h"
 #include "FontesQt.h"
 #include "Renderizadores.h"
 
@@ -27,8 +28,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace zandoval {
@@ -261,10 +260,7 @@ public:
 
     void abrir(const std::string& caminho)
     {
-        std::ifstream f(caminho, std::ios::binary);
-        std::stringstream conteudo;
-        conteudo << f.rdbuf();
-        m_documento = DocumentoRelatorio::desserializar(conteudo.str());
+        m_documento = DocumentoRelatorio::desserializar(lerArquivo(caminhoUtf8(caminho)));
         m_widget->updatePreview();
         ir(1);
     }

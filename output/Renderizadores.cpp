@@ -1,5 +1,6 @@
 #include "Renderizadores.h"
 
+#include "Arquivos.h"
 #include "Cp1252.h"
 #include "FontesQt.h"
 
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -138,11 +138,7 @@ void desenhar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d)
 
 void gravar(const std::string& caminho, const std::string& conteudo)
 {
-    std::ofstream f(caminho, std::ios::binary);
-    f << conteudo;
-    if (!f) {
-        throw std::runtime_error("não foi possível gravar o arquivo \"" + caminho + "\"");
-    }
+    gravarArquivo(caminhoUtf8(caminho), conteudo);
 }
 
 } // namespace
