@@ -3,6 +3,7 @@
 // program's own start-up and engine.
 #include "Acompanhamento.h"
 #include "ArgumentosSemTela.h"
+#include "Arquivos.h"
 #include "CarregarConsumo.h"
 #include "ConsolidarConsumo.h"
 #include "Contexto.h"
@@ -176,8 +177,14 @@ void gravarListagem(DM2& dm2, const ParamRelatorio& p, const std::vector<TotalCo
 
 int main(int argc, char** argv)
 {
+    // The arguments in UTF-8, as every text of the program, file names included.
+    std::vector<std::string> textos = argumentosUtf8(argc, argv);
+    std::vector<char*> ponteiros;
+    for (auto& t : textos) {
+        ponteiros.push_back(t.data());
+    }
     std::string erro;
-    const auto args = lerArgumentos(argc, argv, erro);
+    const auto args = lerArgumentos(static_cast<int>(ponteiros.size()), ponteiros.data(), erro);
     if (!args) {
         if (!erro.empty()) {
             std::cerr << "zandoval-batch: " << erro << "\n\n";
@@ -195,7 +202,7 @@ int main(int argc, char** argv)
         plataforma.usuario = args->valores.at("--usuario");
     }
     if (args->valores.count("--ini")) {
-        plataforma.ini = args->valores.at("--ini");
+        plataforma.ini = caminhoUtf8(args->valores.at("--ini"));
     }
     AcompanhamentoBatch acompanhamento;
     Contexto contexto;

@@ -1,5 +1,6 @@
 #include "ClientLibrary.h"
 
+#include "Arquivos.h"
 #include "DatabaseError.h"
 
 #include <firebird/Interface.h>
@@ -7,6 +8,7 @@
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -82,16 +84,24 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& vendorLib)
     if (auto existente = carregadas()[caminho].lock()) {
         return existente;
     }
+    // The name is UTF-8, as every text of the program; the loader takes it as a
+    // file name.
+    const std::filesystem::path arquivo = caminhoUtf8(caminho);
 #ifdef _WIN32
-    HMODULE handle = LoadLibraryA(caminho.c_str());
+    // A library named with its folder is loaded from there, and the libraries
+    // it needs are looked for beside it first (the client library brings its
+    // own runtime). A bare name is looked for where Windows looks.
+    HMODULE handle = arquivo.has_parent_path()
+                         ? LoadLibraryExW(arquivo.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
+                         : LoadLibraryW(arquivo.c_str());
     if (!handle) {
         throw DatabaseError("Não foi possível carregar a biblioteca cliente do banco de dados \"" +
-                            caminho + "\".");
+                            caminho + "\" (erro " + std::to_string(GetLastError()) + ").");
     }
     auto entrada = reinterpret_cast<Firebird::IMaster* (*)()>(
-        GetProcAddress(handle, "fb_get_master_interface"));
+        reinterpret_cast<void*>(GetProcAddress(handle, "fb_get_master_interface")));
 #else
-    void* handle = dlopen(caminho.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         throw DatabaseError("Não foi possível carregar a biblioteca cliente do banco de dados \"" +
                             caminho + "\": " + dlerror());
