@@ -88,10 +88,10 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& vendorLib)
     // file name.
     const std::filesystem::path arquivo = caminhoUtf8(caminho);
 #ifdef _WIN32
-    // A library named with its folder is loaded from there, and the libraries
+    // A library named by its full path is loaded from there, and the libraries
     // it needs are looked for beside it first (the client library brings its
     // own runtime). A bare name is looked for where Windows looks.
-    HMODULE handle = arquivo.has_parent_path()
+    HMODULE handle = arquivo.is_absolute()
                          ? LoadLibraryExW(arquivo.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
                          : LoadLibraryW(arquivo.c_str());
     if (!handle) {
