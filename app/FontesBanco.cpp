@@ -4,8 +4,6 @@
 #include "DM2.h"
 #include "Transaction.h"
 
-#include <chrono>
-
 namespace zandoval {
 
 FontesListagem fontesDoBanco(DM2& dm2)
@@ -19,7 +17,7 @@ FontesListagem fontesDoBanco(DM2& dm2)
         }
         return std::make_pair(*r.at(0, "DATAINICIAL").asDate(), *r.at(0, "DATAFINAL").asDate());
     };
-    fontes.hoje = Date{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    fontes.hoje = hojeLocal();
     return fontes;
 }
 

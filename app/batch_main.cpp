@@ -2,6 +2,7 @@
 // window, for unattended monthly runs, scripts and benchmarks. It runs the
 // program's own start-up and engine.
 #include "Acompanhamento.h"
+#include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
 #include "Arquivos.h"
 #include "CarregarConsumo.h"
@@ -167,7 +168,7 @@ void gravarListagem(DM2& dm2, const ParamRelatorio& p, const std::vector<TotalCo
                     const std::string& caminho)
 {
     ArgumentosSemTela argumentos;
-    QGuiApplication app(argumentos.argc, argumentos.argv());
+    AplicacaoQt<QGuiApplication> app(argumentos.argc, argumentos.argv());
     const FontesListagem fontes = fontesDoBanco(dm2);
     MetricasQt metricas;
     salvarRelatorio(gerarListagem(p, totais, fontes, metricas), caminho);

@@ -1,5 +1,6 @@
 // zandoval: the report program. It reads no command-line arguments and no
 // environment variables of its own.
+#include "AplicacaoQt.h"
 #include "Contexto.h"
 #include "DM.h"
 #include "DM2.h"
@@ -13,11 +14,11 @@ namespace {
 
 // Errors that escape a handler reach the application-wide error report; the
 // program goes on.
-class Aplicacao : public QApplication
+class Aplicacao : public zandoval::AplicacaoQt<QApplication>
 {
 public:
     Aplicacao(int& argc, char** argv, zandoval::Plataforma& plataforma)
-        : QApplication(argc, argv)
+        : AplicacaoQt(argc, argv)
         , m_plataforma(plataforma)
     {
     }

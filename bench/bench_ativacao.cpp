@@ -3,6 +3,7 @@
 // them, on the private server.
 //
 //   bench_ativacao --servidor 127.0.0.1/PORT
+#include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
 #include "BulkInsert.h"
 #include "Connection.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
         return 2;
     }
     ArgumentosSemTela argumentos;
-    QApplication app(argumentos.argc, argumentos.argv());
+    AplicacaoQt<QApplication> app(argumentos.argc, argumentos.argv());
 
     auto suite = ScratchDatabase::at(servidor + ":C:\\quindale\\dados\\quindale.bd",
                                      ScratchDatabase::Schema::Suite);

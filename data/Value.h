@@ -122,6 +122,8 @@ std::string formatarDataLonga(const Date& d); // dd/mm/yyyy
 // Reads dd/mm/yy or dd/mm/yyyy; a two-digit year is taken as 20yy when it is
 // below 50 and 19yy otherwise, as the suite's date fields do.
 std::optional<Date> lerData(std::string_view texto);
+// Today's date where the workstation is (its time zone), not UTC's.
+Date hojeLocal();
 
 // Real number in the shortest general form, up to 15 significant digits, "." as
 // decimal point ("0.25", "1E-7", "100").

@@ -197,12 +197,16 @@ std::string mensagemLojaAusente(int numero, const std::string& cnpj)
 
 bool lojaCadastrada(DM& dm, const std::string& cnpj)
 {
+    // A workstation without a store CNPJ has no store: "no row" must not pass
+    // as the empty CGC it reads as.
+    if (cnpj.empty()) {
+        return false;
+    }
     const RowSet r = queryDirect(dm.sqlcon1,
                                  std::string("Select ") + colunas::kDadosGer +
                                      " from DADOSGER where CGC = cast(? as varchar(20))",
                                  {cnpj});
-    const std::string cgc = r.empty() ? std::string() : r.at(0, "CGC").asString();
-    return cgc == cnpj;
+    return !r.empty() && r.at(0, "CGC").asString() == cnpj;
 }
 
 ResumoCarga CarregarConsumo(DM& dm, DM2& dm2, Contexto& contexto, Acompanhamento& acompanhamento)

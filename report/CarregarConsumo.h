@@ -45,7 +45,7 @@ ResumoCarga CarregarConsumo(DM& dm, DM2& dm2, Contexto& contexto, Acompanhamento
 std::string mensagemLojaAusente(int numero, const std::string& cnpj);
 
 // Whether DADOSGER has the store: the first row whose CGC the server finds
-// equal to the CNPJ must hold exactly that text.
+// equal to the CNPJ must hold exactly that text. An empty CNPJ is no store.
 bool lojaCadastrada(DM& dm, const std::string& cnpj);
 
 } // namespace zandoval

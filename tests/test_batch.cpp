@@ -2,6 +2,7 @@
 // output and standard error, and what it leaves in the databases.
 #include "BancosDoPrograma.h"
 #include "Connection.h"
+#include "PaginaRelatorio.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
 #include "Transaction.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -178,4 +180,42 @@ TEST_F(Batch, AFailedRunLeavesTheDatabaseAsItWas)
     EXPECT_NE(e.erros.find("gravação recusada"), std::string::npos) << e.erros;
     EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), antes);
     EXPECT_EQ(contar("select sum(CODIGOVENDA) from RP_VENDAMP"), soma);
+}
+
+TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
+{
+    // Brazilian settings write "8,27" through the C library; the files must not
+    // change with the desk they are written on.
+    const auto gravar = [&](const std::string& locale, const std::string& extensao) {
+        const auto arquivo = plataforma.pasta / ("regional-" + locale + "." + extensao);
+        const std::string comando = "env LC_ALL=" + locale + " LANG=" + locale + " " +
+                                    ZANDOVAL_BATCH + " " + ini() +
+                                    " --usuario balconista --de 01/03/08 --ate 03/03/08 "
+                                    "--linhas 15 --saida '" +
+                                    arquivo.string() + "' > /dev/null 2>&1";
+        EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
+        std::string bytes = lerArquivo(arquivo);
+        // A PDF carries the moment it was made.
+        const auto data = bytes.find("/CreationDate");
+        if (data != std::string::npos) {
+            bytes.erase(data, bytes.find('\n', data) - data);
+        }
+        return bytes;
+    };
+    for (const char* extensao : {"txt", "html", "rtf", "ndr", "pdf", "prn"}) {
+        SCOPED_TRACE(extensao);
+        const std::string brasil = gravar("pt_BR.UTF-8", extensao);
+        ASSERT_FALSE(brasil.empty());
+        const std::string c = gravar("C.UTF-8", extensao);
+        const auto diferenca =
+            std::mismatch(brasil.begin(), brasil.end(), c.begin(), c.end()).first - brasil.begin();
+        EXPECT_TRUE(brasil == c) << "first difference at byte " << diferenca << ": \""
+                                 << brasil.substr(static_cast<std::size_t>(diferenca), 40)
+                                 << "\" against \""
+                                 << c.substr(static_cast<std::size_t>(diferenca), 40) << "\"";
+        if (std::string(extensao) == "ndr") {
+            // And the program opens what it saved.
+            EXPECT_GT(DocumentoRelatorio::desserializar(brasil).paginas.size(), 1u);
+        }
+    }
 }

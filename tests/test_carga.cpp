@@ -257,26 +257,49 @@ TEST_F(Carga, ThePeriodKeepsItsCentury)
 
 TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheLoadBeforeAnythingChanges)
 {
-    sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL) values (1, '99888777000166', '01')");
-    pedido("01", 1);
-    formula("01", 1, 1);
-    ingrediente("01", 1, 1, "A");
-    ctx.param.CNPJLoja = "99888777000166";
-    EXPECT_EQ(carregar().resultado, ResultadoCarga::LojaAusente);
-    EXPECT_TRUE(ctx.LojaAusente);
-    EXPECT_EQ(msgs.textos,
-              std::vector<std::string>{
-                  "(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\" no sistema. "
-                  "Entre em contato com o suporte da VEK SISTEMAS e solicite a inclusão do "
-                  "registro na tabela \"DADOS GERAIS\" antes de continuar."});
-    EXPECT_EQ(detalhe().rows.size(), 1u);
-    // While the store is missing, and while a load is under way, a request does nothing.
-    EXPECT_EQ(carregar().resultado, ResultadoCarga::LojaAusente);
-    ctx.LojaAusente = false;
-    ctx.CargaEmCurso = true;
-    EXPECT_EQ(carregar().resultado, ResultadoCarga::CargaEmCurso);
-    EXPECT_EQ(msgs.textos.size(), 1u);
-    EXPECT_EQ(detalhe().rows.size(), 1u);
+    const auto mensagem = [](int n, const char* loja) {
+        return "(" + std::to_string(n) + ") Não foi encontrado o registro da loja \"" +
+               std::string(loja) +
+               "\" no sistema. Entre em contato com o suporte da VEK SISTEMAS e solicite a "
+               "inclusão do registro na tabela \"DADOS GERAIS\" antes de continuar.";
+    };
+    // A workstation without a CNPJ has no store, although "no row" reads as an
+    // empty CGC.
+    const struct
+    {
+        const char* cnpj;
+        const char* mostrado;
+    } casos[] = {{"99888777000166", "99.888.777/0001-66"}, {"", "../-"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.cnpj);
+        sql("delete from RP_VENDAMP");
+        sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL) values (1, ?, '01')",
+            {caso.cnpj});
+        pedido("01", 1);
+        formula("01", 1, 1);
+        ingrediente("01", 1, 1, "A");
+        msgs.textos.clear();
+        ctx.param.CNPJLoja = caso.cnpj;
+
+        // The activation's check, then a load.
+        EXPECT_FALSE(verificarLoja(dm, ctx, msgs));
+        EXPECT_TRUE(ctx.LojaAusente);
+        ctx.LojaAusente = false;
+        EXPECT_EQ(carregar().resultado, ResultadoCarga::LojaAusente);
+        EXPECT_TRUE(ctx.LojaAusente);
+        EXPECT_EQ(msgs.textos, (std::vector<std::string>{mensagem(2, caso.mostrado),
+                                                         mensagem(5, caso.mostrado)}));
+        EXPECT_EQ(detalhe().rows.size(), 1u);
+        // While the store is missing, and while a load is under way, a request does nothing.
+        EXPECT_EQ(carregar().resultado, ResultadoCarga::LojaAusente);
+        ctx.LojaAusente = false;
+        ctx.CargaEmCurso = true;
+        EXPECT_EQ(carregar().resultado, ResultadoCarga::CargaEmCurso);
+        EXPECT_EQ(msgs.textos.size(), 2u);
+        EXPECT_EQ(detalhe().rows.size(), 1u);
+        ctx.CargaEmCurso = false;
+        s_suite->run("delete from PEDIDOS; delete from PEDIFORM; delete from COMPEDID");
+    }
 }
 
 TEST_F(Carga, TheSyrupWarningIsShownAndTheRowStillWritten)

@@ -4,8 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 using namespace zandoval;
 using namespace std::chrono;
+
+namespace {
+
+// Sets the process's time zone; an empty text removes the setting.
+void definirFusoHorario(const std::string& tz)
+{
+#ifdef _WIN32
+    _putenv_s("TZ", tz.c_str());
+    _tzset();
+#else
+    if (tz.empty()) {
+        unsetenv("TZ");
+    } else {
+        setenv("TZ", tz.c_str(), 1);
+    }
+    tzset();
+#endif
+}
+
+} // namespace
 
 TEST(Cp1252, RoundTripOfPortugueseTexts)
 {
@@ -105,4 +128,25 @@ TEST(Value, ReadsDayMonthYearDates)
     for (const char* ruim : {"31/02/08", "2008-01-31", "1/1", "", "13/13/13", "01/01/123"}) {
         EXPECT_FALSE(lerData(ruim)) << ruim;
     }
+}
+
+TEST(Value, TodayIsTheWorkstationsDateNotUtcs)
+{
+    // A zone whose date differs from UTC's at this moment: fourteen hours ahead
+    // in UTC's afternoon, twelve hours behind in its morning.
+    const auto agora = std::chrono::system_clock::now();
+    const auto diaUtc = floor<days>(agora);
+    const auto horaUtc = floor<hours>(agora - diaUtc).count();
+    const bool adiante = horaUtc >= 12;
+    const char* const zona = adiante ? "<+14>-14" : "<-12>12";
+
+    const char* const antes = std::getenv("TZ");
+    const std::string zonaAnterior = antes ? antes : "";
+    definirFusoHorario(zona);
+    const Date hoje = hojeLocal();
+    definirFusoHorario(zonaAnterior);
+
+    const auto esperado = floor<days>(agora + hours(adiante ? 14 : -12));
+    EXPECT_EQ(hoje, Date{esperado}) << zona;
+    EXPECT_NE(hoje, Date{diaUtc});
 }

@@ -1,5 +1,6 @@
 // main() of the test programs that need Qt: an application object on the
 // offscreen platform (fonts, windows and dialogs without a screen).
+#include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@
 int main(int argc, char** argv)
 {
     zandoval::ArgumentosSemTela argumentos;
-    QApplication app(argumentos.argc, argumentos.argv());
+    zandoval::AplicacaoQt<QApplication> app(argumentos.argc, argumentos.argv());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,601 @@
+#include "Planilha.h"
+
+#include "FormatarCNPJ.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <random>
+#include <system_error>
+
+namespace zandoval {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kUnidadesGrafico[] = {"g", "ml", "un"};
+constexpr std::size_t kMaioresNoGrafico = 20;
+
+std::string texto(const fs::path& p)
+{
+    const auto s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+std::string minusculas(std::string s)
+{
+    for (char& c : s) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+std::string dataLonga(const std::optional<Date>& d)
+{
+    return d ? formatarDataLonga(*d) : std::string();
+}
+
+// ---------------------------------------------------------------- XLSX
+
+// The workbook being written; closed (and so freed) whatever happens.
+class Livro
+{
+public:
+    // Writes to `arquivo`; messages name `destino`, the file the user chose.
+    Livro(const fs::path& arquivo, const fs::path& destino, const std::string& pastaTemporaria)
+        : m_arquivo(texto(arquivo))
+        , m_destino(texto(destino))
+        , m_pastaTemporaria(pastaTemporaria)
+    {
+        lxw_workbook_options opcoes{};
+        opcoes.constant_memory = LXW_TRUE;
+        opcoes.tmpdir = m_pastaTemporaria.data();
+        m_livro = workbook_new_opt(m_arquivo.c_str(), &opcoes);
+        if (!m_livro) {
+            falhou();
+        }
+    }
+    ~Livro()
+    {
+        if (m_livro) {
+            workbook_close(m_livro);
+        }
+    }
+    Livro(const Livro&) = delete;
+    Livro& operator=(const Livro&) = delete;
+
+    lxw_workbook* operator->() const { return m_livro; }
+    lxw_workbook* get() const { return m_livro; }
+
+    void fechar()
+    {
+        const lxw_error e = workbook_close(m_livro);
+        m_livro = nullptr;
+        if (e != LXW_NO_ERROR) {
+            falhou();
+        }
+    }
+
+    [[noreturn]] void falhou() const
+    {
+        throw ErroGravacaoArquivo("Não foi possível gravar o arquivo \"" + m_destino +
+                                  "\": falta espaço ou a pasta não aceita gravação.");
+    }
+
+    void verificar(lxw_error e) const
+    {
+        if (e != LXW_NO_ERROR) {
+            falhou();
+        }
+    }
+
+private:
+    std::string m_arquivo;
+    std::string m_destino;
+    std::string m_pastaTemporaria;
+    lxw_workbook* m_livro = nullptr;
+};
+
+lxw_datetime dataExcel(const Date& d)
+{
+    lxw_datetime r{};
+    r.year = static_cast<int>(d.year());
+    r.month = static_cast<int>(static_cast<unsigned>(d.month()));
+    r.day = static_cast<int>(static_cast<unsigned>(d.day()));
+    return r;
+}
+
+// The dates a worksheet can hold as dates; others are written as text.
+bool dataRepresentavel(const Date& d)
+{
+    const int a = static_cast<int>(d.year());
+    return d.ok() && a >= 1900 && a <= 9999;
+}
+
+struct Formatos
+{
+    lxw_format* titulo;
+    lxw_format* rotulo;
+    lxw_format* cabecalho;
+    lxw_format* cabecalhoQuebrado; // titles on two lines where columns are narrow
+    lxw_format* data;
+    lxw_format* quantidade;
+    lxw_format* detalhe6;
+    lxw_format* inteiro;
+};
+
+Formatos criarFormatos(lxw_workbook* livro)
+{
+    Formatos f{};
+    f.titulo = workbook_add_format(livro);
+    format_set_bold(f.titulo);
+    format_set_font_size(f.titulo, 14);
+    f.rotulo = workbook_add_format(livro);
+    format_set_bold(f.rotulo);
+    f.cabecalho = workbook_add_format(livro);
+    format_set_bold(f.cabecalho);
+    format_set_bottom(f.cabecalho, LXW_BORDER_THIN);
+    f.cabecalhoQuebrado = workbook_add_format(livro);
+    format_set_bold(f.cabecalhoQuebrado);
+    format_set_bottom(f.cabecalhoQuebrado, LXW_BORDER_THIN);
+    format_set_text_wrap(f.cabecalhoQuebrado);
+    format_set_align(f.cabecalhoQuebrado, LXW_ALIGN_VERTICAL_TOP);
+    f.data = workbook_add_format(livro);
+    format_set_num_format(f.data, "dd/mm/yyyy");
+    format_set_align(f.data, LXW_ALIGN_LEFT);
+    f.quantidade = workbook_add_format(livro);
+    format_set_num_format(f.quantidade, "0.00");
+    f.detalhe6 = workbook_add_format(livro);
+    format_set_num_format(f.detalhe6, "0.000000");
+    f.inteiro = workbook_add_format(livro);
+    format_set_num_format(f.inteiro, "0");
+    return f;
+}
+
+class Folha
+{
+public:
+    Folha(const Livro& livro, lxw_worksheet* folha)
+        : m_livro(livro)
+        , m_folha(folha)
+    {
+        if (!m_folha) {
+            m_livro.falhou();
+        }
+    }
+    lxw_worksheet* get() const { return m_folha; }
+
+    void textoCelula(lxw_row_t l, lxw_col_t c, const std::string& t, lxw_format* f = nullptr)
+    {
+        if (!t.empty()) {
+            m_livro.verificar(worksheet_write_string(m_folha, l, c, t.c_str(), f));
+        }
+    }
+    void numero(lxw_row_t l, lxw_col_t c, double v, lxw_format* f)
+    {
+        m_livro.verificar(worksheet_write_number(m_folha, l, c, v, f));
+    }
+    void numero(lxw_row_t l, lxw_col_t c, const std::optional<Decimal>& v, lxw_format* f)
+    {
+        if (v) {
+            numero(l, c, v->toDouble(), f);
+        }
+    }
+    void data(lxw_row_t l, lxw_col_t c, const std::optional<Date>& d, lxw_format* f)
+    {
+        if (!d) {
+            return;
+        }
+        if (dataRepresentavel(*d)) {
+            lxw_datetime dt = dataExcel(*d);
+            m_livro.verificar(worksheet_write_datetime(m_folha, l, c, &dt, f));
+        } else {
+            textoCelula(l, c, formatarDataLonga(*d));
+        }
+    }
+
+private:
+    const Livro& m_livro;
+    lxw_worksheet* m_folha;
+};
+
+// Rows of the sheet "Consumo" before the totals.
+constexpr lxw_row_t kLinhaCabecalhoConsumo = 6;
+
+void folhaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
+{
+    Folha s(livro, workbook_add_worksheet(livro.get(), "Consumo"));
+    worksheet_set_column(s.get(), 0, 0, 50, nullptr);
+    worksheet_set_column(s.get(), 1, 1, 14, nullptr);
+    worksheet_set_column(s.get(), 2, 2, 9, nullptr);
+    s.textoCelula(0, 0, d.titulo, f.titulo);
+    s.textoCelula(1, 0, "CNPJ da loja", f.rotulo);
+    s.textoCelula(1, 1, planilha::cnpjExibicao(d.cnpjLoja));
+    s.textoCelula(2, 0, "Início do período", f.rotulo);
+    s.data(2, 1, d.inicio, f.data);
+    s.textoCelula(3, 0, "Fim do período", f.rotulo);
+    s.data(3, 1, d.fim, f.data);
+    s.textoCelula(4, 0, "Data de emissão", f.rotulo);
+    s.data(4, 1, d.emissao, f.data);
+
+    const lxw_row_t h = kLinhaCabecalhoConsumo;
+    s.textoCelula(h, 0, "Matéria prima", f.cabecalho);
+    s.textoCelula(h, 1, "Quantidade", f.cabecalho);
+    s.textoCelula(h, 2, "Unidade", f.cabecalho);
+    lxw_row_t l = h + 1;
+    for (const auto& t : d.totais) {
+        s.textoCelula(l, 0, t.nomeInsumo);
+        s.numero(l, 1, t.qdeTotal.toDouble(), f.quantidade);
+        s.textoCelula(l, 2, t.unidade.value_or(""));
+        ++l;
+    }
+    worksheet_freeze_panes(s.get(), h + 1, 0);
+    worksheet_repeat_rows(s.get(), h, h);
+    worksheet_set_paper(s.get(), 9); // A4
+    worksheet_fit_to_pages(s.get(), 1, 0);
+    livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h, l - 1), 2));
+}
+
+void folhaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
+{
+    Folha s(livro, workbook_add_worksheet(livro.get(), "Detalhe"));
+    static const std::array<std::pair<const char*, double>, 11> colunas = {{
+        {"Pedido", 11},
+        {"Fórmula", 8},
+        {"Data", 11},
+        {"Matéria prima", 40},
+        {"Qde. por unidade", 12},
+        {"Unidade", 8},
+        {"Unid. farmacêutica", 11},
+        {"Unid. farmacêuticas dispensadas", 13},
+        {"Qde. total", 12},
+        {"CNPJ do fornecedor", 19},
+        {"Lote", 20},
+    }};
+    worksheet_set_row(s.get(), 0, 30, nullptr);
+    for (lxw_col_t c = 0; c < colunas.size(); ++c) {
+        worksheet_set_column(s.get(), c, c, colunas[c].second, nullptr);
+        s.textoCelula(0, c, colunas[c].first, f.cabecalhoQuebrado);
+    }
+    lxw_row_t l = 0;
+    if (d.detalhe) {
+        d.detalhe([&](const LinhaDetalhe& r) {
+            if (l + 1 >= LXW_ROW_MAX) {
+                throw ErroGravacaoArquivo(
+                    "O detalhe tem mais linhas do que uma planilha do Excel comporta (" +
+                    std::to_string(LXW_ROW_MAX - 1) + "): escolha um período menor.");
+            }
+            ++l;
+            s.textoCelula(l, 0, r.pedido);
+            if (r.formula) {
+                s.numero(l, 1, static_cast<double>(*r.formula), f.inteiro);
+            }
+            s.data(l, 2, r.data, f.data);
+            s.textoCelula(l, 3, r.materia);
+            s.numero(l, 4, r.qdePorUnidade, f.detalhe6);
+            s.textoCelula(l, 5, r.unidade);
+            s.textoCelula(l, 6, r.unidadeFarmaceutica);
+            s.numero(l, 7, r.qdeUnidadesFarmaceuticas, f.quantidade);
+            s.numero(l, 8, r.qdeTotal, f.detalhe6);
+            s.textoCelula(l, 9, planilha::cnpjExibicao(r.cnpjFornecedor));
+            s.textoCelula(l, 10, r.lote);
+        });
+    }
+    worksheet_freeze_panes(s.get(), 1, 0);
+    worksheet_repeat_rows(s.get(), 0, 0);
+    worksheet_set_landscape(s.get());
+    worksheet_set_paper(s.get(), 9);
+    worksheet_fit_to_pages(s.get(), 1, 0);
+    livro.verificar(worksheet_autofilter(s.get(), 0, 0, std::max<lxw_row_t>(l, 1), 10));
+}
+
+// The units that get a chart: "g", "ml" and "un" first, then any other unit
+// the totals carry; a total without a unit is drawn on no axis.
+std::vector<std::string> unidadesDoGrafico(const std::vector<TotalConsumo>& totais)
+{
+    std::vector<std::string> unidades;
+    for (const char* u : kUnidadesGrafico) {
+        if (std::any_of(totais.begin(), totais.end(),
+                        [&](const auto& t) { return t.unidade.value_or("") == u; })) {
+            unidades.emplace_back(u);
+        }
+    }
+    std::vector<std::string> outras;
+    for (const auto& t : totais) {
+        const std::string u = t.unidade.value_or("");
+        if (!u.empty() && std::find(unidades.begin(), unidades.end(), u) == unidades.end() &&
+            std::find(outras.begin(), outras.end(), u) == outras.end()) {
+            outras.push_back(u);
+        }
+    }
+    std::sort(outras.begin(), outras.end());
+    unidades.insert(unidades.end(), outras.begin(), outras.end());
+    return unidades;
+}
+
+void folhaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
+{
+    const char* const nomeFolha = "Gráfico";
+    Folha s(livro, workbook_add_worksheet(livro.get(), nomeFolha));
+    worksheet_set_column(s.get(), 0, 0, 40, nullptr);
+    worksheet_set_column(s.get(), 1, 1, 16, nullptr);
+    worksheet_set_landscape(s.get());
+    worksheet_set_paper(s.get(), 9);
+    worksheet_fit_to_pages(s.get(), 1, 0);
+
+    // Each unit: its 20 largest totals as a small table, the chart beside it.
+    constexpr lxw_row_t kLinhasPorBloco = 30;
+    lxw_row_t inicio = 0;
+    for (const auto& unidade : unidadesDoGrafico(d.totais)) {
+        std::vector<const TotalConsumo*> maiores;
+        for (const auto& t : d.totais) {
+            if (t.unidade.value_or("") == unidade) {
+                maiores.push_back(&t);
+            }
+        }
+        std::stable_sort(maiores.begin(), maiores.end(), [](const auto* a, const auto* b) {
+            return a->qdeTotal.toDouble() > b->qdeTotal.toDouble();
+        });
+        if (maiores.size() > kMaioresNoGrafico) {
+            maiores.resize(kMaioresNoGrafico);
+        }
+
+        const std::string titulo = "Maiores consumos em " + unidade;
+        s.textoCelula(inicio, 0, titulo, f.titulo);
+        s.textoCelula(inicio + 1, 0, "Matéria prima", f.cabecalho);
+        s.textoCelula(inicio + 1, 1, "Quantidade (" + unidade + ")", f.cabecalho);
+        const lxw_row_t primeira = inicio + 2;
+        lxw_row_t l = primeira;
+        for (const auto* t : maiores) {
+            s.textoCelula(l, 0, t->nomeInsumo);
+            s.numero(l, 1, t->qdeTotal.toDouble(), f.quantidade);
+            ++l;
+        }
+        const lxw_row_t ultima = l - 1;
+
+        lxw_chart* grafico = workbook_add_chart(livro.get(), LXW_CHART_BAR);
+        if (!grafico) {
+            livro.falhou();
+        }
+        lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
+        chart_series_set_categories(serie, nomeFolha, primeira, 0, ultima, 0);
+        chart_series_set_values(serie, nomeFolha, primeira, 1, ultima, 1);
+        chart_series_set_name(serie, ("Quantidade (" + unidade + ")").c_str());
+        lxw_chart_fill preenchimento{};
+        preenchimento.color = 0x2E75B6;
+        chart_series_set_fill(serie, &preenchimento);
+        chart_set_series_gap(grafico, 60);
+        chart_series_set_labels(serie);
+        chart_series_set_labels_num_format(serie, "0.00");
+        chart_title_set_name(grafico, titulo.c_str());
+        // In a bar chart the x axis is the horizontal one, the quantities'.
+        chart_axis_set_name(grafico->x_axis, ("Quantidade (" + unidade + ")").c_str());
+        chart_axis_set_num_format(grafico->x_axis, "0");
+        // The largest on top, as the table reads, with the quantities' axis
+        // still at the bottom.
+        chart_axis_set_reverse(grafico->y_axis);
+        chart_axis_set_crossing_max(grafico->y_axis);
+        chart_legend_set_position(grafico, LXW_CHART_LEGEND_NONE);
+
+        lxw_chart_options o{};
+        o.x_offset = 10;
+        o.x_scale = 2.0;
+        o.y_scale = 1.9;
+        const std::string descricao = titulo;
+        std::string alt = descricao;
+        o.description = alt.data();
+        livro.verificar(worksheet_insert_chart_opt(s.get(), inicio, 3, grafico, &o));
+        inicio += kLinhasPorBloco;
+    }
+    if (inicio == 0) {
+        s.textoCelula(0, 0, "Nenhum total com unidade para desenhar.");
+    }
+    // Printed, each unit's table and chart on a page of their own.
+    std::vector<lxw_row_t> quebras;
+    for (lxw_row_t q = kLinhasPorBloco; q < inicio; q += kLinhasPorBloco) {
+        quebras.push_back(q);
+    }
+    if (!quebras.empty()) {
+        quebras.push_back(0);
+        livro.verificar(worksheet_set_h_pagebreaks(s.get(), quebras.data()));
+    }
+}
+
+// ---------------------------------------------------------------- CSV
+
+bool precisaAspas(const std::string& t)
+{
+    return t.find_first_of(";\"\r\n") != std::string::npos ||
+           (!t.empty() && (t.front() == ' ' || t.back() == ' '));
+}
+
+// A text field. A text that a spreadsheet would take as a formula gets an
+// apostrophe in front, so opening the file never runs it.
+std::string campoCsv(std::string t)
+{
+    if (!t.empty() && std::string_view("=+-@\t\r").find(t.front()) != std::string_view::npos) {
+        t.insert(0, "'");
+    }
+    if (!precisaAspas(t)) {
+        return t;
+    }
+    std::string r = "\"";
+    for (const char c : t) {
+        r += c;
+        if (c == '"') {
+            r += '"';
+        }
+    }
+    return r + "\"";
+}
+
+} // namespace
+
+namespace planilha {
+
+std::string cnpjExibicao(const std::string& cnpj)
+{
+    const bool digitos = cnpj.size() == 14 && std::all_of(cnpj.begin(), cnpj.end(), [](char c) {
+                             return std::isdigit(static_cast<unsigned char>(c)) != 0;
+                         });
+    return digitos ? FormatarCNPJ(cnpj) : cnpj;
+}
+
+std::string numeroCsv(const Decimal& d)
+{
+    const Decimal v = d.scale > -2 ? d.rescaled(-2) : d;
+    std::string t = v.toString();
+    // toString drops trailing zeros; the file keeps at least two decimals.
+    auto ponto = t.find('.');
+    if (ponto == std::string::npos) {
+        t += ".";
+        ponto = t.size() - 1;
+    }
+    while (t.size() - ponto - 1 < 2) {
+        t += '0';
+    }
+    t[ponto] = ',';
+    return t;
+}
+
+std::string textoCsv(const DadosPlanilha& d)
+{
+    const std::string fim = "\r\n";
+    std::string r = "\xEF\xBB\xBF";
+    r += campoCsv(d.titulo) + fim;
+    r += "CNPJ da loja;" + campoCsv(cnpjExibicao(d.cnpjLoja)) + fim;
+    r += "Início do período;" + dataLonga(d.inicio) + fim;
+    r += "Fim do período;" + dataLonga(d.fim) + fim;
+    r += "Data de emissão;" + formatarDataLonga(d.emissao) + fim;
+    r += fim;
+    r += "Matéria prima;Quantidade;Unidade" + fim;
+    for (const auto& t : d.totais) {
+        r += campoCsv(t.nomeInsumo) + ";" + numeroCsv(t.qdeTotal) + ";" +
+             campoCsv(t.unidade.value_or("")) + fim;
+    }
+    return r;
+}
+
+void gravarAtomico(const fs::path& destino, const std::function<void(const fs::path&)>& escrever)
+{
+    const fs::path pasta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
+    const std::string mensagemPasta = "Não foi possível gravar na pasta \"" + texto(pasta) +
+                                      "\": verifique se ela existe e se você pode gravar nela.";
+    std::error_code ec;
+    if (!fs::is_directory(pasta, ec)) {
+        throw ErroGravacaoArquivo(mensagemPasta);
+    }
+
+    // A new file of its own beside the target: same folder, so putting it in
+    // place is a rename, never a copy.
+    std::random_device aleatorio;
+    fs::path temporario;
+    for (int tentativa = 0;; ++tentativa) {
+        temporario = pasta / ("." + texto(destino.filename()) + "." +
+                              std::to_string(aleatorio() % 1000000) + ".tmp");
+        if (!fs::exists(temporario, ec)) {
+            std::ofstream criar(temporario, std::ios::binary);
+            if (criar) {
+                break;
+            }
+        }
+        if (tentativa == 20) {
+            throw ErroGravacaoArquivo(mensagemPasta);
+        }
+    }
+    struct Remover
+    {
+        fs::path p;
+        ~Remover()
+        {
+            if (!p.empty()) {
+                std::error_code e;
+                fs::remove(p, e);
+            }
+        }
+    } remover{temporario};
+
+    escrever(temporario);
+
+    fs::rename(temporario, destino, ec);
+    if (ec) {
+        throw ErroGravacaoArquivo("Não foi possível substituir o arquivo \"" + texto(destino) +
+                                  "\": ele pode estar aberto em outro programa. Feche-o e "
+                                  "tente de novo.");
+    }
+    remover.p.clear();
+}
+
+} // namespace planilha
+
+void gravarXlsx(const DadosPlanilha& dados, const fs::path& caminho)
+{
+    planilha::gravarAtomico(caminho, [&](const fs::path& temporario) {
+        // The writer's row files go to the system's temporary folder.
+        std::error_code ec;
+        const fs::path tmp = fs::temp_directory_path(ec);
+        Livro livro(temporario, caminho, ec ? texto(temporario.parent_path()) : texto(tmp));
+        lxw_doc_properties propriedades{};
+        std::string titulo = dados.titulo;
+        std::string programa = "Zandoval";
+        propriedades.title = titulo.data();
+        propriedades.author = programa.data();
+        workbook_set_properties(livro.get(), &propriedades);
+        const Formatos f = criarFormatos(livro.get());
+        folhaConsumo(livro, f, dados);
+        folhaDetalhe(livro, f, dados);
+        folhaGrafico(livro, f, dados);
+        livro.fechar();
+    });
+}
+
+void gravarCsv(const DadosPlanilha& dados, const fs::path& caminho)
+{
+    planilha::gravarAtomico(caminho, [&](const fs::path& temporario) {
+        std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
+        const std::string t = planilha::textoCsv(dados);
+        saida.write(t.data(), static_cast<std::streamsize>(t.size()));
+        saida.close();
+        if (!saida) {
+            throw ErroGravacaoArquivo("Não foi possível gravar o arquivo \"" + texto(caminho) +
+                                      "\": falta espaço ou a pasta não aceita gravação.");
+        }
+    });
+}
+
+const std::vector<FormatoPlanilha>& formatosPlanilha()
+{
+    static const std::vector<FormatoPlanilha> formatos = {
+        {"Planilha Excel (XLSX)", "*.xlsx", "xlsx", &gravarXlsx},
+        {"CSV (Excel)", "*.csv", "csv", &gravarCsv},
+    };
+    return formatos;
+}
+
+const FormatoPlanilha* formatoPlanilhaPorArquivo(const fs::path& caminho)
+{
+    const std::string ext = minusculas(texto(caminho.extension()));
+    for (const auto& f : formatosPlanilha()) {
+        if (ext == "." + f.extensao) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+void gravarPlanilha(const DadosPlanilha& dados, const fs::path& caminho)
+{
+    const FormatoPlanilha* f = formatoPlanilhaPorArquivo(caminho);
+    if (!f) {
+        throw ErroGravacaoArquivo("Formato de planilha desconhecido: \"" + texto(caminho) +
+                                  "\" (use .xlsx ou .csv).");
+    }
+    f->gravar(dados, caminho);
+}
+
+} // namespace zandoval

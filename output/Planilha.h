@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ConsolidarConsumo.h"
+#include "DetalheConsumo.h"
+#include "Value.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zandoval {
+
+// A spreadsheet file that could not be written. The text is the message for
+// the user, in Portuguese; no half-written file is left behind.
+class ErroGravacaoArquivo : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Everything the spreadsheet files of one run hold.
+struct DadosPlanilha
+{
+    std::string titulo = "Consumo de Matérias Primas";
+    std::string cnpjLoja; // as stored; punctuated when written
+    std::optional<Date> inicio;
+    std::optional<Date> fim;
+    Date emissao;
+    std::vector<TotalConsumo> totais; // in the listing's order
+    // Hands the run's detail rows to the visitor, one at a time (for instance
+    // lerDetalheConsumo on an open connection). Empty: a sheet without rows.
+    std::function<void(const VisitaDetalhe&)> detalhe;
+};
+
+// The two spreadsheet formats, with the name shown and the file pattern.
+struct FormatoPlanilha
+{
+    std::string nome;
+    std::string padrao;
+    std::string extensao; // without the dot
+    void (*gravar)(const DadosPlanilha&, const std::filesystem::path&);
+};
+const std::vector<FormatoPlanilha>& formatosPlanilha();
+// The format of a file name by its extension (".xlsx", ".csv"; case ignored);
+// nullptr when none fits.
+const FormatoPlanilha* formatoPlanilhaPorArquivo(const std::filesystem::path& caminho);
+
+// Excel workbook: sheet "Consumo" (header block and the totals as numbers),
+// "Detalhe" (the detail rows, dates as dates) and "Gráfico" (a bar chart of
+// the 20 largest totals of each unit). Written row by row, so memory stays the
+// same however many detail rows there are.
+void gravarXlsx(const DadosPlanilha& dados, const std::filesystem::path& caminho);
+
+// CSV as Excel reads it in Brazil: UTF-8 with a byte-order mark, ";" between
+// fields, decimal comma, CRLF line ends, quoted fields with their quotes
+// doubled. The header block's facts first, then the totals.
+void gravarCsv(const DadosPlanilha& dados, const std::filesystem::path& caminho);
+
+// Writes the file in the format of its extension; throws ErroGravacaoArquivo.
+void gravarPlanilha(const DadosPlanilha& dados, const std::filesystem::path& caminho);
+
+namespace planilha {
+// The CSV text of the totals (BOM included).
+std::string textoCsv(const DadosPlanilha& dados);
+// A number with a decimal comma: at least two decimals, more when the value
+// has them ("12,50", "0,003"), no thousands separator.
+std::string numeroCsv(const Decimal& d);
+// A CNPJ of 14 digits punctuated; any other text as it is.
+std::string cnpjExibicao(const std::string& cnpj);
+// Writes through `escrever` into a new file beside `destino`, then puts it in
+// place of `destino` in one step. On any failure the new file is removed and
+// the target is left as it was.
+void gravarAtomico(const std::filesystem::path& destino,
+                   const std::function<void(const std::filesystem::path&)>& escrever);
+} // namespace planilha
+
+} // namespace zandoval

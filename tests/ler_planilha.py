@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Reads a spreadsheet file back the way a spreadsheet program would, for the tests.
+
+  ler_planilha.py xlsx FILE   the cells (openpyxl) and the charts (the chart parts of the zip)
+  ler_planilha.py csv FILE    the records of a CSV in Excel's Brazilian dialect
+
+One record per line, fields separated by U+001F.
+"""
+import csv
+import posixpath
+import sys
+import zipfile
+import xml.etree.ElementTree as ET
+
+import openpyxl
+from openpyxl.utils.cell import range_boundaries
+
+SEP = "\x1f"
+NS = {
+    "m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main",
+    "r": "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+    "pr": "http://schemas.openxmlformats.org/package/2006/relationships",
+    "c": "http://schemas.openxmlformats.org/drawingml/2006/chart",
+    "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
+}
+
+
+def out(*fields):
+    sys.stdout.write(SEP.join(str(f) for f in fields) + "\n")
+
+
+def valor(v):
+    if hasattr(v, "date"):
+        return v.date().isoformat()
+    return repr(v) if isinstance(v, float) else str(v)
+
+
+def celulas(wb):
+    out("folhas", *wb.sheetnames)
+    for ws in wb.worksheets:
+        for row in ws.iter_rows():
+            for c in row:
+                if c.value is not None:
+                    out("celula", ws.title, c.coordinate, type(c.value).__name__, valor(c.value),
+                        c.number_format)
+
+
+def rels(z, parte):
+    pasta, nome = posixpath.split(parte)
+    caminho = posixpath.join(pasta, "_rels", nome + ".rels")
+    if caminho not in z.namelist():
+        return {}
+    raiz = ET.fromstring(z.read(caminho))
+    return {r.get("Id"): posixpath.normpath(posixpath.join(pasta, r.get("Target")))
+            for r in raiz.findall("pr:Relationship", NS)}
+
+
+def textos(elemento):
+    return "".join(t.text or "" for t in elemento.iter("{%s}t" % NS["a"]))
+
+
+def intervalo(wb, formula):
+    folha, ref = formula.rsplit("!", 1)
+    folha = folha.strip("'").replace("''", "'")
+    min_col, min_row, max_col, max_row = range_boundaries(ref.replace("$", ""))
+    ws = wb[folha]
+    return folha, [ws.cell(row=r, column=c).value
+                   for r in range(min_row, max_row + 1) for c in range(min_col, max_col + 1)]
+
+
+def graficos(z, wb):
+    livro = ET.fromstring(z.read("xl/workbook.xml"))
+    alvos = rels(z, "xl/workbook.xml")
+    for folha in livro.find("m:sheets", NS):
+        nome = folha.get("name")
+        parte = alvos[folha.get("{%s}id" % NS["r"])]
+        for desenho in rels(z, parte).values():
+            if "/drawings/" not in desenho:
+                continue
+            for grafico in sorted(rels(z, desenho).values()):
+                raiz = ET.fromstring(z.read(grafico))
+                out("grafico", grafico, "folha", nome)
+                tipos = [e.tag.split("}")[1] for e in raiz.find("c:chart/c:plotArea", NS)
+                         if e.tag.endswith("Chart")]
+                out("grafico", grafico, "tipo", *tipos)
+                titulo = raiz.find("c:chart/c:title", NS)
+                out("grafico", grafico, "titulo", textos(titulo) if titulo is not None else "")
+                for eixo in raiz.findall("c:chart/c:plotArea/c:valAx", NS):
+                    t = eixo.find("c:title", NS)
+                    out("grafico", grafico, "eixo", textos(t) if t is not None else "")
+                for serie in raiz.iter("{%s}ser" % NS["c"]):
+                    cat = serie.find("c:cat//c:f", NS).text
+                    val = serie.find("c:val//c:f", NS).text
+                    folha_c, nomes = intervalo(wb, cat)
+                    folha_v, valores = intervalo(wb, val)
+                    out("grafico", grafico, "serie", folha_c, folha_v)
+                    for n, v in zip(nomes, valores):
+                        out("grafico", grafico, "barra", n, valor(v))
+
+
+def main():
+    modo, arquivo = sys.argv[1], sys.argv[2]
+    if modo == "csv":
+        with open(arquivo, encoding="utf-8-sig", newline="") as f:
+            for registro in csv.reader(f, delimiter=";"):
+                out("registro", *registro)
+        return
+    wb = openpyxl.load_workbook(arquivo)
+    celulas(wb)
+    with zipfile.ZipFile(arquivo) as z:
+        graficos(z, wb)
+
+
+main()

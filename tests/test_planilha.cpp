@@ -1,0 +1,455 @@
+// The spreadsheet files read back by a real reader (openpyxl, Python's csv):
+// what each sheet holds and of which type, the charts, the CSV dialect, and
+// what a failed write leaves behind.
+#include "Planilha.h"
+#include "Utilitarios.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace zandoval;
+using namespace zandoval::teste;
+using namespace std::chrono;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One cell as the reader sees it.
+struct Celula
+{
+    std::string tipo;
+    std::string valor;
+    std::string formato;
+};
+
+struct Grafico
+{
+    std::string folha;
+    std::string tipo;
+    std::string titulo;
+    std::vector<std::string> eixos;
+    std::vector<std::pair<std::string, std::string>> barras; // name, value
+    std::set<std::string> folhasDosDados;
+};
+
+std::vector<std::vector<std::string>> registros(const std::string& modo, const fs::path& arquivo)
+{
+    const std::string saida =
+        comando(ZANDOVAL_LER_PLANILHA " " + modo + " '" + arquivo.string() + "' 2>&1");
+    std::vector<std::vector<std::string>> r;
+    std::istringstream linhas(saida);
+    std::string linha;
+    while (std::getline(linhas, linha)) {
+        std::vector<std::string> campos;
+        std::size_t i = 0;
+        for (std::size_t j; (j = linha.find('\x1f', i)) != std::string::npos; i = j + 1) {
+            campos.push_back(linha.substr(i, j - i));
+        }
+        campos.push_back(linha.substr(i));
+        r.push_back(std::move(campos));
+    }
+    if (r.empty() || (r[0][0] != "folhas" && r[0][0] != "registro")) {
+        ADD_FAILURE() << "the reader failed:\n" << saida;
+    }
+    return r;
+}
+
+struct Leitura
+{
+    std::vector<std::string> folhas;
+    std::map<std::string, Celula> celulas; // "Sheet!A1"
+    std::map<std::string, Grafico> graficos;
+
+    const Celula& operator[](const std::string& ref) const
+    {
+        static const Celula vazia;
+        const auto it = celulas.find(ref);
+        return it == celulas.end() ? vazia : it->second;
+    }
+};
+
+Leitura lerXlsx(const fs::path& arquivo)
+{
+    Leitura l;
+    for (const auto& r : registros("xlsx", arquivo)) {
+        if (r[0] == "folhas") {
+            l.folhas.assign(r.begin() + 1, r.end());
+        } else if (r[0] == "celula" && r.size() == 6) {
+            l.celulas[r[1] + "!" + r[2]] = {r[3], r[4], r[5]};
+        } else if (r[0] == "grafico" && r.size() >= 4) {
+            Grafico& g = l.graficos[r[1]];
+            if (r[2] == "folha") {
+                g.folha = r[3];
+            } else if (r[2] == "tipo") {
+                g.tipo = r[3];
+            } else if (r[2] == "titulo") {
+                g.titulo = r[3];
+            } else if (r[2] == "eixo") {
+                g.eixos.push_back(r[3]);
+            } else if (r[2] == "serie") {
+                g.folhasDosDados.insert(r[3]);
+                g.folhasDosDados.insert(r[4]);
+            } else if (r[2] == "barra") {
+                g.barras.emplace_back(r[3], r[4]);
+            }
+        }
+    }
+    return l;
+}
+
+TotalConsumo total(std::string nome, std::int64_t milionesimos, std::optional<std::string> unidade)
+{
+    TotalConsumo t;
+    t.nomeInsumo = std::move(nome);
+    t.qdeTotal = Decimal{milionesimos, -6};
+    t.unidade = std::move(unidade);
+    return t;
+}
+
+LinhaDetalhe linha(std::string pedido, std::int64_t formula, Date data, std::string materia,
+                   std::int64_t porUnidade, std::string unidade, std::int64_t unidades)
+{
+    LinhaDetalhe l;
+    l.pedido = std::move(pedido);
+    l.formula = formula;
+    l.data = data;
+    l.materia = std::move(materia);
+    l.qdePorUnidade = Decimal{porUnidade, -6};
+    l.unidade = std::move(unidade);
+    l.unidadeFarmaceutica = "cap";
+    l.qdeUnidadesFarmaceuticas = Decimal{unidades, 0};
+    l.qdeTotal = Decimal{porUnidade * unidades, -6};
+    l.cnpjFornecedor = "61412110000155";
+    l.lote = "L'08-03";
+    return l;
+}
+
+class Planilha : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pasta =
+            fs::temp_directory_path() /
+            ("test_planilha_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(pasta);
+        fs::create_directories(pasta);
+
+        dados.cnpjLoja = "11222333000181";
+        dados.inicio = year{2008} / 3 / 1;
+        dados.fim = year{2008} / 3 / 31;
+        dados.emissao = year{2008} / 4 / 5;
+        // In the listing's (name) order: accents and apostrophes, 25 materials
+        // in g (more than a chart holds), three in ml, two in un, one without
+        // a unit.
+        dados.totais.push_back(total("Ácido Kójico", 12'500'000, "g"));
+        dados.totais.push_back(total("Óleo de Amêndoas D'Ávila", 1'250'750'000, "ml"));
+        dados.totais.push_back(total("Cápsula \"Gelatinosa\"; nº 0", 3'000'000'000, "un"));
+        for (int i = 1; i <= 24; ++i) {
+            dados.totais.push_back(total("Insumo " + std::to_string(100 + i), i * 1'000'000, "g"));
+        }
+        dados.totais.push_back(total("Água purificada", 900'000'000, "ml"));
+        dados.totais.push_back(total("Essência de laranja", 3'333, "ml"));
+        dados.totais.push_back(total("Sem unidade", 5'000'000, std::nullopt));
+        dados.totais.push_back(total("Tampa", 40'000'000, "un"));
+        detalhe = {
+            linha("01.1045", 1, year{2008} / 3 / 3, "Ácido Kójico", 250'000, "g", 50),
+            linha("01.1046", 2, year{2008} / 3 / 31, "Óleo de Amêndoas D'Ávila", 5'000'000, "ml",
+                  150),
+        };
+        detalhe[1].cnpjFornecedor = "";
+        dados.detalhe = [this](const VisitaDetalhe& v) {
+            for (const auto& l : detalhe) {
+                v(l);
+            }
+        };
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(pasta, fs::perms::owner_all, ec);
+        fs::remove_all(pasta, ec);
+    }
+
+    std::set<std::string> arquivosDaPasta() const
+    {
+        std::set<std::string> nomes;
+        for (const auto& e : fs::directory_iterator(pasta)) {
+            nomes.insert(e.path().filename().string());
+        }
+        return nomes;
+    }
+
+    fs::path pasta;
+    DadosPlanilha dados;
+    std::vector<LinhaDetalhe> detalhe;
+};
+
+TEST_F(Planilha, ConsumoSheetHoldsTheHeaderFactsAndTheTotalsAsNumbers)
+{
+    const fs::path arquivo = pasta / "consumo.xlsx";
+    gravarXlsx(dados, arquivo);
+    const Leitura l = lerXlsx(arquivo);
+
+    EXPECT_EQ(l.folhas, (std::vector<std::string>{"Consumo", "Detalhe", "Gráfico"}));
+    const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> cabecalho = {
+        {"Consumo!A1", {"str", "Consumo de Matérias Primas"}},
+        {"Consumo!B2", {"str", "11.222.333/0001-81"}},
+        {"Consumo!B3", {"datetime", "2008-03-01"}},
+        {"Consumo!B4", {"datetime", "2008-03-31"}},
+        {"Consumo!B5", {"datetime", "2008-04-05"}},
+        {"Consumo!A7", {"str", "Matéria prima"}},
+        {"Consumo!B7", {"str", "Quantidade"}},
+        {"Consumo!C7", {"str", "Unidade"}},
+    };
+    for (const auto& [ref, esperado] : cabecalho) {
+        EXPECT_EQ(l[ref].tipo, esperado.first) << ref;
+        EXPECT_EQ(l[ref].valor, esperado.second) << ref;
+    }
+    EXPECT_EQ(l["Consumo!B3"].formato, "dd/mm/yyyy");
+
+    ASSERT_EQ(l.celulas.count("Consumo!A" + std::to_string(8 + dados.totais.size() - 1)), 1u);
+    EXPECT_EQ(l.celulas.count("Consumo!A" + std::to_string(8 + dados.totais.size())), 0u);
+    for (std::size_t i = 0; i < dados.totais.size(); ++i) {
+        const std::string n = std::to_string(8 + i);
+        const TotalConsumo& t = dados.totais[i];
+        EXPECT_EQ(l["Consumo!A" + n].valor, t.nomeInsumo);
+        const std::string tipo = l["Consumo!B" + n].tipo;
+        EXPECT_TRUE(tipo == "float" || tipo == "int") << t.nomeInsumo << ": " << tipo;
+        EXPECT_DOUBLE_EQ(std::stod(l["Consumo!B" + n].valor), t.qdeTotal.toDouble());
+        EXPECT_EQ(l["Consumo!B" + n].formato, "0.00");
+        EXPECT_EQ(l["Consumo!C" + n].valor, t.unidade.value_or(""));
+    }
+}
+
+TEST_F(Planilha, DetalheSheetHoldsDatesAndNumbersAndNoPersonalData)
+{
+    const fs::path arquivo = pasta / "consumo.xlsx";
+    gravarXlsx(dados, arquivo);
+    const Leitura l = lerXlsx(arquivo);
+
+    const std::vector<std::string> titulos = {"Pedido",
+                                              "Fórmula",
+                                              "Data",
+                                              "Matéria prima",
+                                              "Qde. por unidade",
+                                              "Unidade",
+                                              "Unid. farmacêutica",
+                                              "Unid. farmacêuticas dispensadas",
+                                              "Qde. total",
+                                              "CNPJ do fornecedor",
+                                              "Lote"};
+    const std::string colunas = "ABCDEFGHIJKL";
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
+        const std::string ref = std::string("Detalhe!") + colunas[c] + "1";
+        EXPECT_EQ(l[ref].valor, c < titulos.size() ? titulos[c] : "") << ref;
+    }
+
+    // Row: type and value as read.
+    const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> celulas = {
+        {"A2", {"str", "01.1045"}},
+        {"B2", {"int", "1"}},
+        {"C2", {"datetime", "2008-03-03"}},
+        {"D2", {"str", "Ácido Kójico"}},
+        {"E2", {"float", "0.25"}},
+        {"F2", {"str", "g"}},
+        {"G2", {"str", "cap"}},
+        {"H2", {"int", "50"}},
+        {"I2", {"float", "12.5"}},
+        {"J2", {"str", "61.412.110/0001-55"}},
+        {"K2", {"str", "L'08-03"}},
+        {"C3", {"datetime", "2008-03-31"}},
+        {"D3", {"str", "Óleo de Amêndoas D'Ávila"}},
+        {"I3", {"int", "750"}},
+        {"J3", {"", ""}},
+    };
+    for (const auto& [ref, esperado] : celulas) {
+        EXPECT_EQ(l["Detalhe!" + ref].tipo, esperado.first) << ref;
+        EXPECT_EQ(l["Detalhe!" + ref].valor, esperado.second) << ref;
+    }
+    EXPECT_EQ(l["Detalhe!C2"].formato, "dd/mm/yyyy");
+    EXPECT_EQ(l.celulas.count("Detalhe!A4"), 0u);
+}
+
+TEST_F(Planilha, OneBarChartPerUnitWithItsTwentyLargestTotals)
+{
+    const fs::path arquivo = pasta / "consumo.xlsx";
+    gravarXlsx(dados, arquivo);
+    const Leitura l = lerXlsx(arquivo);
+
+    std::map<std::string, std::string> unidadeDe;
+    for (const auto& t : dados.totais) {
+        unidadeDe[t.nomeInsumo] = t.unidade.value_or("");
+    }
+    std::map<std::string, const Grafico*> porUnidade;
+    for (const auto& [parte, g] : l.graficos) {
+        EXPECT_EQ(g.folha, "Gráfico") << parte;
+        EXPECT_EQ(g.tipo, "barChart") << parte;
+        EXPECT_EQ(g.folhasDosDados, std::set<std::string>{"Gráfico"}) << parte;
+        ASSERT_FALSE(g.barras.empty()) << parte;
+        // Every bar of a chart is a material of the chart's one unit.
+        const std::string unidade = unidadeDe.at(g.barras.front().first);
+        for (const auto& [nome, valor] : g.barras) {
+            EXPECT_EQ(unidadeDe.at(nome), unidade) << parte << ": " << nome;
+        }
+        EXPECT_EQ(g.titulo, "Maiores consumos em " + unidade);
+        EXPECT_EQ(g.eixos, std::vector<std::string>{"Quantidade (" + unidade + ")"});
+        EXPECT_TRUE(porUnidade.emplace(unidade, &g).second) << "two charts for " << unidade;
+    }
+    EXPECT_EQ(porUnidade.size(), 3u);
+    ASSERT_TRUE(porUnidade.count("g"));
+    ASSERT_TRUE(porUnidade.count("ml"));
+    ASSERT_TRUE(porUnidade.count("un"));
+
+    // g: 25 materials, the 20 largest drawn, largest first.
+    const auto& g = porUnidade["g"]->barras;
+    ASSERT_EQ(g.size(), 20u);
+    EXPECT_EQ(g[0], std::make_pair(std::string("Insumo 124"), std::string("24")));
+    EXPECT_EQ(g[1].first, "Insumo 123");
+    EXPECT_EQ(g[12].first, "Ácido Kójico"); // 12.5, between 13 and 12
+    EXPECT_EQ(g[19].first, "Insumo 106");
+    const auto& ml = porUnidade["ml"]->barras;
+    ASSERT_EQ(ml.size(), 3u);
+    EXPECT_EQ(ml[0],
+              std::make_pair(std::string("Óleo de Amêndoas D'Ávila"), std::string("1250.75")));
+    EXPECT_EQ(ml[2].first, "Essência de laranja");
+    EXPECT_EQ(porUnidade["un"]->barras.size(), 2u);
+}
+
+TEST_F(Planilha, CsvUsesTheBrazilianDialectAndReadsBackToTheSameTotals)
+{
+    const fs::path arquivo = pasta / "consumo.csv";
+    dados.totais.push_back(total("=HIPERLINK(\"x\")", 1'000'000, "g"));
+    gravarCsv(dados, arquivo);
+    const std::string bytes = lerArquivo(arquivo);
+
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(bytes.find("Ácido Kójico;12,50;g\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\"Cápsula \"\"Gelatinosa\"\"; nº 0\";3000,00;un\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Essência de laranja;0,003333;ml\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1);
+
+    const auto r = registros("csv", arquivo);
+    const std::vector<std::vector<std::string>> cabecalho = {
+        {"registro", "Consumo de Matérias Primas"},
+        {"registro", "CNPJ da loja", "11.222.333/0001-81"},
+        {"registro", "Início do período", "01/03/2008"},
+        {"registro", "Fim do período", "31/03/2008"},
+        {"registro", "Data de emissão", "05/04/2008"},
+        {"registro"},
+        {"registro", "Matéria prima", "Quantidade", "Unidade"},
+    };
+    ASSERT_EQ(r.size(), cabecalho.size() + dados.totais.size());
+    for (std::size_t i = 0; i < cabecalho.size(); ++i) {
+        EXPECT_EQ(r[i], cabecalho[i]) << "line " << i + 1;
+    }
+    for (std::size_t i = 0; i < dados.totais.size(); ++i) {
+        const auto& lido = r[cabecalho.size() + i];
+        const TotalConsumo& t = dados.totais[i];
+        ASSERT_EQ(lido.size(), 4u);
+        // A text a spreadsheet would run as a formula is kept as text.
+        EXPECT_EQ(lido[1], t.nomeInsumo.front() == '=' ? "'" + t.nomeInsumo : t.nomeInsumo);
+        std::string numero = lido[2];
+        std::replace(numero.begin(), numero.end(), ',', '.');
+        EXPECT_EQ(Value(numero).asDecimal(-6), t.qdeTotal) << lido[2];
+        EXPECT_EQ(lido[3], t.unidade.value_or(""));
+    }
+}
+
+TEST(NumeroCsv, DecimalCommaAtLeastTwoPlacesNothingLost)
+{
+    const std::vector<std::pair<Decimal, std::string>> casos = {
+        {{12'500'000, -6}, "12,50"}, {{0, -6}, "0,00"},
+        {{3'333, -6}, "0,003333"},   {{1'234'567'891, -6}, "1234,567891"},
+        {{-1'500'000, -6}, "-1,50"}, {{7, 0}, "7,00"},
+    };
+    for (const auto& [d, texto] : casos) {
+        EXPECT_EQ(planilha::numeroCsv(d), texto);
+    }
+}
+
+TEST_F(Planilha, AFileThatCannotBeWrittenLeavesNothingHalfWritten)
+{
+    fs::create_directories(pasta / "ocupado.xlsx" / "dentro");
+    {
+        std::ofstream(pasta / "arquivo") << "x";
+    }
+    struct Caso
+    {
+        fs::path destino;
+        std::string mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {pasta / "não existe" / "consumo.xlsx",
+         "Não foi possível gravar na pasta \"" + (pasta / "não existe").string() + "\""},
+        {pasta / "arquivo" / "consumo.csv", "Não foi possível gravar na pasta"},
+        // A target that cannot be replaced (held open on Windows; here a folder).
+        {pasta / "ocupado.xlsx", "Não foi possível substituir o arquivo \"" +
+                                     (pasta / "ocupado.xlsx").string() +
+                                     "\": ele pode estar aberto em outro programa"},
+    };
+    for (const auto& c : casos) {
+        try {
+            gravarPlanilha(dados, c.destino);
+            ADD_FAILURE() << c.destino << " was written";
+        } catch (const ErroGravacaoArquivo& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.mensagem, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(arquivosDaPasta(), (std::set<std::string>{"arquivo", "ocupado.xlsx"}))
+            << c.destino;
+    }
+}
+
+TEST_F(Planilha, AFailureWhileWritingKeepsThePreviousFile)
+{
+    for (const std::string nome : {"consumo.xlsx", "consumo.csv"}) {
+        const fs::path arquivo = pasta / nome;
+        gravarPlanilha(dados, arquivo);
+        const std::string antes = lerArquivo(arquivo);
+
+        // A second run whose detail breaks halfway.
+        dados.detalhe = [](const VisitaDetalhe& v) {
+            v(LinhaDetalhe{});
+            throw std::runtime_error("conexão perdida");
+        };
+        dados.totais.pop_back();
+        if (nome.ends_with(".xlsx")) {
+            EXPECT_THROW(gravarPlanilha(dados, arquivo), std::runtime_error);
+            EXPECT_EQ(lerArquivo(arquivo), antes);
+        } else {
+            // The CSV holds no detail: it is written, and replaces the old one whole.
+            gravarPlanilha(dados, arquivo);
+            EXPECT_NE(lerArquivo(arquivo), antes);
+            EXPECT_EQ(registros("csv", arquivo).size(), 7 + dados.totais.size());
+        }
+    }
+    EXPECT_EQ(arquivosDaPasta(), (std::set<std::string>{"consumo.csv", "consumo.xlsx"}));
+}
+
+TEST_F(Planilha, NoTotalsAndNoDetailStillMakeAFileAReaderOpens)
+{
+    dados.totais.clear();
+    dados.detalhe = nullptr;
+    dados.inicio.reset();
+    dados.fim.reset();
+    const fs::path arquivo = pasta / "VAZIO.XLSX";
+    gravarPlanilha(dados, arquivo);
+    const Leitura l = lerXlsx(arquivo);
+    EXPECT_EQ(l.folhas.size(), 3u);
+    EXPECT_EQ(l["Consumo!A7"].valor, "Matéria prima");
+    EXPECT_EQ(l.celulas.count("Consumo!B3"), 0u);
+    EXPECT_EQ(l.celulas.count("Consumo!A8"), 0u);
+    EXPECT_EQ(l.celulas.count("Detalhe!A2"), 0u);
+    EXPECT_TRUE(l.graficos.empty());
+    EXPECT_EQ(l["Gráfico!A1"].valor, "Nenhum total com unidade para desenhar.");
+
+    EXPECT_THROW(gravarPlanilha(dados, pasta / "consumo.ods"), ErroGravacaoArquivo);
+}
+
+} // namespace
