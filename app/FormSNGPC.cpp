@@ -1,14 +1,12 @@
 #include "FormSNGPC.h"
 
 #include "Acompanhamento.h"
-#include "CarregarConsumo.h"
-#include "ConsolidarConsumo.h"
 #include "Contexto.h"
 #include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
-#include "FontesBanco.h"
-#include "FontesQt.h"
+#include "ErroNoSlot.h"
+#include "ExecucaoRelatorio.h"
 #include "MotorRelatorio.h"
 #include "Pizza.h"
 #include "Plataforma.h"
@@ -47,18 +45,20 @@ std::string s(const QString& q)
     return q.toStdString();
 }
 
-QComboBox* combo(QWidget* pai, const QStringList& itens, bool editavel = true)
+QComboBox* combo(QWidget* pai, const QString& nome, const QStringList& itens)
 {
     auto* c = new QComboBox(pai);
-    c->setEditable(editavel);
+    c->setObjectName(nome);
+    c->setEditable(true);
     c->addItems(itens);
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
 
-QLabel* barraTitulo(QWidget* pai, const QString& texto)
+QLabel* barraTitulo(QWidget* pai, const QString& nome, const QString& texto)
 {
     auto* l = new QLabel(texto, pai);
+    l->setObjectName(nome);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(
         QStringLiteral("background-color: navy; color: white; font-weight: bold; padding: 3px;"));
@@ -77,26 +77,65 @@ QFrame* painel(QWidget* pai, const QString& nome)
     return f;
 }
 
-QStringList tamanhos()
-{
-    QStringList t = {"5",   "5.5", "6",   "6.5", "7",    "7.5", "8",
-                     "8.5", "9",   "9.5", "10",  "10.5", "11"};
-    for (int i = 12; i <= 26; ++i) {
-        t << QString::number(i);
-    }
-    return t;
-}
-
-const QStringList kFontes = {"Lucida Console", "Courrier New", "Courrier", "Arial",
-                             "Times New Roman"};
-
 // The text of a date field: dd/mm/yy, or the empty mask.
 QString textoData(const std::optional<Date>& d)
 {
     return d ? q(formatarData(*d)) : QString();
 }
 
+QStringList itens(const std::vector<std::string>& lista)
+{
+    QStringList r;
+    for (const auto& i : lista) {
+        r << q(i);
+    }
+    return r;
+}
+
 } // namespace
+
+// The process-wide number format of the program: numbers with "." whatever
+// the system's regional settings, from the first activation until the window
+// closes, when the format found at the first activation is put back.
+class FormSNGPC::FormatosFixos
+{
+public:
+    FormatosFixos()
+        : m_anterior(QLocale())
+    {
+        QLocale::setDefault(QLocale::c());
+    }
+    ~FormatosFixos() { QLocale::setDefault(m_anterior); }
+    FormatosFixos(const FormatosFixos&) = delete;
+    FormatosFixos& operator=(const FormatosFixos&) = delete;
+
+private:
+    QLocale m_anterior;
+};
+
+// A report under way: the menu and the parameters panel disabled until it ends.
+class FormSNGPC::RelatorioEmCurso
+{
+public:
+    explicit RelatorioEmCurso(FormSNGPC& f)
+        : m_f(f)
+    {
+        m_f.m_emAndamento = true;
+        m_f.menuBar()->setEnabled(false);
+        m_f.m_painelParametros->setEnabled(false);
+    }
+    ~RelatorioEmCurso()
+    {
+        m_f.m_emAndamento = false;
+        m_f.menuBar()->setEnabled(true);
+        m_f.m_painelParametros->setEnabled(true);
+    }
+    RelatorioEmCurso(const RelatorioEmCurso&) = delete;
+    RelatorioEmCurso& operator=(const RelatorioEmCurso&) = delete;
+
+private:
+    FormSNGPC& m_f;
+};
 
 // The progress surfaces and the messages of the load and the consolidation.
 class FormSNGPC::Acompanhamento : public zandoval::Acompanhamento
@@ -110,27 +149,27 @@ public:
     void mostrarTermometro(const std::string& titulo, const std::string& rotulo,
                            int maximo) override
     {
-        m_f.Panel33->setText(q(titulo));
-        m_f.PainelTermometro->setGeometry(218, 72, 275, 256);
-        m_f.pizza->setMinimum(0);
-        m_f.pizza->setMaximum(maximo);
-        m_f.pizza->setProgress(0);
-        m_f.LabelCarrega->setText(q(rotulo));
-        m_f.LabelCarrega->show();
-        m_f.PainelTermometro->show();
-        m_f.PainelTermometro->raise();
+        m_f.m_tituloProgresso->setText(q(titulo));
+        m_f.m_painelProgresso->setGeometry(218, 72, 275, 256);
+        m_f.m_pizza->setMinimum(0);
+        m_f.m_pizza->setMaximum(maximo);
+        m_f.m_pizza->setProgress(0);
+        m_f.m_rotuloProgresso->setText(q(rotulo));
+        m_f.m_rotuloProgresso->show();
+        m_f.m_painelProgresso->show();
+        m_f.m_painelProgresso->raise();
     }
     void progresso(int posicao, const std::string& rotulo) override
     {
-        m_f.pizza->setProgress(posicao);
-        m_f.LabelCarrega->setText(q(rotulo));
+        m_f.m_pizza->setProgress(posicao);
+        m_f.m_rotuloProgresso->setText(q(rotulo));
     }
-    void ocultarTermometro() override { m_f.PainelTermometro->hide(); }
+    void ocultarTermometro() override { m_f.m_painelProgresso->hide(); }
     void mostrarSalvando(bool visivel) override
     {
-        m_f.PainelSalvando->setGeometry(192, 104, 417, 41);
-        m_f.PainelSalvando->setVisible(visivel);
-        m_f.PainelSalvando->raise();
+        m_f.m_avisoSalvando->setGeometry(192, 104, 417, 41);
+        m_f.m_avisoSalvando->setVisible(visivel);
+        m_f.m_avisoSalvando->raise();
     }
     // Pending events are handled at most every 50 ms: often enough for the
     // window to stay responsive, without a repaint for each of thousands of
@@ -148,13 +187,16 @@ private:
     QElapsedTimer m_relogio;
 };
 
-FormSNGPC::FormSNGPC(Contexto& contexto, Plataforma& plataforma, QWidget* parent)
+FormSNGPC::FormSNGPC(Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint)
     , m_contexto(contexto)
     , m_plataforma(plataforma)
+    , m_dm(dm)
+    , m_dm2(dm2)
 {
-    setWindowTitle(QString::fromUtf8(kTitulo));
+    setObjectName(QStringLiteral("FormSNGPC"));
+    setWindowTitle(m_contexto.caption.empty() ? QString::fromUtf8(kTitulo) : q(m_contexto.caption));
     // Scroll-bar track grey, the toolkit's "MS Sans Serif" 8 where it exists.
     auto* fundo = new QWidget(this);
     fundo->setObjectName(QStringLiteral("fundo"));
@@ -167,18 +209,16 @@ FormSNGPC::FormSNGPC(Contexto& contexto, Plataforma& plataforma, QWidget* parent
     f.setPointSize(8);
     setFont(f);
     criarMenu();
-    criarPainelConfig();
-    criarTermometro();
-    saida = [this](const std::string& papel, const std::function<DocumentoRelatorio()>& gerar) {
-        ExecuteReport(this, papel, gerar);
-    };
+    criarPainelParametros();
+    criarPainelProgresso();
+    saida = [this](const ResultadoRelatorio& r) { ExecuteReport(this, r); };
     // A non-modal window of ours with the focus: coming back from it is an activation.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
         if (w && w != windowHandle() && !QApplication::activeModalWidget()) {
             m_ignorarAtivacao = false;
         }
     });
-    // FormCreate: 940 by 600, centred.
+    // 940 by 600, centred.
     resize(940, 600);
     if (const QScreen* tela = QGuiApplication::primaryScreen()) {
         move(tela->availableGeometry().center() - rect().center());
@@ -187,164 +227,161 @@ FormSNGPC::FormSNGPC(Contexto& contexto, Plataforma& plataforma, QWidget* parent
 
 FormSNGPC::~FormSNGPC() = default;
 
+void FormSNGPC::relatarErro(const std::string& texto)
+{
+    m_plataforma.relatarErro(texto);
+}
+
 void FormSNGPC::criarMenu()
 {
     QMenu* montar = menuBar()->addMenu(QStringLiteral("Montar Relatório"));
     QMenu* materias = montar->addMenu(QStringLiteral("Matérias Primas"));
-    Sada2 = materias->addAction(QStringLiteral("Consumo de Matérias Primas"));
-    connect(Sada2, &QAction::triggered, this, [this] { Sada2Click(); });
-    Sair2 = menuBar()->addAction(QStringLiteral("Sair"));
-    connect(Sair2, &QAction::triggered, this, [this] { close(); });
+    m_acaoConsumo = materias->addAction(QStringLiteral("Consumo de Matérias Primas"));
+    m_acaoConsumo->setObjectName(QStringLiteral("Sada2"));
+    connect(m_acaoConsumo, &QAction::triggered, this, [this] { abrirParametros(); });
+    m_acaoSair = menuBar()->addAction(QStringLiteral("Sair"));
+    m_acaoSair->setObjectName(QStringLiteral("Sair2"));
+    connect(m_acaoSair, &QAction::triggered, this, [this] { close(); });
 }
 
-void FormSNGPC::criarPainelConfig()
+void FormSNGPC::criarPainelParametros()
 {
-    PainelConfig = painel(centralWidget(), QStringLiteral("PainelConfig"));
-    auto* coluna = new QVBoxLayout(PainelConfig);
+    m_painelParametros = painel(centralWidget(), QStringLiteral("PainelConfig"));
+    QWidget* pai = m_painelParametros;
+    auto* coluna = new QVBoxLayout(pai);
     coluna->setContentsMargins(2, 2, 2, 2);
-    coluna->addWidget(barraTitulo(PainelConfig, QStringLiteral("Parâmetros do relatório")));
+    coluna->addWidget(
+        barraTitulo(pai, QStringLiteral("Panel1"), QStringLiteral("Parâmetros do relatório")));
     auto* g = new QGridLayout;
     coluna->addLayout(g);
     coluna->addStretch();
 
-    QStringList linhas;
-    for (int i = 10; i <= 80; ++i) {
-        linhas << QString::number(i);
-    }
-    ComboBox2 = combo(PainelConfig, {});
-    DBEdit9 = new QLineEdit(PainelConfig);
-    DBEdit10 = new QLineEdit(PainelConfig);
-    for (QLineEdit* e : {DBEdit9, DBEdit10}) {
+    m_loja = combo(pai, QStringLiteral("ComboBox2"), {});
+    m_dataInicial = new QLineEdit(pai);
+    m_dataInicial->setObjectName(QStringLiteral("DBEdit9"));
+    m_dataFinal = new QLineEdit(pai);
+    m_dataFinal->setObjectName(QStringLiteral("DBEdit10"));
+    for (QLineEdit* e : {m_dataInicial, m_dataFinal}) {
         e->setInputMask(QStringLiteral("99/99/99;_"));
         e->setMaximumWidth(90);
     }
-    ComboBox1 = combo(PainelConfig, {"Pedido", "Orçam", "Repos", "Cancel", "Próprio"});
-    BitBtn1 = new QPushButton(QStringLiteral("Montar Relatório"), PainelConfig);
-    BitBtn1->setAutoDefault(true);
-    ComboBox15 = combo(PainelConfig, linhas);
-    ComboBox7 = combo(PainelConfig, {"A4", "A5", "Letter"});
-    ComboBox9 = combo(PainelConfig, kFontes);
-    ComboBox10 = combo(PainelConfig, tamanhos());
-    ComboBox6 = combo(PainelConfig, {"S", "N"});
-    ComboBox8 = combo(PainelConfig, {"S", "N"});
-    Edit2 = new QLineEdit(PainelConfig);
-    ComboBox13 = combo(PainelConfig, {"S", "N"});
-    ComboBox14 = combo(PainelConfig, {"N", "S"});
-    ComboBox11 = combo(PainelConfig, kFontes);
-    ComboBox12 = combo(PainelConfig, tamanhos());
-    Edit4 = new QLineEdit(PainelConfig);
-    Edit3 = new QLineEdit(PainelConfig);
-    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), PainelConfig);
-    BitBtn2->setAutoDefault(true);
-    ComboBox3 = combo(PainelConfig, {"S", "N"});
-    ComboBox4 = combo(PainelConfig, {});
+    m_tipoPedido =
+        combo(pai, QStringLiteral("ComboBox1"), {"Pedido", "Orçam", "Repos", "Cancel", "Próprio"});
+    m_botaoMontar = new QPushButton(QStringLiteral("Montar Relatório"), pai);
+    m_botaoMontar->setObjectName(QStringLiteral("BitBtn1"));
+    m_botaoMontar->setAutoDefault(true);
+    m_botaoCancelar = new QPushButton(QStringLiteral("Cancelar"), pai);
+    m_botaoCancelar->setObjectName(QStringLiteral("BitBtn2"));
+    m_botaoCancelar->setAutoDefault(true);
+    m_materia = combo(pai, QStringLiteral("ComboBox4"), {});
+    for (const auto& o : opcoesLayout()) {
+        QWidget* w = nullptr;
+        if (o.escolhas.empty()) {
+            w = new QLineEdit(pai);
+            w->setObjectName(q(o.controle));
+        } else {
+            w = combo(pai, q(o.controle), itens(o.escolhas));
+        }
+        m_controlesLayout.emplace_back(&o, w);
+    }
 
-    const auto rotulo = [this](const char* texto) {
-        return new QLabel(QString::fromUtf8(texto), PainelConfig);
-    };
+    const auto rotulo = [pai](const std::string& texto) { return new QLabel(q(texto), pai); };
     // Report selection on the left, layout on the right.
     g->addWidget(rotulo("Loja (CNPJ):"), 0, 0);
-    g->addWidget(ComboBox2, 0, 1, 1, 3);
+    g->addWidget(m_loja, 0, 1, 1, 3);
     g->addWidget(rotulo("Período:"), 1, 0);
-    g->addWidget(DBEdit9, 1, 1);
+    g->addWidget(m_dataInicial, 1, 1);
     g->addWidget(rotulo("a"), 1, 2, Qt::AlignCenter);
-    g->addWidget(DBEdit10, 1, 3);
+    g->addWidget(m_dataFinal, 1, 3);
     g->addWidget(rotulo("Tipo de Pedido"), 2, 0);
-    g->addWidget(ComboBox1, 2, 1, 1, 3);
+    g->addWidget(m_tipoPedido, 2, 1, 1, 3);
     g->addWidget(rotulo("Matéria Prima"), 3, 0);
-    g->addWidget(ComboBox4, 3, 1, 1, 3);
-    g->addWidget(rotulo("Por período"), 4, 0);
-    g->addWidget(ComboBox3, 4, 1);
-    g->addWidget(BitBtn1, 6, 0, 1, 2);
-    g->addWidget(BitBtn2, 6, 2, 1, 2);
-    const std::pair<const char*, QWidget*> layout[] = {{"Linhas por Pagina", ComboBox15},
-                                                       {"Papel", ComboBox7},
-                                                       {"Fonte Título", ComboBox9},
-                                                       {"Tam. Fonte Título", ComboBox10},
-                                                       {"Sublinhar Título", ComboBox6},
-                                                       {"Negritar Título", ComboBox8},
-                                                       {"Mag. Esq. Título", Edit2},
-                                                       {"Sublinhar Títulos Colunas", ComboBox13},
-                                                       {"Negritar Títulos Colunas", ComboBox14},
-                                                       {"Fonte Corpo", ComboBox11},
-                                                       {"Tam. Fonte Corpo", ComboBox12},
-                                                       {"Mag. Sup. do Corpo", Edit4},
-                                                       {"Mag. Esq. do Corpo", Edit3}};
-    int l = 0;
-    for (const auto& [texto, w] : layout) {
-        g->addWidget(rotulo(texto), l, 5);
-        g->addWidget(w, l++, 6);
+    g->addWidget(m_materia, 3, 1, 1, 3);
+    int esquerda = 4;
+    int direita = 0;
+    for (const auto& [o, w] : m_controlesLayout) {
+        if (o->naSelecao) {
+            g->addWidget(rotulo(o->rotulo), esquerda, 0);
+            g->addWidget(w, esquerda++, 1);
+        } else {
+            g->addWidget(rotulo(o->rotulo), direita, 5);
+            g->addWidget(w, direita++, 6);
+        }
     }
+    g->addWidget(m_botaoMontar, esquerda + 1, 0, 1, 2);
+    g->addWidget(m_botaoCancelar, esquerda + 1, 2, 1, 2);
     g->setColumnMinimumWidth(4, 24);
     // The selection on the left keeps to its width so the layout labels show
     // whole; the material list opens wider for long names.
-    for (QComboBox* c : {ComboBox2, ComboBox1, ComboBox4}) {
+    for (QComboBox* c : {m_loja, m_tipoPedido, m_materia}) {
         c->setMaximumWidth(250);
     }
-    ComboBox4->view()->setMinimumWidth(420);
+    m_materia->view()->setMinimumWidth(420);
 
     const auto ordem = ordemTabulacao();
     for (int i = 0; i + 1 < ordem.size(); ++i) {
         setTabOrder(ordem[i], ordem[i + 1]);
     }
     // Enter moves on from these four, as Tab would.
-    for (QWidget* w : {static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(DBEdit9),
-                       static_cast<QWidget*>(DBEdit10), static_cast<QWidget*>(ComboBox1)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_loja), static_cast<QWidget*>(m_dataInicial),
+                       static_cast<QWidget*>(m_dataFinal), static_cast<QWidget*>(m_tipoPedido)}) {
         w->installEventFilter(this);
     }
-    ComboBox2->lineEdit()->installEventFilter(this);
-    ComboBox1->lineEdit()->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    ComboBox1->setCurrentIndex(0);
+    m_loja->lineEdit()->installEventFilter(this);
+    m_tipoPedido->lineEdit()->installEventFilter(this);
+    connect(m_botaoMontar, &QPushButton::clicked, this, [this] { montarRelatorio(); });
+    connect(m_botaoCancelar, &QPushButton::clicked, this, [this] { cancelarParametros(); });
+    m_tipoPedido->setCurrentIndex(0);
 }
 
 QList<QWidget*> FormSNGPC::ordemTabulacao() const
 {
-    return {ComboBox2,  DBEdit9,    DBEdit10,  ComboBox1, BitBtn1, ComboBox15, ComboBox7,
-            ComboBox9,  ComboBox10, ComboBox6, ComboBox8, Edit2,   ComboBox13, ComboBox14,
-            ComboBox11, ComboBox12, Edit4,     Edit3,     BitBtn2, ComboBox3,  ComboBox4};
+    QList<QWidget*> ordem = {m_loja, m_dataInicial, m_dataFinal, m_tipoPedido, m_botaoMontar};
+    for (const auto& [o, w] : m_controlesLayout) {
+        if (!o->naSelecao) {
+            ordem << w;
+        }
+    }
+    ordem << m_botaoCancelar;
+    for (const auto& [o, w] : m_controlesLayout) {
+        if (o->naSelecao) {
+            ordem << w;
+        }
+    }
+    ordem << m_materia;
+    return ordem;
 }
 
-void FormSNGPC::criarTermometro()
+void FormSNGPC::criarPainelProgresso()
 {
-    PainelTermometro = painel(centralWidget(), QStringLiteral("PainelTermometro"));
-    auto* c = new QVBoxLayout(PainelTermometro);
+    m_painelProgresso = painel(centralWidget(), QStringLiteral("PainelTermometro"));
+    auto* c = new QVBoxLayout(m_painelProgresso);
     c->setContentsMargins(2, 2, 2, 6);
-    Panel33 = barraTitulo(PainelTermometro, QStringLiteral("Transferência de dados"));
-    pizza = new Pizza(PainelTermometro);
-    LabelCarrega = new QLabel(PainelTermometro);
-    LabelCarrega->setAlignment(Qt::AlignCenter);
-    QFont f = LabelCarrega->font();
+    m_tituloProgresso = barraTitulo(m_painelProgresso, QStringLiteral("Panel33"),
+                                    QStringLiteral("Transferência de dados"));
+    m_pizza = new Pizza(m_painelProgresso);
+    m_pizza->setObjectName(QStringLiteral("Pizza"));
+    m_rotuloProgresso = new QLabel(m_painelProgresso);
+    m_rotuloProgresso->setObjectName(QStringLiteral("LabelCarrega"));
+    m_rotuloProgresso->setAlignment(Qt::AlignCenter);
+    QFont f = m_rotuloProgresso->font();
     f.setBold(true);
     f.setPointSize(10);
-    LabelCarrega->setFont(f);
-    LabelCarrega->setStyleSheet(QStringLiteral("color: navy;"));
-    c->addWidget(Panel33);
-    c->addWidget(pizza, 1);
-    c->addWidget(LabelCarrega);
+    m_rotuloProgresso->setFont(f);
+    m_rotuloProgresso->setStyleSheet(QStringLiteral("color: navy;"));
+    c->addWidget(m_tituloProgresso);
+    c->addWidget(m_pizza, 1);
+    c->addWidget(m_rotuloProgresso);
 
-    PainelSalvando =
+    m_avisoSalvando =
         new QLabel(QStringLiteral("Salvando as informações no Banco de Dados. Favor aguardar..."),
                    centralWidget());
-    PainelSalvando->setAlignment(Qt::AlignCenter);
-    PainelSalvando->setAutoFillBackground(true);
-    PainelSalvando->setFrameShape(QFrame::Panel);
-    PainelSalvando->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
-    PainelSalvando->hide();
-}
-
-void FormSNGPC::ligarModulos(DM* dm, DM2* dm2)
-{
-    m_dm = dm;
-    m_dm2 = dm2;
-}
-
-void FormSNGPC::aplicarCaption()
-{
-    if (!m_contexto.caption.empty()) {
-        setWindowTitle(q(m_contexto.caption));
-    }
+    m_avisoSalvando->setObjectName(QStringLiteral("PainelSalvando"));
+    m_avisoSalvando->setAlignment(Qt::AlignCenter);
+    m_avisoSalvando->setAutoFillBackground(true);
+    m_avisoSalvando->setFrameShape(QFrame::Panel);
+    m_avisoSalvando->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
+    m_avisoSalvando->hide();
 }
 
 bool FormSNGPC::event(QEvent* e)
@@ -359,7 +396,7 @@ bool FormSNGPC::event(QEvent* e)
         if (m_ignorarAtivacao) {
             m_ignorarAtivacao = false;
         } else {
-            QTimer::singleShot(0, this, [this] { FormActivate(); });
+            QTimer::singleShot(0, this, [this] { ativar(); });
         }
     }
     return QMainWindow::event(e);
@@ -371,186 +408,165 @@ void FormSNGPC::showEvent(QShowEvent* e)
     // Without a window manager the first display brings no activation.
     QTimer::singleShot(300, this, [this] {
         if (m_ativacoes == 0 && isVisible()) {
-            FormActivate();
+            ativar();
         }
     });
 }
 
-void FormSNGPC::FormActivate()
+void FormSNGPC::ativar()
 {
-    if (!m_dm || !m_dm2) {
-        return;
+    if (m_emAndamento) {
+        return; // the report under way reads nothing of what this would change
     }
     ++m_ativacoes;
-    m_contexto.CargaEmCurso = false;
-    // Numbers with "." whatever the system's regional settings; the one in
-    // force is put back when the window closes.
-    if (!m_locAnteriorGravado) {
-        m_localeAnterior = QLocale();
-        m_locAnteriorGravado = true;
+    if (!m_formatos) {
+        m_formatos = std::make_unique<FormatosFixos>();
     }
-    QLocale::setDefault(QLocale::c());
     if (!lerData("28/12/07")) {
         m_plataforma.mostrarMensagem(
             "Favor configurar a data do seu computador no formato \"dd/mm/aa\".");
         close();
         return;
     }
-    Acompanhamento acompanhamento(*this);
-    try {
-        if (!verificarLoja(*m_dm, m_contexto, acompanhamento)) {
-            return;
-        }
-        const auto materias = reconstruirInsumos(*m_dm);
-        ComboBox4->clear();
-        for (const auto& m : materias) {
-            ComboBox4->addItem(q(m));
-        }
-        ComboBox4->setCurrentIndex(0);
+    executarNoSlot([this](const std::string& t) { relatarErro(t); },
+                   [this] {
+                       Acompanhamento acompanhamento(*this);
+                       if (!verificarLoja(m_dm, m_contexto, acompanhamento)) {
+                           return;
+                       }
+                       const auto materias = reconstruirInsumos(m_dm);
+                       m_materia->clear();
+                       for (const auto& m : materias) {
+                           m_materia->addItem(q(m));
+                       }
+                       m_materia->setCurrentIndex(0);
 
-        ComboBox2->clear();
-        for (const auto& l : listarLojas(*m_dm2)) {
-            ComboBox2->addItem(q(l));
+                       m_loja->clear();
+                       for (const auto& l : listarLojas(m_dm2)) {
+                           m_loja->addItem(q(l));
+                       }
+                       const int loja = m_loja->findText(q(m_contexto.CNPJLoja), Qt::MatchExactly);
+                       m_loja->setCurrentIndex(loja >= 0 ? loja : (m_loja->count() > 0 ? 0 : -1));
+                       m_tipoPedido->setCurrentIndex(0);
+                   });
+}
+
+void FormSNGPC::restaurarLayout()
+{
+    for (const auto& [o, w] : m_controlesLayout) {
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(c->findText(q(o->padrao), Qt::MatchExactly));
+        } else {
+            static_cast<QLineEdit*>(w)->setText(q(o->padrao));
         }
-        const int loja = ComboBox2->findText(q(m_contexto.param.CNPJLoja), Qt::MatchExactly);
-        ComboBox2->setCurrentIndex(loja >= 0 ? loja : (ComboBox2->count() > 0 ? 0 : -1));
-        ComboBox1->setCurrentIndex(0);
-    } catch (const std::exception& e) {
-        m_plataforma.relatarErro(e.what());
     }
 }
 
-void FormSNGPC::selecionarPadroes()
+LayoutListagem FormSNGPC::layoutDoPainel() const
 {
-    ParamRelatorio& p = m_contexto.param;
-    p.restaurarLayoutPadrao();
-    Edit2->setText(q(p.TitleLeftMargin));
-    Edit4->setText(q(p.BodyTopMargin));
-    Edit3->setText(q(p.BodyLeftMargin));
-    ComboBox3->setCurrentIndex(0);   // S
-    ComboBox15->setCurrentIndex(50); // 60
-    ComboBox7->setCurrentIndex(0);   // A4
-    ComboBox9->setCurrentIndex(0);   // Lucida Console
-    ComboBox10->setCurrentIndex(14); // 13
-    ComboBox6->setCurrentIndex(0);   // S
-    ComboBox8->setCurrentIndex(0);   // S
-    ComboBox13->setCurrentIndex(0);  // S
-    ComboBox14->setCurrentIndex(0);  // N
-    ComboBox11->setCurrentIndex(0);  // Lucida Console
-    ComboBox12->setCurrentIndex(10); // 10
+    LayoutListagem l;
+    for (const auto& [o, w] : m_controlesLayout) {
+        if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+            l.*o->campo = s(c->currentText());
+        } else {
+            l.*o->campo = s(static_cast<const QLineEdit*>(w)->text());
+        }
+    }
+    return l;
 }
 
 void FormSNGPC::preencherPeriodo()
 {
-    DataSet& periodo = m_dm2->Periodo;
+    DataSet& periodo = m_dm2.Periodo;
     periodo.close();
     periodo.open();
     periodo.edit(); // a new row when the table has none
-    DBEdit9->setText(textoData(periodo.field("DATAINICIAL").asDate()));
-    DBEdit10->setText(textoData(periodo.field("DATAFINAL").asDate()));
+    m_dataInicial->setText(textoData(periodo.field("DATAINICIAL").asDate()));
+    m_dataFinal->setText(textoData(periodo.field("DATAFINAL").asDate()));
 }
 
-void FormSNGPC::Sada2Click()
+void FormSNGPC::abrirParametros()
 {
-    if (!m_dm2) {
+    if (m_emAndamento) {
         return;
     }
-    try {
-        m_dm2->RP_ConsMP.close();
-        selecionarPadroes();
-        preencherPeriodo();
-        PainelConfig->setGeometry(8, 8, 657, 417);
-        PainelConfig->show();
-        PainelConfig->raise();
-        ComboBox2->setFocus();
-    } catch (const std::exception& e) {
-        m_plataforma.relatarErro(e.what());
-    }
+    executarNoSlot([this](const std::string& t) { relatarErro(t); },
+                   [this] {
+                       restaurarLayout();
+                       preencherPeriodo();
+                       m_painelParametros->setGeometry(8, 8, 657, 417);
+                       m_painelParametros->show();
+                       m_painelParametros->raise();
+                       m_loja->setFocus();
+                   });
 }
 
-bool FormSNGPC::gravarPeriodo()
+bool FormSNGPC::lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate)
 {
-    DataSet& periodo = m_dm2->Periodo;
-    std::optional<Date> datas[2];
-    QLineEdit* campos[2] = {DBEdit9, DBEdit10};
+    std::optional<Date>* datas[2] = {&de, &ate};
+    QLineEdit* campos[2] = {m_dataInicial, m_dataFinal};
     for (int i = 0; i < 2; ++i) {
         const QString texto = campos[i]->text();
         const QString digitos = QString(texto).remove('/').trimmed();
         if (digitos.isEmpty()) {
-            continue; // an empty field clears the date
+            *datas[i] = std::nullopt; // an empty field clears the date
+            continue;
         }
-        datas[i] = lerData(s(texto).substr(0, 8));
-        if (!datas[i]) {
+        *datas[i] = lerData(s(texto).substr(0, 8));
+        if (!*datas[i]) {
             m_plataforma.mostrarMensagem("'" + s(texto) + "' não é uma data válida.");
             campos[i]->setFocus();
             return false;
         }
     }
-    periodo.setField("DATAINICIAL", datas[0] ? Value(*datas[0]) : Value());
-    periodo.setField("DATAFINAL", datas[1] ? Value(*datas[1]) : Value());
-    periodo.post();
-    periodo.close();
     return true;
 }
 
-void FormSNGPC::lerLayout()
+void FormSNGPC::montarRelatorio()
 {
-    ParamRelatorio& p = m_contexto.param;
-    p.LinesPerPage = s(ComboBox15->currentText());
-    p.PaperName = s(ComboBox7->currentText());
-    p.TitleFontName = s(ComboBox9->currentText());
-    p.TitleFontSize = s(ComboBox10->currentText());
-    p.TitleUnderline = s(ComboBox6->currentText());
-    p.TitleBold = s(ComboBox8->currentText());
-    p.TitleLeftMargin = s(Edit2->text());
-    p.ColumnTitleUnderline = s(ComboBox13->currentText());
-    p.ColumnTitleBold = s(ComboBox14->currentText());
-    p.BodyFontName = s(ComboBox11->currentText());
-    p.BodyFontSize = s(ComboBox12->currentText());
-    p.BodyTopMargin = s(Edit4->text());
-    p.BodyLeftMargin = s(Edit3->text());
-    p.ByPeriod = s(ComboBox3->currentText());
-    p.MateriaPrima = s(ComboBox4->currentText());
-}
-
-void FormSNGPC::BitBtn1Click()
-{
-    if (!m_dm || !m_dm2) {
-        return;
+    if (m_emAndamento) {
+        return; // one report at a time
     }
-    ParamRelatorio& p = m_contexto.param;
-    try {
-        p.CNPJLoja = prefixoUtf8(s(ComboBox2->currentText()), 20);
-        p.TipoPedido = prefixoUtf8(s(ComboBox1->currentText()), 25);
-        if (!gravarPeriodo()) {
-            return; // the panel stays, nothing runs
-        }
-        PainelConfig->hide();
-        lerLayout();
-        Acompanhamento acompanhamento(*this);
-        const ResumoCarga carga = CarregarConsumo(*m_dm, *m_dm2, m_contexto, acompanhamento);
-        if (carga.resultado != ResultadoCarga::Concluida) {
-            return; // the load ended early: nothing follows
-        }
-        const auto totais = ConsolidarConsumo(*m_dm2, m_contexto, acompanhamento);
-        // The report output step: the engine asks for the destination and
-        // shows, prints or saves the listing of these totals.
-        const FontesListagem fontes = fontesDoBanco(*m_dm2);
-        saida(p.PaperName, [&] {
-            MetricasQt metricas;
-            return gerarListagem(p, totais, fontes, metricas);
-        });
-    } catch (const std::exception& e) {
-        m_plataforma.relatarErro(e.what());
+    executarNoSlot([this](const std::string& t) { relatarErro(t); },
+                   [this] {
+                       // The request, captured once: nothing the run reads changes after this.
+                       ParamRelatorio pedido;
+                       if (!lerPeriodo(pedido.DataInicial, pedido.DataFinal)) {
+                           return; // the panel stays, nothing runs
+                       }
+                       pedido.CNPJLoja = prefixoUtf8(s(m_loja->currentText()), 20);
+                       pedido.EstacaoLocal = m_contexto.EstacaoLocal;
+                       pedido.TipoPedido = prefixoUtf8(s(m_tipoPedido->currentText()), 25);
+                       pedido.MateriaPrima = s(m_materia->currentText());
+                       pedido.layout = layoutDoPainel();
+                       // The store chosen stays in force: the activation checks use it.
+                       m_contexto.CNPJLoja = pedido.CNPJLoja;
+                       gravarPeriodo(m_dm2, pedido);
+                       m_painelParametros->hide();
+                       if (m_contexto.LojaAusente) {
+                           return; // no report until an activation finds the store
+                       }
+                       const RelatorioEmCurso emCurso(*this);
+                       Acompanhamento acompanhamento(*this);
+                       const ResultadoRelatorio r =
+                           executarRelatorio(pedido, m_dm, m_dm2, acompanhamento);
+                       if (!r.concluido()) {
+                           m_contexto.LojaAusente = true;
+                           return;
+                       }
+                       if (!m_fecharAoTerminar) {
+                           saida(r);
+                       }
+                   });
+    if (m_fecharAoTerminar) {
+        close();
     }
 }
 
-void FormSNGPC::BitBtn2Click()
+void FormSNGPC::cancelarParametros()
 {
-    if (m_dm2) {
-        m_dm2->Periodo.close(); // the edits are dropped
-    }
-    PainelConfig->hide();
+    m_dm2.Periodo.close(); // the edits are dropped
+    m_painelParametros->hide();
 }
 
 bool FormSNGPC::eventFilter(QObject* alvo, QEvent* e)
@@ -567,13 +583,14 @@ bool FormSNGPC::eventFilter(QObject* alvo, QEvent* e)
 
 void FormSNGPC::closeEvent(QCloseEvent* e)
 {
-    // FormClose: the totals closed, the number format put back.
-    if (m_dm2) {
-        m_dm2->RP_ConsMP.close();
+    if (m_emAndamento) {
+        // The report under way is saved first; the window closes at its end.
+        m_fecharAoTerminar = true;
+        e->ignore();
+        return;
     }
-    if (m_locAnteriorGravado) {
-        QLocale::setDefault(m_localeAnterior);
-    }
+    // The number format put back.
+    m_formatos.reset();
     e->accept();
 }
 

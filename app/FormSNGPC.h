@@ -1,12 +1,16 @@
 #pragma once
 
-#include "PaginaRelatorio.h"
+#include "ResultadoRelatorio.h"
 
 #include <QLocale>
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -22,9 +26,12 @@ class DM2;
 class Pizza;
 class Plataforma;
 struct Contexto;
+struct OpcaoLayout;
 
 // The main window: the menu, the parameters panel, the progress panel with its
-// pie gauge and the saving notice, all hidden until the work shows them.
+// pie gauge and the saving notice, all hidden until the work shows them. It is
+// built once start-up has identified the workstation, with the data modules it
+// works on.
 //
 // Activation: the checks run when the window becomes active at first display
 // and when it comes back from a non-modal window of the program, and never when
@@ -32,64 +39,39 @@ struct Contexto;
 // from another program (the window notes, as it is deactivated, where the
 // focus went). Where the platform brings no activation at first display (no
 // window manager), the first display runs them itself.
+//
+// One report at a time: while a report is under way the menu and the
+// parameters panel are disabled, a further request and the activation checks
+// do nothing, and closing the window waits for the report's end (the window
+// then closes without showing the listing).
+//
+// The controls keep the suite's component names as object names ("ComboBox2",
+// "BitBtn1", "PainelConfig", …).
 class FormSNGPC : public QMainWindow
 {
 public:
     static constexpr const char* kTitulo =
         "Relatórios de movimentação de Matérias Primas e Produtos de Revenda";
 
-    FormSNGPC(Contexto& contexto, Plataforma& plataforma, QWidget* parent = nullptr);
+    FormSNGPC(Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2,
+              QWidget* parent = nullptr);
     ~FormSNGPC() override;
 
-    // The data modules, once start-up has created them.
-    void ligarModulos(DM* dm, DM2* dm2);
-    // The window's caption as the identification set it.
-    void aplicarCaption();
-
-    // The activation checks.
-    void FormActivate();
+    // The activation checks: formats, store, INSUMOS and the panel's lists.
+    void ativar();
     int ativacoes() const { return m_ativacoes; }
-    // Menu command "Consumo de Matérias Primas".
-    void Sada2Click();
-    // Buttons "Montar Relatório" and "Cancelar".
-    void BitBtn1Click();
-    void BitBtn2Click();
+    // Menu command "Consumo de Matérias Primas": the panel with the layout's
+    // defaults and the stored period.
+    void abrirParametros();
+    // Button "Montar Relatório": captures the request, stores the period and
+    // runs the report, then its output step.
+    void montarRelatorio();
+    // Button "Cancelar": the period's edits dropped, the panel hidden.
+    void cancelarParametros();
+    bool relatorioEmAndamento() const { return m_emAndamento; }
 
-    QAction* Sada2 = nullptr;
-    QAction* Sair2 = nullptr;
-
-    QFrame* PainelConfig = nullptr;
-    QComboBox* ComboBox2 = nullptr;  // Loja (CNPJ)
-    QLineEdit* DBEdit9 = nullptr;    // first day
-    QLineEdit* DBEdit10 = nullptr;   // last day
-    QComboBox* ComboBox1 = nullptr;  // Tipo de Pedido
-    QPushButton* BitBtn1 = nullptr;  // Montar Relatório
-    QComboBox* ComboBox15 = nullptr; // Linhas por Pagina
-    QComboBox* ComboBox7 = nullptr;  // Papel
-    QComboBox* ComboBox9 = nullptr;  // Fonte Título
-    QComboBox* ComboBox10 = nullptr; // Tam. Fonte Título
-    QComboBox* ComboBox6 = nullptr;  // Sublinhar Título
-    QComboBox* ComboBox8 = nullptr;  // Negritar Título
-    QLineEdit* Edit2 = nullptr;      // Mag. Esq. Título
-    QComboBox* ComboBox13 = nullptr; // Sublinhar Títulos Colunas
-    QComboBox* ComboBox14 = nullptr; // Negritar Títulos Colunas
-    QComboBox* ComboBox11 = nullptr; // Fonte Corpo
-    QComboBox* ComboBox12 = nullptr; // Tam. Fonte Corpo
-    QLineEdit* Edit4 = nullptr;      // Mag. Sup. do Corpo
-    QLineEdit* Edit3 = nullptr;      // Mag. Esq. do Corpo
-    QPushButton* BitBtn2 = nullptr;  // Cancelar
-    QComboBox* ComboBox3 = nullptr;  // Por período
-    QComboBox* ComboBox4 = nullptr;  // Matéria Prima
-
-    QFrame* PainelTermometro = nullptr;
-    QLabel* Panel33 = nullptr;
-    Pizza* pizza = nullptr;
-    QLabel* LabelCarrega = nullptr;
-    QLabel* PainelSalvando = nullptr;
-
-    // The report output step, given the paper name and the generation of the
-    // listing: the report engine (ExecuteReport) unless replaced.
-    std::function<void(const std::string&, const std::function<DocumentoRelatorio()>&)> saida;
+    // The report output step: the report engine (ExecuteReport) unless replaced.
+    std::function<void(const ResultadoRelatorio&)> saida;
 
     // The controls of the panel in their tab order.
     QList<QWidget*> ordemTabulacao() const;
@@ -102,22 +84,47 @@ protected:
 
 private:
     class Acompanhamento;
+    class FormatosFixos;
+    class RelatorioEmCurso;
+
     void criarMenu();
-    void criarPainelConfig();
-    void criarTermometro();
-    void selecionarPadroes();
+    void criarPainelParametros();
+    void criarPainelProgresso();
+    void restaurarLayout();
     void preencherPeriodo();
-    bool gravarPeriodo();
-    void lerLayout();
+    bool lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate);
+    LayoutListagem layoutDoPainel() const;
+    void relatarErro(const std::string& texto);
 
     Contexto& m_contexto;
     Plataforma& m_plataforma;
-    DM* m_dm = nullptr;
-    DM2* m_dm2 = nullptr;
+    DM& m_dm;
+    DM2& m_dm2;
     int m_ativacoes = 0;
     bool m_ignorarAtivacao = false;
-    bool m_locAnteriorGravado = false;
-    QLocale m_localeAnterior;
+    bool m_emAndamento = false;
+    bool m_fecharAoTerminar = false;
+    std::unique_ptr<FormatosFixos> m_formatos;
+
+    QAction* m_acaoConsumo = nullptr;
+    QAction* m_acaoSair = nullptr;
+
+    QFrame* m_painelParametros = nullptr;
+    QComboBox* m_loja = nullptr;
+    QLineEdit* m_dataInicial = nullptr;
+    QLineEdit* m_dataFinal = nullptr;
+    QComboBox* m_tipoPedido = nullptr;
+    QPushButton* m_botaoMontar = nullptr;
+    QPushButton* m_botaoCancelar = nullptr;
+    QComboBox* m_materia = nullptr;
+    // Each layout option with its control (a combo, or an edit for free text).
+    std::vector<std::pair<const OpcaoLayout*, QWidget*>> m_controlesLayout;
+
+    QFrame* m_painelProgresso = nullptr;
+    QLabel* m_tituloProgresso = nullptr;
+    Pizza* m_pizza = nullptr;
+    QLabel* m_rotuloProgresso = nullptr;
+    QLabel* m_avisoSalvando = nullptr;
 };
 
 } // namespace zandoval

@@ -38,7 +38,7 @@ std::string caption(const std::string& usuario, const std::string& estacao, cons
 
 std::string IdentificarEstacao(DM& dm, Contexto& contexto, Plataforma& plataforma)
 {
-    contexto.param.EstacaoLocal.clear();
+    contexto.EstacaoLocal.clear();
     std::string resultado;
     contexto.UsuarioWindows = prefixoUtf8(plataforma.usuarioLogado(), 60);
     const std::string usuario = maiusculasAscii(contexto.UsuarioWindows);
@@ -56,15 +56,15 @@ std::string IdentificarEstacao(DM& dm, Contexto& contexto, Plataforma& plataform
         plataforma.mostrarMensagem(
             identificacao::mensagemUsuarioSemEstacao(contexto.UsuarioWindows));
     } else {
-        contexto.param.EstacaoLocal = prefixoUtf8(estacoes.field("ESTACAO").asString(), 2);
+        contexto.EstacaoLocal = prefixoUtf8(estacoes.field("ESTACAO").asString(), 2);
         resultado = estacoes.field("DATBASNAM").asString();
-        contexto.param.CNPJLoja = prefixoUtf8(estacoes.field("CNPJ").asString(), 20);
-        if (contexto.param.CNPJLoja.empty()) {
+        contexto.CNPJLoja = prefixoUtf8(estacoes.field("CNPJ").asString(), 20);
+        if (contexto.CNPJLoja.empty()) {
             plataforma.mostrarMensagem(
-                identificacao::mensagemEstacaoSemCNPJ(contexto.param.EstacaoLocal));
+                identificacao::mensagemEstacaoSemCNPJ(contexto.EstacaoLocal));
         }
-        contexto.caption = identificacao::caption(
-            contexto.UsuarioWindows, contexto.param.EstacaoLocal, contexto.param.CNPJLoja);
+        contexto.caption = identificacao::caption(contexto.UsuarioWindows, contexto.EstacaoLocal,
+                                                  contexto.CNPJLoja);
         // The in-use mark (EMUSO, ATCAIXA) is not stored: nothing in the suite
         // reads it from this program, and the workstation's row stays as the
         // suite's own programs left it.

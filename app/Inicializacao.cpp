@@ -84,9 +84,9 @@ bool DataModuleCreateDM(DM& dm, Contexto& contexto, Plataforma& plataforma)
 {
     const std::string biblioteca = bibliotecaDoArquivo(plataforma);
     if (!biblioteca.empty()) {
-        dm.sqlcon1.setVendorLib(biblioteca);
+        dm.suite.setVendorLib(biblioteca);
     }
-    dm.sqlcon1.setDatabase(caminhoBancoSuite(contexto.IPServidorCentral));
+    dm.suite.setDatabase(caminhoBancoSuite(contexto.IPServidorCentral));
     return identificar(dm, contexto, plataforma);
 }
 
@@ -94,14 +94,14 @@ bool DataModuleCreateDM2(DM2& dm2, DM& dm, Contexto& contexto, Plataforma& plata
 {
     const std::string biblioteca = bibliotecaDoArquivo(plataforma);
     if (!biblioteca.empty()) {
-        dm2.SQLConnection1.setVendorLib(biblioteca);
+        dm2.workstation.setVendorLib(biblioteca);
     }
-    dm2.sqlcon1.setDatabase(caminhoBancoSuite(contexto.IPServidorCentral));
+    dm2.reporting.setDatabase(caminhoBancoSuite(contexto.IPServidorCentral));
     if (!identificar(dm, contexto, plataforma)) {
         return false;
     }
-    dm2.SQLConnection1.setDatabase(
-        caminhoBancoInterface(contexto.IPServidorCentral, contexto.param.EstacaoLocal));
+    dm2.workstation.setDatabase(
+        caminhoBancoInterface(contexto.IPServidorCentral, contexto.EstacaoLocal));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "DM.h"
 #include "DM2.h"
 #include "DatabaseError.h"
+#include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -19,9 +20,9 @@ namespace zandoval {
 
 bool verificarLoja(DM& dm, Contexto& contexto, Acompanhamento& acompanhamento)
 {
-    contexto.LojaAusente = !lojaCadastrada(dm, contexto.param.CNPJLoja);
+    contexto.LojaAusente = !lojaCadastrada(dm.suite, contexto.CNPJLoja);
     if (contexto.LojaAusente) {
-        acompanhamento.mensagem(mensagemLojaAusente(2, contexto.param.CNPJLoja));
+        acompanhamento.mensagem(mensagemLojaAusente(2, contexto.CNPJLoja));
     }
     return !contexto.LojaAusente;
 }
@@ -32,8 +33,8 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
     comRetentativa([&] {
         materias.assign(1, ParamRelatorio::kTodasAsMaterias);
         // One rebuild at a time: the whole table is replaced.
-        Transaction t(dm.sqlcon1, {"INSUMOS"});
-        t.execute("Delete from INSUMOS");
+        Transaction t(dm.suite, {"INSUMOS"});
+        noPasso("apagando INSUMOS", [&] { t.execute("Delete from INSUMOS"); });
         Statement componen(t, std::string("Select ") + colunas::kComponen +
                                   " from COMPONEN where (GRUPO <> 'REV') and (GRUPO <> 'HOM') "
                                   "order by COMPONENTE");
@@ -64,11 +65,13 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
                               r[cFator].isNull() ? Value() : Value(r[cFator].asString())});
         }
         BulkInsert insumos(t, "INSUMOS", {"DCB", "DESCRICAO", "TIPORECEITA", "LISTA", "FATCORR"});
-        for (auto& l : linhas) {
-            insumos.add(std::move(l));
-        }
-        insumos.flush();
-        t.commit();
+        noPasso("gravando INSUMOS", [&] {
+            for (auto& l : linhas) {
+                insumos.add(std::move(l));
+            }
+            insumos.flush();
+            t.commit();
+        });
     });
     return materias;
 }
@@ -76,7 +79,7 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
 std::vector<std::string> listarLojas(DM2& dm2)
 {
     std::vector<std::string> lojas;
-    const RowSet cnpjs = queryDirect(dm2.sqlcon1, "Select distinct(CNPJ) from ESTACOES");
+    const RowSet cnpjs = queryDirect(dm2.reporting, "Select distinct(CNPJ) from ESTACOES");
     for (const auto& r : cnpjs.rows) {
         lojas.push_back(r[0].asString());
     }

@@ -5,20 +5,14 @@
 #include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
 #include "Arquivos.h"
-#include "CarregarConsumo.h"
-#include "ConsolidarConsumo.h"
 #include "Contexto.h"
 #include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
-#include "DatabaseError.h"
-#include "FontesBanco.h"
-#include "FontesQt.h"
+#include "ExecucaoRelatorio.h"
 #include "Inicializacao.h"
-#include "Listagem.h"
 #include "PlataformaSistema.h"
 #include "Renderizadores.h"
-#include "Transaction.h"
 #include "VerificacoesAtivacao.h"
 
 #include <QGuiApplication>
@@ -27,6 +21,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -38,31 +33,67 @@ constexpr int kArgumentos = 2;
 constexpr int kInicio = 3;
 constexpr int kLojaAusente = 4;
 
-constexpr const char* kUso =
-    "uso: zandoval-batch --de DATA --ate DATA [opções]\n"
-    "\n"
-    "Carrega as vendas do período e consolida o consumo de matérias primas, como o\n"
-    "botão \"Montar Relatório\" do programa.\n"
-    "\n"
-    "  --de DATA         primeiro dia do período (dd/mm/aa ou dd/mm/aaaa)\n"
-    "  --ate DATA        último dia do período\n"
-    "  --loja CNPJ       loja (padrão: a da estação)\n"
-    "  --tipo TEXTO      tipo de pedido (padrão: Pedido)\n"
-    "  --materia NOME    só esta matéria prima (padrão: Todas as matérias primas)\n"
-    "  --ini ARQUIVO     arquivo QUINDALE.INI (padrão: o da pasta do programa)\n"
-    "  --usuario NOME    usuário que identifica a estação (padrão: o do sistema)\n"
-    "  --saida ARQUIVO   grava a listagem no formato da extensão: .pdf, .html, .htm,\n"
-    "                    .txt, .rtf, .ndr (relatório salvo) ou .prn\n"
-    "\n"
-    "Layout da listagem (padrões do painel de parâmetros):\n"
-    "  --linhas N            linhas por página (60)\n"
-    "  --papel NOME          A4, A5 ou Letter (A4)\n"
-    "  --fonte-titulo NOME   (Lucida Console)      --tamanho-titulo N (13)\n"
-    "  --fonte-corpo NOME    (Lucida Console)      --tamanho-corpo N (10)\n"
-    "  --por-periodo S|N     período no cabeçalho (S)\n"
-    "\n"
-    "Saída: 0 concluído; 1 erro; 2 argumentos inválidos; 3 início falhou;\n"
-    "4 loja não cadastrada.\n";
+// The file extensions of the output formats: ".ndr, .prn, … ou .rtf".
+std::string extensoesSaida()
+{
+    std::vector<std::string> ext;
+    for (const auto& f : formatosArquivo()) {
+        for (const auto& e : f.extensoes()) {
+            ext.push_back("." + e);
+        }
+    }
+    std::string r;
+    for (std::size_t i = 0; i < ext.size(); ++i) {
+        r += (i == 0 ? "" : i + 1 == ext.size() ? " ou " : ", ") + ext[i];
+    }
+    return r;
+}
+
+std::string uso()
+{
+    std::ostringstream u;
+    u << "uso: zandoval-batch --de DATA --ate DATA [opções]\n"
+         "\n"
+         "Carrega as vendas do período e consolida o consumo de matérias primas, como o\n"
+         "botão \"Montar Relatório\" do programa.\n"
+         "\n"
+         "  --de DATA         primeiro dia do período (dd/mm/aa ou dd/mm/aaaa)\n"
+         "  --ate DATA        último dia do período\n"
+         "  --loja CNPJ       loja (padrão: a da estação)\n"
+         "  --tipo TEXTO      tipo de pedido (padrão: Pedido)\n"
+         "  --materia NOME    só esta matéria prima (padrão: Todas as matérias primas)\n"
+         "  --ini ARQUIVO     arquivo QUINDALE.INI (padrão: o da pasta do programa)\n"
+         "  --usuario NOME    usuário que identifica a estação (padrão: o do sistema)\n"
+         "  --saida ARQUIVO   grava a listagem no formato da extensão:\n"
+         "                    "
+      << extensoesSaida()
+      << "\n"
+         "\n"
+         "Layout da listagem (padrões do painel de parâmetros):\n";
+    for (const auto& o : opcoesLayout()) {
+        if (o.opcaoBatch.empty()) {
+            continue;
+        }
+        std::string descricao = o.descricaoBatch;
+        if (!o.escolhas.empty() && o.escolhas.size() <= 3) {
+            descricao.clear();
+            for (std::size_t i = 0; i < o.escolhas.size(); ++i) {
+                descricao += (i == 0                       ? ""
+                              : i + 1 == o.escolhas.size() ? " ou "
+                                                           : ", ") +
+                             o.escolhas[i];
+            }
+            descricao = o.descricaoBatch + ": " + descricao;
+        }
+        std::string opcao = "  " + o.opcaoBatch + " " + o.argumentoBatch;
+        opcao.resize(std::max<std::size_t>(opcao.size() + 1, 24), ' ');
+        u << opcao << descricao << " (" << o.padrao << ")\n";
+    }
+    u << "\n"
+         "Saída: 0 concluído; 1 erro; 2 argumentos inválidos; 3 início falhou;\n"
+         "4 loja não cadastrada.\n";
+    return u.str();
+}
 
 // The machine, with the logon name and the configuration file the caller chose.
 class PlataformaBatch : public PlataformaSistema
@@ -104,11 +135,13 @@ struct Argumentos
 
 std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro)
 {
-    static const char* const conhecidos[] = {"--de",          "--ate",           "--loja",
-                                             "--tipo",        "--materia",       "--ini",
-                                             "--usuario",     "--saida",         "--linhas",
-                                             "--papel",       "--fonte-titulo",  "--tamanho-titulo",
-                                             "--fonte-corpo", "--tamanho-corpo", "--por-periodo"};
+    std::vector<std::string> conhecidos = {"--de",      "--ate", "--loja",    "--tipo",
+                                           "--materia", "--ini", "--usuario", "--saida"};
+    for (const auto& o : opcoesLayout()) {
+        if (!o.opcaoBatch.empty()) {
+            conhecidos.push_back(o.opcaoBatch);
+        }
+    }
     Argumentos a;
     for (int i = 1; i < argc; i += 2) {
         const std::string nome = argv[i];
@@ -142,36 +175,10 @@ std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro
     }
     if (const auto it = a.valores.find("--saida");
         it != a.valores.end() && !formatoPorArquivo(it->second)) {
-        erro = "formato de saída desconhecido: " + it->second +
-               " (use .pdf, .html, .htm, .txt, .rtf, .ndr ou .prn)";
+        erro = "formato de saída desconhecido: " + it->second + " (use " + extensoesSaida() + ")";
         return std::nullopt;
     }
     return a;
-}
-
-// Stores the period in this workstation's PERIODO, as confirming the
-// parameters panel does: the first row, or a new one when there is none.
-void gravarPeriodo(DM2& dm2, const Date& de, const Date& ate)
-{
-    DataSet& periodo = dm2.Periodo;
-    periodo.open();
-    periodo.edit();
-    periodo.setField("DATAINICIAL", de);
-    periodo.setField("DATAFINAL", ate);
-    periodo.post();
-    periodo.close();
-}
-
-// The listing, laid out and written as the report engine would save it. Fonts
-// need a GUI application object; the batch runner's draws on no screen.
-void gravarListagem(DM2& dm2, const ParamRelatorio& p, const std::vector<TotalConsumo>& totais,
-                    const std::string& caminho)
-{
-    ArgumentosSemTela argumentos;
-    AplicacaoQt<QGuiApplication> app(argumentos.argc, argumentos.argv());
-    const FontesListagem fontes = fontesDoBanco(dm2);
-    MetricasQt metricas;
-    salvarRelatorio(gerarListagem(p, totais, fontes, metricas), caminho);
 }
 
 } // namespace
@@ -190,13 +197,17 @@ int main(int argc, char** argv)
         if (!erro.empty()) {
             std::cerr << "zandoval-batch: " << erro << "\n\n";
         }
-        std::cerr << kUso;
+        std::cerr << uso();
         return erro.empty() ? kConcluido : kArgumentos;
     }
-    const auto valor = [&](const char* nome, const char* padrao) {
+    const auto valor = [&](const std::string& nome, const std::string& padrao) {
         const auto it = args->valores.find(nome);
-        return it == args->valores.end() ? std::string(padrao) : it->second;
+        return it == args->valores.end() ? padrao : it->second;
     };
+
+    // The listing's fonts need an application object; it draws on no screen.
+    ArgumentosSemTela argumentos;
+    AplicacaoQt<QGuiApplication> app(argumentos.argc, argumentos.argv());
 
     PlataformaBatch plataforma;
     if (args->valores.count("--usuario")) {
@@ -221,40 +232,40 @@ int main(int argc, char** argv)
         }
         reconstruirInsumos(dm);
 
-        // What confirming the parameters panel does.
-        ParamRelatorio& p = contexto.param;
-        p.CNPJLoja = prefixoUtf8(valor("--loja", p.CNPJLoja.c_str()), 20);
-        p.TipoPedido = prefixoUtf8(valor("--tipo", "Pedido"), 25);
-        p.MateriaPrima = valor("--materia", ParamRelatorio::kTodasAsMaterias);
-        gravarPeriodo(dm2, *args->de, *args->ate);
+        // What confirming the parameters panel does: the request, then the
+        // period stored.
+        ParamRelatorio pedido;
+        pedido.CNPJLoja = prefixoUtf8(valor("--loja", contexto.CNPJLoja), 20);
+        pedido.EstacaoLocal = contexto.EstacaoLocal;
+        pedido.TipoPedido = prefixoUtf8(valor("--tipo", "Pedido"), 25);
+        pedido.MateriaPrima = valor("--materia", ParamRelatorio::kTodasAsMaterias);
+        pedido.DataInicial = args->de;
+        pedido.DataFinal = args->ate;
+        for (const auto& o : opcoesLayout()) {
+            if (!o.opcaoBatch.empty()) {
+                pedido.layout.*o.campo = valor(o.opcaoBatch, o.padrao);
+            }
+        }
+        gravarPeriodo(dm2, pedido);
 
-        const ResumoCarga carga = CarregarConsumo(dm, dm2, contexto, acompanhamento);
-        if (carga.resultado == ResultadoCarga::LojaAusente) {
+        const ResultadoRelatorio r = executarRelatorio(pedido, dm, dm2, acompanhamento);
+        if (!r.concluido()) {
             return kLojaAusente;
         }
-        const std::vector<TotalConsumo> totais = ConsolidarConsumo(dm2, contexto, acompanhamento);
-
+        const ParamRelatorio& p = r.pedido;
         std::cout << "Loja " << p.CNPJLoja << ", estação " << p.EstacaoLocal << ", tipo \""
-                  << p.TipoPedido << "\", período " << formatarData(*args->de) << " a "
-                  << formatarData(*args->ate) << "\n"
-                  << "Pedidos lidos: " << carga.pedidos << "\n"
-                  << "Linhas de detalhe gravadas: " << carga.linhas << "\n"
-                  << "Totais: " << totais.size() << "\n";
-        for (const auto& t : totais) {
+                  << p.TipoPedido << "\", período " << formatarData(*p.DataInicial) << " a "
+                  << formatarData(*p.DataFinal) << "\n"
+                  << "Pedidos lidos: " << r.carga.pedidos << "\n"
+                  << "Linhas de detalhe gravadas: " << r.carga.linhas << "\n"
+                  << "Totais: " << r.totais.size() << "\n";
+        for (const auto& t : r.totais) {
             std::cout << "  " << t.nomeInsumo << "  " << Decimal(t.qdeTotal).rescaled(-2).toString()
                       << " " << t.unidade.value_or("") << "\n";
         }
 
         if (const auto it = args->valores.find("--saida"); it != args->valores.end()) {
-            p.restaurarLayoutPadrao();
-            p.LinesPerPage = valor("--linhas", p.LinesPerPage.c_str());
-            p.PaperName = valor("--papel", p.PaperName.c_str());
-            p.TitleFontName = valor("--fonte-titulo", p.TitleFontName.c_str());
-            p.TitleFontSize = valor("--tamanho-titulo", p.TitleFontSize.c_str());
-            p.BodyFontName = valor("--fonte-corpo", p.BodyFontName.c_str());
-            p.BodyFontSize = valor("--tamanho-corpo", p.BodyFontSize.c_str());
-            p.ByPeriod = valor("--por-periodo", p.ByPeriod.c_str());
-            gravarListagem(dm2, p, totais, it->second);
+            salvarRelatorio(r, it->second);
             std::cout << "Listagem gravada em " << it->second << "\n";
         }
     } catch (const std::exception& e) {

@@ -10,36 +10,6 @@
 
 #include <QApplication>
 
-namespace {
-
-// Errors that escape a handler reach the application-wide error report; the
-// program goes on.
-class Aplicacao : public zandoval::AplicacaoQt<QApplication>
-{
-public:
-    Aplicacao(int& argc, char** argv, zandoval::Plataforma& plataforma)
-        : AplicacaoQt(argc, argv)
-        , m_plataforma(plataforma)
-    {
-    }
-    bool notify(QObject* alvo, QEvent* e) override
-    {
-        try {
-            return QApplication::notify(alvo, e);
-        } catch (const std::exception& x) {
-            m_plataforma.relatarErro(x.what());
-        } catch (...) {
-            m_plataforma.relatarErro("Erro desconhecido.");
-        }
-        return false;
-    }
-
-private:
-    zandoval::Plataforma& m_plataforma;
-};
-
-} // namespace
-
 int main(int, char**)
 {
     using namespace zandoval;
@@ -47,20 +17,20 @@ int main(int, char**)
     char nome[] = "zandoval";
     char* argv[] = {nome, nullptr};
     PlataformaQt plataforma;
-    Aplicacao app(argc, argv, plataforma);
+    AplicacaoQt<QApplication> app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZANDOVAL"));
 
+    // The configuration, then the two data modules, then the window that works
+    // on them. Errors of the window's work are reported where they happen
+    // (no exception leaves a slot).
     Contexto contexto;
-    // The window first, then the configuration, then the two data modules.
-    FormSNGPC janela(contexto, plataforma);
     DM dm;
     DM2 dm2;
     const ResultadoInicio inicio = iniciar(dm, dm2, contexto, plataforma);
     if (inicio.encerrar) {
         return 0;
     }
-    janela.ligarModulos(&dm, &dm2);
-    janela.aplicarCaption();
+    FormSNGPC janela(contexto, plataforma, dm, dm2);
     janela.show();
     QApplication::exec();
     return 0;

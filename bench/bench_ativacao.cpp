@@ -68,18 +68,17 @@ int main(int argc, char** argv)
     plataforma.configurarServidor(servidor);
     plataforma.usuario = o.usuario;
     Contexto contexto;
-    FormSNGPC janela(contexto, plataforma);
     DM dm;
     DM2 dm2;
     if (iniciar(dm, dm2, contexto, plataforma).encerrar) {
         std::cerr << "o início falhou\n";
         return 1;
     }
-    janela.ligarModulos(&dm, &dm2);
+    FormSNGPC janela(contexto, plataforma, dm, dm2);
     std::vector<double> tempos;
     for (int i = 0; i < 7; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        janela.FormActivate();
+        janela.ativar();
         tempos.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
@@ -88,7 +87,7 @@ int main(int argc, char** argv)
         "ativação com %lld componentes (%d na lista de matérias primas, %lld em INSUMOS): "
         "mediana %.3f s, máximo %.3f s\n",
         static_cast<long long>(queryDirect(c, "select count(*) from COMPONEN").rows[0][0].asInt()),
-        janela.ComboBox4->count(),
+        janela.findChild<QComboBox*>(QStringLiteral("ComboBox4"))->count(),
         static_cast<long long>(queryDirect(c, "select count(*) from INSUMOS").rows[0][0].asInt()),
         tempos[tempos.size() / 2], tempos.back());
     return plataforma.erros.empty() ? 0 : 1;

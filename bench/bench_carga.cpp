@@ -14,6 +14,7 @@
 #include "DM2.h"
 #include "GeradorAmostra.h"
 #include "Inicializacao.h"
+#include "ParamRelatorio.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
 #include "Transaction.h"
@@ -150,7 +151,7 @@ struct Medida
     std::uint64_t linhas = 0;
 };
 
-Medida medir(Connection& c, DM& dm, DM2& dm2, Contexto& contexto, int repeticoes)
+Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int repeticoes)
 {
     const Date de{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
     const Date ate{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
@@ -170,10 +171,10 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, Contexto& contexto, int repeticoes
         limpar(c);
         Silencioso silencioso;
         t0 = Relogio::now();
-        const ResumoCarga r = CarregarConsumo(dm, dm2, contexto, silencioso);
+        const ResumoCarga r = CarregarConsumo(pedido, dm.suite, dm2.reporting, silencioso);
         const double tCarga = segundos(t0);
         const auto t1 = Relogio::now();
-        ConsolidarConsumo(dm2, contexto, silencioso);
+        ConsolidarConsumo(pedido, dm2.reporting, silencioso);
         consolidacao.push_back(segundos(t1));
         carga.push_back(tCarga);
         programa.push_back(segundos(t0));
@@ -251,11 +252,12 @@ int main(int argc, char** argv)
         std::cerr << "o início falhou\n";
         return 1;
     }
-    contexto.param.TipoPedido = "Pedido";
-    executeDirect(dm2.SQLConnection1, "delete from PERIODO");
-    executeDirect(dm2.SQLConnection1, "insert into PERIODO (DATAINICIAL, DATAFINAL) values (?, ?)",
-                  {Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}},
-                   Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}}});
+    ParamRelatorio pedido;
+    pedido.CNPJLoja = contexto.CNPJLoja;
+    pedido.EstacaoLocal = contexto.EstacaoLocal;
+    pedido.TipoPedido = "Pedido";
+    pedido.DataInicial = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
+    pedido.DataFinal = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
 
     std::printf("%-8s %8s %10s %10s %10s %10s %7s\n", "pedidos", "linhas", "servidor", "carga",
                 "consolid.", "programa", "razão");
@@ -264,7 +266,7 @@ int main(int argc, char** argv)
     for (int k = 0; k < 2; ++k) {
         opcoes.pedidos = tamanhos[k];
         gerarAmostra(c, opcoes);
-        medidas[k] = medir(c, dm, dm2, contexto, repeticoes);
+        medidas[k] = medir(c, dm, dm2, pedido, repeticoes);
         const Medida& m = medidas[k];
         std::printf("%-8d %8llu %9.2fs %9.2fs %9.2fs %9.2fs %7.2f\n", tamanhos[k],
                     static_cast<unsigned long long>(m.linhas), m.servidor, m.carga, m.consolidacao,

@@ -198,12 +198,14 @@ void BulkInsert::send(std::vector<Value> block)
     if (linhas == m_rowsPerBlock) {
         if (!m_block) {
             waitIdle();
-            m_block = prepareBlock(m_rowsPerBlock);
+            m_block = noPasso(m_table + ", preparando a inserção em bloco",
+                              [&] { return prepareBlock(m_rowsPerBlock); });
         }
         sendEncoded(nullptr, m_block.get(), std::move(block), linhas);
     } else {
         waitIdle(); // the shorter block's statement is prepared on the same connection
-        auto ultimo = prepareBlock(linhas);
+        auto ultimo = noPasso(m_table + ", preparando a inserção em bloco",
+                              [&] { return prepareBlock(linhas); });
         Statement* s = ultimo.get();
         sendEncoded(std::move(ultimo), s, std::move(block), linhas);
     }
@@ -245,6 +247,10 @@ void BulkInsert::work()
         std::exception_ptr erro;
         try {
             m_sendingStatement->execute(m_transaction, *m_sending);
+        } catch (const DatabaseError& e) {
+            // Named for the caller, which gets it on another thread.
+            erro = std::make_exception_ptr(e.noPasso(m_table + ", inserindo um bloco de " +
+                                                     std::to_string(m_sendingRows) + " linhas"));
         } catch (...) {
             erro = std::current_exception();
         }

@@ -53,6 +53,13 @@ std::map<std::string, std::weak_ptr<ClientLibrary>>& carregadas()
     return *mapa;
 }
 
+// Guards carregadas().
+std::mutex& travaCarregadas()
+{
+    static std::mutex trava;
+    return trava;
+}
+
 } // namespace
 
 std::string ClientLibrary::platformPath(const std::string& vendorLib)
@@ -78,8 +85,7 @@ std::string ClientLibrary::platformPath(const std::string& vendorLib)
 
 std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& vendorLib)
 {
-    static std::mutex trava;
-    const std::lock_guard guarda(trava);
+    const std::lock_guard guarda(travaCarregadas());
     const std::string caminho = platformPath(vendorLib);
     if (auto existente = carregadas()[caminho].lock()) {
         return existente;
@@ -115,11 +121,38 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& vendorLib)
     }
     std::shared_ptr<ClientLibrary> lib(
         new ClientLibrary(caminho, reinterpret_cast<void*>(handle), entrada()));
+    using SqlState = void (*)(char*, const std::intptr_t*);
+#ifdef _WIN32
+    lib->m_sqlState = reinterpret_cast<SqlState>(GetProcAddress(handle, "fb_sqlstate"));
+#else
+    lib->m_sqlState = reinterpret_cast<SqlState>(dlsym(handle, "fb_sqlstate"));
+#endif
     carregadas()[caminho] = lib;
     // Keep one reference for the life of the process (see carregadas()).
     static auto* vivas = new std::vector<std::shared_ptr<ClientLibrary>>;
     vivas->push_back(lib);
     return lib;
+}
+
+std::string ClientLibrary::sqlState(Firebird::IUtil* util, const std::intptr_t* status)
+{
+    std::shared_ptr<ClientLibrary> lib;
+    {
+        const std::lock_guard guarda(travaCarregadas());
+        for (const auto& [caminho, fraca] : carregadas()) {
+            auto l = fraca.lock();
+            if (l && l->m_master->getUtilInterface() == util) {
+                lib = std::move(l);
+                break;
+            }
+        }
+    }
+    if (!lib || !lib->m_sqlState || !status) {
+        return {};
+    }
+    char estado[8] = {};
+    lib->m_sqlState(estado, status);
+    return estado;
 }
 
 ClientLibrary::ClientLibrary(std::string path, void* handle, Firebird::IMaster* master)

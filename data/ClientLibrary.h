@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace Firebird {
 class IMaster;
-}
+class IUtil;
+} // namespace Firebird
 
 namespace zandoval {
 
@@ -31,6 +33,10 @@ public:
     ClientLibrary& operator=(const ClientLibrary&) = delete;
 
     Firebird::IMaster* master() const { return m_master; }
+
+    // The SQLSTATE ("23000") of an error status vector, as the loaded library
+    // whose utility interface is `util` works it out; empty when none can.
+    static std::string sqlState(Firebird::IUtil* util, const std::intptr_t* status);
     const std::string& path() const { return m_path; }
 
 private:
@@ -39,6 +45,8 @@ private:
     std::string m_path;
     void* m_handle = nullptr;
     Firebird::IMaster* m_master = nullptr;
+    // fb_sqlstate of the library.
+    void (*m_sqlState)(char*, const std::intptr_t*) = nullptr;
 };
 
 } // namespace zandoval

@@ -25,15 +25,21 @@ void raise(const Firebird::FbException& e, Firebird::IUtil* util)
         texto = deCp1252(texto);
     }
     std::vector<std::intptr_t> codigos;
+    std::string sqlState;
     const intptr_t* v = e.getStatus()->getErrors();
     while (v && *v != isc_arg_end) {
         const intptr_t tipo = v[0];
         if (tipo == isc_arg_gds) {
             codigos.push_back(v[1]);
+        } else if (tipo == isc_arg_sql_state && v[1] != 0) {
+            sqlState = reinterpret_cast<const char*>(v[1]);
         }
         v += (tipo == isc_arg_cstring) ? 3 : 2;
     }
-    throw DatabaseError(texto, std::move(codigos));
+    if (sqlState.empty()) {
+        sqlState = ClientLibrary::sqlState(util, e.getStatus()->getErrors());
+    }
+    throw DatabaseError(texto, std::move(codigos), std::move(sqlState));
 }
 
 Connection::Connection(ConnectionSettings settings)

@@ -6,11 +6,12 @@
 namespace zandoval {
 
 // The second data module: a second, independent connection to the suite
-// database for the reporting tables, and the connection to the workstation's
-// interface database for its stored report period.
+// database, on which the reporting tables RP_VENDAMP and RP_CONSMP are written
+// (so that the load reads on one connection while it writes on the other), and
+// the connection to the workstation's interface database, which keeps the
+// report period in PERIODO (`Periodo`).
 //
-// Every posted row of `RP_VendaMP`, `RP_ConsMP` and `Periodo` is applied and the
-// dataset read again at once.
+// A posted `Periodo` row is applied and the dataset read again at once.
 class DM2
 {
 public:
@@ -18,12 +19,14 @@ public:
     DM2(const DM2&) = delete;
     DM2& operator=(const DM2&) = delete;
 
-    Connection sqlcon1;
-    Connection SQLConnection1;
+    Connection reporting;
+    Connection workstation;
 
-    DataSet RP_VendaMP;
-    DataSet RP_ConsMP;
     DataSet Periodo;
 };
+
+// Applies a posted row and reads the dataset again: each posted row is in the
+// database when the post returns.
+void aplicarERelert(DataSet& dataset);
 
 } // namespace zandoval

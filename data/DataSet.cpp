@@ -42,9 +42,6 @@ void DataSet::open()
     m_active = true;
     m_cursor = 0;
     m_eof = m_rows.empty();
-    if (!m_rows.empty()) {
-        scrolled();
-    }
 }
 
 void DataSet::close()
@@ -57,13 +54,6 @@ void DataSet::close()
     m_eof = true;
 }
 
-void DataSet::scrolled()
-{
-    if (afterScroll) {
-        afterScroll(*this);
-    }
-}
-
 void DataSet::first()
 {
     if (!m_active) {
@@ -74,7 +64,6 @@ void DataSet::first()
     }
     m_cursor = 0;
     m_eof = m_rows.empty();
-    scrolled();
 }
 
 void DataSet::next()
@@ -93,7 +82,6 @@ void DataSet::next()
     } else {
         m_eof = true;
     }
-    scrolled();
 }
 
 int DataSet::column(std::string_view name) const

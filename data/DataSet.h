@@ -13,13 +13,8 @@ namespace zandoval {
 class Connection;
 
 // An in-memory copy of one query's rows over one table, with a cursor, edits
-// kept until applied, and two events:
-//
-// - afterScroll runs when the dataset opens holding at least one row; after
-//   every first(), even on an empty dataset; after every next(), including the
-//   move that finds no further row (which runs it once more for the last row).
-//   A next() made when the end has already been reached runs nothing.
-// - afterPost runs when an appended or edited row has been posted.
+// kept until applied, and an event: afterPost runs when an appended or edited
+// row has been posted.
 //
 // Past the end the cursor stays on the last row: its fields still read. On a
 // closed or empty dataset every field reads as NULL.
@@ -30,7 +25,6 @@ public:
     // all of its columns as they were read when `keyFields` is empty.
     DataSet(Connection& connection, std::string table, std::vector<std::string> keyFields);
 
-    std::function<void(DataSet&)> afterScroll;
     std::function<void(DataSet&)> afterPost;
 
     Connection& connection() const { return m_connection; }
@@ -92,7 +86,6 @@ private:
 
     int column(std::string_view name) const;
     void load();
-    void scrolled();
 
     Connection& m_connection;
     std::string m_table;

@@ -16,10 +16,20 @@ constexpr std::intptr_t kNetWrite = 335544727;           // isc_net_write_err
 constexpr std::intptr_t kConnectionShutdown = 335544856; // isc_att_shutdown
 } // namespace
 
-DatabaseError::DatabaseError(const std::string& message, std::vector<std::intptr_t> codes)
+DatabaseError::DatabaseError(const std::string& message, std::vector<std::intptr_t> codes,
+                             std::string sqlState)
     : std::runtime_error(message)
     , m_codes(std::move(codes))
+    , m_sqlState(std::move(sqlState))
+    , m_serverMessage(message)
 {
+}
+
+DatabaseError DatabaseError::noPasso(const std::string& passo) const
+{
+    DatabaseError e(passo + ": " + what(), m_codes, m_sqlState);
+    e.m_serverMessage = m_serverMessage;
+    return e;
 }
 
 bool DatabaseError::hasCode(std::intptr_t code) const

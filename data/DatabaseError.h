@@ -9,11 +9,21 @@ namespace zandoval {
 
 // The one error type for every failure of the database link: the server's
 // refusals, a lost connection, a client library that cannot be loaded. what()
-// carries the server's own text (UTF-8), as the user is to see it.
+// carries, as the user is to see it, the steps it happened in, outermost
+// first, then the server's own text (UTF-8): "gravando RP_VENDAMP: …".
 class DatabaseError : public std::runtime_error
 {
 public:
-    explicit DatabaseError(const std::string& message, std::vector<std::intptr_t> codes = {});
+    explicit DatabaseError(const std::string& message, std::vector<std::intptr_t> codes = {},
+                           std::string sqlState = {});
+
+    // The same error, in the step it happened in ("gravando RP_VENDAMP").
+    DatabaseError noPasso(const std::string& passo) const;
+
+    // The server's SQLSTATE ("23000"); empty when the server gave none.
+    const std::string& sqlState() const { return m_sqlState; }
+    // The server's text without the steps.
+    const std::string& serverMessage() const { return m_serverMessage; }
 
     // The server's error codes (isc_*), in the order the status vector gave them.
     const std::vector<std::intptr_t>& codes() const { return m_codes; }
@@ -29,6 +39,19 @@ public:
 
 private:
     std::vector<std::intptr_t> m_codes;
+    std::string m_sqlState;
+    std::string m_serverMessage;
 };
+
+// Runs one step of a piece of work; a DatabaseError out of it goes on with the
+// step's name added.
+template <class Trabalho> decltype(auto) noPasso(const std::string& passo, Trabalho&& trabalho)
+{
+    try {
+        return trabalho();
+    } catch (const DatabaseError& e) {
+        throw e.noPasso(passo);
+    }
+}
 
 } // namespace zandoval

@@ -15,17 +15,6 @@ bool familiaDeLarguraFixa(const std::string& familia)
            familia == "Courier New" || familia == "Courier";
 }
 
-// One device, at the PDF's resolution, for every measurement.
-QPdfWriter& dispositivo()
-{
-    static QPdfWriter* pdf = [] {
-        auto* w = new QPdfWriter(QString());
-        w->setResolution(1200);
-        return w;
-    }();
-    return *pdf;
-}
-
 } // namespace
 
 QFont fonteQt(const Fonte& fonte)
@@ -43,16 +32,34 @@ QFont fonteQt(const Fonte& fonte)
     return f;
 }
 
+FamiliaUsada familiaUsada(const Fonte& fonte)
+{
+    const QFont f = fonteQt(fonte);
+    const QFontInfo info(f);
+    if (QFontDatabase::families().contains(QString::fromStdString(fonte.familia))) {
+        return {fonte.familia, info.fixedPitch()};
+    }
+    return {info.family().toStdString(), info.fixedPitch()};
+}
+
+MetricasQt::MetricasQt()
+    : m_dispositivo(std::make_unique<QPdfWriter>(QString()))
+{
+    m_dispositivo->setResolution(1200);
+}
+
+MetricasQt::~MetricasQt() = default;
+
 double MetricasQt::largura(const std::string& texto, const Fonte& fonte)
 {
-    const QFontMetricsF m(fonteQt(fonte), &dispositivo());
-    return m.horizontalAdvance(QString::fromStdString(texto)) * 72.0 / dispositivo().resolution();
+    const QFontMetricsF m(fonteQt(fonte), m_dispositivo.get());
+    return m.horizontalAdvance(QString::fromStdString(texto)) * 72.0 / m_dispositivo->resolution();
 }
 
 double MetricasQt::descendente(const Fonte& fonte)
 {
-    const QFontMetricsF m(fonteQt(fonte), &dispositivo());
-    return m.descent() * 72.0 / dispositivo().resolution();
+    const QFontMetricsF m(fonteQt(fonte), m_dispositivo.get());
+    return m.descent() * 72.0 / m_dispositivo->resolution();
 }
 
 } // namespace zandoval

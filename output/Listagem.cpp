@@ -151,7 +151,7 @@ std::vector<std::string> celulasConsumo(const TotalConsumo& total)
             total.unidade.value_or("")};
 }
 
-void PrintListing(ReportSurface& surface, const ParamRelatorio& p,
+void PrintListing(ReportSurface& surface, const LayoutListagem& p,
                   const std::vector<ColunaListagem>& colunas,
                   const std::vector<std::vector<std::string>>& linhas, const FontesListagem& fontes)
 {
@@ -265,7 +265,7 @@ void PrintListing(ReportSurface& surface, const ParamRelatorio& p,
 
 namespace zandoval {
 
-DocumentoRelatorio gerarListagem(const ParamRelatorio& param,
+DocumentoRelatorio gerarListagem(const LayoutListagem& param,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas)
 {

@@ -52,7 +52,7 @@ struct FontesListagem
 // page. Columns are laid out in characters, three blanks apart; a column with a
 // number format is formatted and right-aligned under its title. When the rows
 // fill the last page exactly, no page holding only the heading follows.
-void PrintListing(ReportSurface& surface, const ParamRelatorio& param,
+void PrintListing(ReportSurface& surface, const LayoutListagem& param,
                   const std::vector<ColunaListagem>& colunas,
                   const std::vector<std::vector<std::string>>& linhas,
                   const FontesListagem& fontes);
@@ -60,7 +60,7 @@ void PrintListing(ReportSurface& surface, const ParamRelatorio& param,
 // One generation of the consumption listing into a page description: the
 // engine's page settings (margins of 0.5 inch left and top, 0.25 bottom; the
 // paper by name) and the listing of the totals.
-DocumentoRelatorio gerarListagem(const ParamRelatorio& param,
+DocumentoRelatorio gerarListagem(const LayoutListagem& param,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas);
 

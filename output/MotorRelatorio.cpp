@@ -1,6 +1,7 @@
 #include "MotorRelatorio.h"
 
 #include "Arquivos.h"
+#include "ErroNoSlot.h"
 #include "FontesQt.h"
 #include "Renderizadores.h"
 
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
@@ -37,6 +39,15 @@ namespace {
 class CancelarGeracao : public std::exception
 {
 };
+
+// The error report of the engine's own windows: a box over them.
+RelatorErro relatorNaJanela(QWidget* janela)
+{
+    return [janela](const std::string& texto) {
+        QMessageBox::critical(janela, QApplication::applicationName(),
+                              QString::fromStdString(texto));
+    };
+}
 
 // "Report Status": what the engine is doing, with a way to stop it.
 class JanelaStatus : public QDialog
@@ -90,7 +101,7 @@ public:
         for (const auto& f : formatosArquivo()) {
             formato->addItem(QString::fromStdString(f.nome));
         }
-        formato->setCurrentIndex(2);
+        formato->setCurrentIndex(static_cast<int>(formatoPreselecionado()));
         arquivo = new QLineEdit(destino);
         auto* procurar = new QPushButton(QStringLiteral("..."), destino);
         auto* linhaArquivo = new QHBoxLayout;
@@ -201,10 +212,10 @@ private:
 class JanelaPreview : public QDialog
 {
 public:
-    JanelaPreview(QWidget* pai, QPrinter& impressora, DocumentoRelatorio documento)
+    JanelaPreview(QWidget* pai, QPrinter& impressora, ResultadoRelatorio resultado)
         : QDialog(pai)
         , m_impressora(impressora)
-        , m_documento(std::move(documento))
+        , m_resultado(std::move(resultado))
     {
         setWindowTitle(QStringLiteral("Report Preview"));
         auto* c = new QVBoxLayout(this);
@@ -213,8 +224,10 @@ public:
         m_pagina = new QLabel(this);
         c->addWidget(barra);
         c->addWidget(m_widget, 1);
-        connect(m_widget, &QPrintPreviewWidget::paintRequested, this,
-                [this](QPrinter* p) { desenharPaginas(*p, m_documento); });
+        connect(m_widget, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
+            executarNoSlot(relatorNaJanela(this),
+                           [&] { desenharPaginas(*p, m_resultado.documento); });
+        });
         connect(m_widget, &QPrintPreviewWidget::previewChanged, this, [this] { atualizar(); });
         barra->addAction(QStringLiteral("|<"), this, [this] { ir(1); });
         barra->addAction(QStringLiteral("<"), this, [this] { ir(m_widget->currentPage() - 1); });
@@ -228,12 +241,14 @@ public:
         barra->addAction(QStringLiteral("Page Width"), this, [this] { m_widget->fitToWidth(); });
         barra->addSeparator();
         barra->addAction(QStringLiteral("Print"), this, [this] {
-            QPrintDialog dialogo(&m_impressora, this);
-            if (dialogo.exec() == QDialog::Accepted) {
-                OpcoesSaida o;
-                o.copias = m_impressora.copyCount();
-                imprimir(m_impressora, m_documento, o);
-            }
+            executarNoSlot(relatorNaJanela(this), [&] {
+                QPrintDialog dialogo(&m_impressora, this);
+                if (dialogo.exec() == QDialog::Accepted) {
+                    OpcoesSaida o;
+                    o.copias = m_impressora.copyCount();
+                    imprimir(m_impressora, m_resultado.documento, o);
+                }
+            });
         });
         // A report saved as a snapshot opens again in the same window.
         barra->addAction(QStringLiteral("Open"), this, [this] {
@@ -241,14 +256,15 @@ public:
                 QFileDialog::getOpenFileName(this, QStringLiteral("Open"), {},
                                              QStringLiteral("Rave Snapshot File (NDR) (*.ndr)"));
             if (!nome.isEmpty()) {
-                abrir(nome.toStdString());
+                executarNoSlot(relatorNaJanela(this), [&] { abrir(nome.toStdString()); });
             }
         });
         barra->addAction(QStringLiteral("Save"), this, [this] {
             const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), {},
                                                               DialogoSaida::filtros());
             if (!nome.isEmpty()) {
-                salvarRelatorio(m_documento, nome.toStdString());
+                executarNoSlot(relatorNaJanela(this),
+                               [&] { salvarRelatorio(m_resultado, nome.toStdString()); });
             }
         });
         m_widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
@@ -260,7 +276,10 @@ public:
 
     void abrir(const std::string& caminho)
     {
-        m_documento = DocumentoRelatorio::desserializar(lerArquivo(caminhoUtf8(caminho)));
+        const std::string conteudo = lerArquivo(caminhoUtf8(caminho));
+        // A listing opened from a file is its pages only.
+        m_resultado = ResultadoRelatorio{};
+        m_resultado.documento = DocumentoRelatorio::desserializar(conteudo);
         m_widget->updatePreview();
         ir(1);
     }
@@ -278,7 +297,7 @@ private:
     }
 
     QPrinter& m_impressora;
-    DocumentoRelatorio m_documento;
+    ResultadoRelatorio m_resultado;
     QPrintPreviewWidget* m_widget;
     QLabel* m_pagina;
 };
@@ -311,13 +330,30 @@ void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento)
 {
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setFullPage(true);
-    JanelaPreview preview(janela, impressora, documento);
+    ResultadoRelatorio resultado;
+    resultado.documento = documento;
+    JanelaPreview preview(janela, impressora, std::move(resultado));
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }
 
 void ExecuteReport(QWidget* janela, const std::string& papel,
                    const std::function<DocumentoRelatorio()>& gerar)
+{
+    ExecuteReport(janela, papel, [&] {
+        ResultadoRelatorio r;
+        r.documento = gerar();
+        return r;
+    });
+}
+
+void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado)
+{
+    ExecuteReport(janela, resultado.pedido.layout.PaperName, [&] { return resultado; });
+}
+
+void ExecuteReport(QWidget* janela, const std::string& papel,
+                   const std::function<ResultadoRelatorio()>& gerar)
 {
     QPrinter impressora(QPrinter::HighResolution);
     // Margins 0.5 inch left and top and 0.25 bottom are laid out in the page
@@ -332,8 +368,10 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
         tamanhos.assign(suportados.begin(), suportados.end());
     }
     if (tamanhos.empty()) {
-        tamanhos = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A5),
-                    QPageSize(QPageSize::Letter)};
+        for (const auto& p : papeis()) {
+            tamanhos.emplace_back(QSizeF(p.larguraPolegadas, p.alturaPolegadas), QPageSize::Inch,
+                                  QString(), QPageSize::FuzzyMatch);
+        }
     }
     for (const auto& t : tamanhos) {
         nomes.push_back(t.name().toStdString());
@@ -350,16 +388,16 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
     const OpcoesSaida o = dialogo.opcoes();
 
     JanelaStatus status(janela);
-    DocumentoRelatorio documento;
     try {
         status.mostrar(QStringLiteral("Generating page %p"), 1);
-        documento = gerar();
+        const ResultadoRelatorio resultado = gerar();
+        const DocumentoRelatorio& documento = resultado.documento;
         status.mostrar(QStringLiteral("Generating page %p"),
                        static_cast<int>(documento.paginas.size()));
         status.hide();
         switch (o.destino) {
         case OpcoesSaida::Destino::Preview: {
-            JanelaPreview preview(janela, impressora, documento);
+            JanelaPreview preview(janela, impressora, resultado);
             preview.setWindowState(Qt::WindowMaximized);
             preview.exec();
             break;
@@ -374,7 +412,7 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
             if (!formatoPorArquivo(caminho)) {
                 caminho += "." + f.extensao;
             }
-            salvarRelatorio(documento, caminho);
+            salvarRelatorio(resultado, caminho);
             break;
         }
         }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "PaginaRelatorio.h"
+#include "Renderizadores.h"
+#include "ResultadoRelatorio.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +21,7 @@ struct OpcoesSaida
     enum class Destino { Preview, Impressora, Arquivo };
     Destino destino = Destino::Preview;
     std::string arquivo;
-    std::size_t formato = 2; // index into formatosArquivo(): PDF
+    std::size_t formato = formatoPreselecionado(); // index into formatosArquivo()
     int copias = 1;
     bool agrupar = true;
     bool duplex = false;
@@ -42,12 +44,18 @@ void imprimir(QPrinter& impressora, const DocumentoRelatorio& documento, const O
 void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento);
 
 // One run of the report engine: sets the printer's paper by `papel`, asks for
-// the destination ("Output Options"), has the pages generated (with the
-// "Report Status" window) and shows them in the modal, maximized "Report
-// Preview", prints them or saves them. Returns when the engine is done; a
-// cancelled dialog ends it quietly. Errors (a layout option that is no number,
-// a file that cannot be written) go to the caller.
+// the destination ("Output Options"), has the result generated (with the
+// "Report Status" window) and shows its pages in the modal, maximized "Report
+// Preview", prints them or saves them in the chosen format. Returns when the
+// engine is done; a cancelled dialog ends it quietly, without generating.
+// Errors (a layout option that is no number, a file that cannot be written) go
+// to the caller; those of the preview's own commands go to the error report.
+void ExecuteReport(QWidget* janela, const std::string& papel,
+                   const std::function<ResultadoRelatorio()>& gerar);
+// The same for a report that is only its pages.
 void ExecuteReport(QWidget* janela, const std::string& papel,
                    const std::function<DocumentoRelatorio()>& gerar);
+// The output of a run's result, on the paper of its request.
+void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado);
 
 } // namespace zandoval

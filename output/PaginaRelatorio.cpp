@@ -1,5 +1,7 @@
 #include "PaginaRelatorio.h"
 
+#include "ParamRelatorio.h"
+
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -79,13 +81,9 @@ std::vector<std::string> campos(const std::string& linha)
 void DocumentoRelatorio::definirPapel(const std::string& nome)
 {
     papel = nome;
-    if (nome == "A5") {
-        larguraPolegadas = 5.83, alturaPolegadas = 8.27;
-    } else if (nome == "Letter") {
-        larguraPolegadas = 8.5, alturaPolegadas = 11;
-    } else {
-        larguraPolegadas = 8.27, alturaPolegadas = 11.69;
-    }
+    const Papel& p = papelPorNome(nome);
+    larguraPolegadas = p.larguraPolegadas;
+    alturaPolegadas = p.alturaPolegadas;
 }
 
 std::string DocumentoRelatorio::serializar() const

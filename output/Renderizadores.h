@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PaginaRelatorio.h"
+#include "ResultadoRelatorio.h"
 
 #include <functional>
 #include <string>
@@ -10,22 +11,35 @@ class QPagedPaintDevice;
 
 namespace zandoval {
 
-// The file formats a generated report can be saved in, in the order they are
-// offered, with the name shown and the file patterns.
+// The file formats a report can be saved in, in the order they are offered:
+// the name shown, the file patterns, the extension added to a name without one,
+// and the writer. A writer gets the whole result of the run (the request, the
+// totals, the detail rows, the generated pages) and throws std::runtime_error
+// when the file cannot be written. The first format marked `preselecionado` is
+// the output dialog's choice until the user picks another.
 struct FormatoArquivo
 {
     std::string nome;
-    std::string padrao;
-    std::string extensao; // the first extension, without the dot
+    std::string padrao;   // "*.html;*.htm"
+    std::string extensao; // without the dot
+    std::function<void(const ResultadoRelatorio&, const std::string& caminho)> gravar;
+    bool preselecionado = false;
+
+    // The extensions of the patterns, without the dot ("html", "htm").
+    std::vector<std::string> extensoes() const;
 };
 const std::vector<FormatoArquivo>& formatosArquivo();
+// The output dialog's preselected format, as an index into formatosArquivo().
+std::size_t formatoPreselecionado();
 
-// The format of a file name by its extension (".pdf", ".html" or ".htm",
-// ".txt", ".rtf", ".ndr", ".prn"; case ignored); nullptr when none fits.
+// The format of a file name by its extension (any of a format's patterns, case
+// ignored); nullptr when none fits.
 const FormatoArquivo* formatoPorArquivo(const std::string& caminho);
 
-// Writes the report in the format of the file's extension. Throws
-// std::runtime_error when the file cannot be written.
+// Writes the result in the format of the file's extension. Throws
+// std::runtime_error for an unknown extension or a file that cannot be written.
+void salvarRelatorio(const ResultadoRelatorio& resultado, const std::string& caminho);
+// The same for a report without the run's data (a snapshot opened again).
 void salvarRelatorio(const DocumentoRelatorio& documento, const std::string& caminho);
 
 // Draws the pages from..to (counted from 1; 0 for all) on a paged device (a

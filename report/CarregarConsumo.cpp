@@ -3,11 +3,9 @@
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
 #include "ColumnLists.h"
-#include "Contexto.h"
 #include "Cp1252.h"
-#include "DM.h"
-#include "DM2.h"
 #include "FormatarCNPJ.h"
+#include "ParamRelatorio.h"
 #include "RegrasQuantidade.h"
 #include "Retentativa.h"
 #include "Statement.h"
@@ -20,18 +18,6 @@
 namespace zandoval {
 
 namespace {
-
-// Clears the in-progress indicator however the load ends.
-struct Indicador
-{
-    explicit Indicador(bool& b)
-        : ref(b)
-    {
-        ref = true;
-    }
-    ~Indicador() { ref = false; }
-    bool& ref;
-};
 
 // CONVUNID, read once per load. A look-up takes the first row (in the table's
 // order) that the server would find equal, and uses it only when it also reads
@@ -195,52 +181,33 @@ std::string mensagemLojaAusente(int numero, const std::string& cnpj)
            "registro na tabela \"DADOS GERAIS\" antes de continuar.";
 }
 
-bool lojaCadastrada(DM& dm, const std::string& cnpj)
+bool lojaCadastrada(Connection& suite, const std::string& cnpj)
 {
     // A workstation without a store CNPJ has no store: "no row" must not pass
     // as the empty CGC it reads as.
     if (cnpj.empty()) {
         return false;
     }
-    const RowSet r = queryDirect(dm.sqlcon1,
+    const RowSet r = queryDirect(suite,
                                  std::string("Select ") + colunas::kDadosGer +
                                      " from DADOSGER where CGC = cast(? as varchar(20))",
                                  {cnpj});
     return !r.empty() && r.at(0, "CGC").asString() == cnpj;
 }
 
-ResumoCarga CarregarConsumo(DM& dm, DM2& dm2, Contexto& contexto, Acompanhamento& acompanhamento)
+ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connection& reporting,
+                            Acompanhamento& acompanhamento)
 {
     ResumoCarga resumo;
-    if (contexto.LojaAusente) {
-        resumo.resultado = ResultadoCarga::LojaAusente;
-        return resumo;
-    }
-    if (contexto.CargaEmCurso) {
-        resumo.resultado = ResultadoCarga::CargaEmCurso;
-        return resumo;
-    }
-    const Indicador emCurso(contexto.CargaEmCurso);
-    ParamRelatorio& p = contexto.param;
-
-    // The period, as confirmed in the parameters.
-    {
-        const RowSet periodo = queryDirect(
-            dm2.SQLConnection1, std::string("select ") + colunas::kPeriodo + " from PERIODO");
-        p.DataInicial = periodo.empty() ? std::nullopt : periodo.at(0, "DATAINICIAL").asDate();
-        p.DataFinal = periodo.empty() ? std::nullopt : periodo.at(0, "DATAFINAL").asDate();
-    }
     const auto data = [](const std::optional<Date>& d) { return d ? Value(*d) : Value(); };
     const std::string textoPeriodo = (p.DataInicial ? formatarData(*p.DataInicial) : "") + " a " +
                                      (p.DataFinal ? formatarData(*p.DataFinal) : "");
 
-    if (!lojaCadastrada(dm, p.CNPJLoja)) {
-        contexto.LojaAusente = true;
+    if (!lojaCadastrada(suite, p.CNPJLoja)) {
         acompanhamento.mensagem(mensagemLojaAusente(5, p.CNPJLoja));
         resumo.resultado = ResultadoCarga::LojaAusente;
         return resumo;
     }
-    contexto.LojaAusente = false;
 
     acompanhamento.mostrarTermometro("Carregando as vendas", "Carregando Vendas", 0);
     // However the load ends, the progress surfaces go away.
@@ -256,10 +223,10 @@ ResumoCarga CarregarConsumo(DM& dm, DM2& dm2, Contexto& contexto, Acompanhamento
     std::vector<std::string> avisos;
     resumo.tentativas = comRetentativa([&] {
         avisos.clear();
-        Transaction leitura(dm.sqlcon1);
+        Transaction leitura(suite);
         // One load at a time writes the detail, so that the codes read below
         // stay free until this load commits.
-        Transaction escrita(dm2.sqlcon1, {"RP_VENDAMP"});
+        Transaction escrita(reporting, {"RP_VENDAMP"});
 
         const std::vector<Value> filtro = {p.TipoPedido, data(p.DataInicial), data(p.DataFinal)};
         resumo.pedidos = static_cast<int>(leitura.query(kContaPedidos, filtro).rows[0][0].asInt());
@@ -270,9 +237,11 @@ ResumoCarga CarregarConsumo(DM& dm, DM2& dm2, Contexto& contexto, Acompanhamento
             escrita.query("Select Max(CODIGOVENDA) as MaiorCodVenda from RP_VENDAMP")
                 .at(0, "MAIORCODVENDA")
                 .asInt();
-        escrita.execute("Delete from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and "
-                        "ESTLOCAL = cast(? as varchar(2))",
-                        {p.CNPJLoja, p.EstacaoLocal});
+        noPasso("apagando RP_VENDAMP", [&] {
+            escrita.execute("Delete from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and "
+                            "ESTLOCAL = cast(? as varchar(2))",
+                            {p.CNPJLoja, p.EstacaoLocal});
+        });
 
         TabelaConversao conversao(leitura);
         const FatorConversaoUnidade fator = [&](const std::string& de, const std::string& para) {
@@ -311,35 +280,36 @@ ResumoCarga CarregarConsumo(DM& dm, DM2& dm2, Contexto& contexto, Acompanhamento
             ing.nformula = l[cNformula].asString();
             const Consumo c = calcularConsumo(ing, fator, avisar);
 
-            detalhe.add(
-                {++codigo,
-                 pedidoAtual,
-                 l[cNformula],
-                 l[cCodigo],
-                 l[cComponente],
-                 l[cData],
-                 l[cMedico],
-                 l[cCrm],
-                 l[cConselho].isNull() ? Value() : Value(maiusculasAscii(l[cConselho].asString())),
-                 l[cUf].isNull() ? Value() : Value(maiusculasAscii(l[cUf].asString())),
-                 l[cNome],
-                 l[cFone],
-                 l[cLote],
-                 fornecedores.cnpj(l[cFornecedor].asString()),
-                 c.qdePorUnid,
-                 opcional(c.unidadeMedida),
-                 opcional(c.unidFarmac),
-                 opcional(c.qdeUnidFarmac),
-                 c.qdeTotal,
-                 l[cPreco],
-                 l[cPagamento],
-                 l[cVendedor]});
+            std::vector<Value> linha = {
+                ++codigo,
+                pedidoAtual,
+                l[cNformula],
+                l[cCodigo],
+                l[cComponente],
+                l[cData],
+                l[cMedico],
+                l[cCrm],
+                l[cConselho].isNull() ? Value() : Value(maiusculasAscii(l[cConselho].asString())),
+                l[cUf].isNull() ? Value() : Value(maiusculasAscii(l[cUf].asString())),
+                l[cNome],
+                l[cFone],
+                l[cLote],
+                fornecedores.cnpj(l[cFornecedor].asString()),
+                c.qdePorUnid,
+                opcional(c.unidadeMedida),
+                opcional(c.unidFarmac),
+                opcional(c.qdeUnidFarmac),
+                c.qdeTotal,
+                l[cPreco],
+                l[cPagamento],
+                l[cVendedor]};
+            noPasso("gravando RP_VENDAMP", [&] { detalhe.add(std::move(linha)); });
         }
-        detalhe.flush();
+        noPasso("gravando RP_VENDAMP", [&] { detalhe.flush(); });
         acompanhamento.ocultarTermometro();
         acompanhamento.mostrarSalvando(true);
         acompanhamento.processarEventos();
-        escrita.commit();
+        noPasso("gravando RP_VENDAMP", [&] { escrita.commit(); });
         leitura.commit();
         resumo.linhas = detalhe.rowsWritten();
     });

@@ -6,14 +6,12 @@
 namespace zandoval {
 
 class Acompanhamento;
-class DM;
-class DM2;
-struct Contexto;
+class Connection;
+struct ParamRelatorio;
 
 enum class ResultadoCarga {
     Concluida,
-    LojaAusente,  // the store is not registered: nothing was done
-    CargaEmCurso, // another load is under way: nothing was done
+    LojaAusente, // the store is not registered: nothing was done
 };
 
 struct ResumoCarga
@@ -24,28 +22,30 @@ struct ResumoCarga
     int tentativas = 0;       // 1, or more when another workstation got in the way
 };
 
-// Turns the orders of one order type and period into detail rows of
-// RP_VENDAMP for the store `CNPJLoja` and this workstation: one row for every
+// Turns the orders of the request's order type and period into detail rows
+// of RP_VENDAMP for the request's store and station: one row for every
 // ingredient of every formula, with its consumption worked out by the quantity
-// rules. The period is read from this workstation's PERIODO.
+// rules. Orders, formulas, ingredients, suppliers and unit conversions are read
+// on `suite`; the detail is written on `reporting`.
 //
-// Does nothing while `LojaAusente` or `CargaEmCurso` is set. Checks the store
-// in DADOSGER first (message "(5) …" and `LojaAusente` when it is missing).
+// Checks the store in DADOSGER first: when it is missing, shows "(5) …" and
+// returns LojaAusente with nothing changed.
 //
 // The removal of the store's and station's earlier rows and the writing of the
 // new ones are one transaction: on any error nothing changes and the error
 // goes to the caller. Codes continue after the table's highest CODIGOVENDA;
 // loads of other workstations wait for this one to commit (and it for them), so
-// no two take the same codes. The
-// warnings of the quantity rules are shown once the load has been saved, so
-// that no message box holds the shared tables locked while it waits.
-ResumoCarga CarregarConsumo(DM& dm, DM2& dm2, Contexto& contexto, Acompanhamento& acompanhamento);
+// no two take the same codes. The warnings of the quantity rules are shown once
+// the load has been saved, so that no message box holds the shared tables
+// locked while it waits.
+ResumoCarga CarregarConsumo(const ParamRelatorio& pedido, Connection& suite, Connection& reporting,
+                            Acompanhamento& acompanhamento);
 
 // The store-missing message of a load ("(5) …") and of the activation checks ("(2) …").
 std::string mensagemLojaAusente(int numero, const std::string& cnpj);
 
 // Whether DADOSGER has the store: the first row whose CGC the server finds
 // equal to the CNPJ must hold exactly that text. An empty CNPJ is no store.
-bool lojaCadastrada(DM& dm, const std::string& cnpj);
+bool lojaCadastrada(Connection& suite, const std::string& cnpj);
 
 } // namespace zandoval

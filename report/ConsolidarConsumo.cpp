@@ -2,9 +2,8 @@
 
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
-#include "Contexto.h"
 #include "Cp1252.h"
-#include "DM2.h"
+#include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Transaction.h"
 
@@ -26,10 +25,9 @@ constexpr const char* kGrupos =
 
 } // namespace
 
-std::vector<TotalConsumo> ConsolidarConsumo(DM2& dm2, const Contexto& contexto,
+std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection& reporting,
                                             Acompanhamento& acompanhamento)
 {
-    const ParamRelatorio& p = contexto.param;
     const bool todas = p.MateriaPrima == ParamRelatorio::kTodasAsMaterias;
     acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", 0);
     acompanhamento.processarEventos();
@@ -43,8 +41,8 @@ std::vector<TotalConsumo> ConsolidarConsumo(DM2& dm2, const Contexto& contexto,
     comRetentativa([&] {
         totais.clear();
         // One consolidation at a time: the table is emptied and numbered anew.
-        Transaction t(dm2.sqlcon1, {"RP_CONSMP"});
-        t.execute("Delete from RP_ConsMP");
+        Transaction t(reporting, {"RP_CONSMP"});
+        noPasso("apagando RP_CONSMP", [&] { t.execute("Delete from RP_ConsMP"); });
         const RowSet grupos = t.query(kGrupos, {p.CNPJLoja, p.EstacaoLocal});
         int detalhe = 0;
         for (const auto& g : grupos.rows) {
@@ -65,11 +63,13 @@ std::vector<TotalConsumo> ConsolidarConsumo(DM2& dm2, const Contexto& contexto,
             }
             progresso += static_cast<int>(g[5].asInt());
             acompanhamento.progresso(progresso, nome);
-            escrita.add(
-                {++codigo, p.CNPJLoja, p.EstacaoLocal, g[1], g[2], nome, g[3], g[4].asDecimal(-6)});
+            noPasso("gravando RP_CONSMP", [&] {
+                escrita.add({++codigo, p.CNPJLoja, p.EstacaoLocal, g[1], g[2], nome, g[3],
+                             g[4].asDecimal(-6)});
+            });
             acompanhamento.processarEventos();
         }
-        escrita.flush();
+        noPasso("gravando RP_CONSMP", [&] { escrita.flush(); });
 
         // The totals as the table holds them now, read inside the same transaction.
         const RowSet lidos =
@@ -89,7 +89,7 @@ std::vector<TotalConsumo> ConsolidarConsumo(DM2& dm2, const Contexto& contexto,
             total.qdeTotal = r[7].asDecimal(-6);
             totais.push_back(std::move(total));
         }
-        t.commit();
+        noPasso("gravando RP_CONSMP", [&] { t.commit(); });
     });
     return totais;
 }

@@ -9,8 +9,8 @@
 namespace zandoval {
 
 class Acompanhamento;
-class DM2;
-struct Contexto;
+class Connection;
+struct ParamRelatorio;
 
 // One total of the consolidation: one row of RP_CONSMP.
 struct TotalConsumo
@@ -26,7 +26,7 @@ struct TotalConsumo
 };
 
 // Replaces the whole of RP_CONSMP with one total per material of the detail
-// rows of `CNPJLoja` and this workstation (or only the material `MateriaPrima`
+// rows of the request's store and station (or only the material `MateriaPrima`
 // unless it is "Todas as matérias primas"), numbered from 1 in name order.
 // Each total takes period, material code and unit from the material's first
 // detail row and sums its quantities exactly.
@@ -35,7 +35,7 @@ struct TotalConsumo
 // transaction; the totals returned are the ones it wrote, whatever another
 // workstation consolidates at the same time (consolidations take turns). On an
 // error nothing changes.
-std::vector<TotalConsumo> ConsolidarConsumo(DM2& dm2, const Contexto& contexto,
+std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& pedido, Connection& reporting,
                                             Acompanhamento& acompanhamento);
 
 } // namespace zandoval

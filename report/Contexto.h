@@ -1,22 +1,22 @@
 #pragma once
 
-#include "ParamRelatorio.h"
-
 #include <string>
 
 namespace zandoval {
 
-// The values that live for the whole run: the server's address, the logon
-// name, the report's parameters, the two run indicators and the main window's
-// caption.
+// What start-up finds out and the program keeps for the whole run: the
+// server's address, the logon name, the workstation (station code, store,
+// caption), and whether the store in force is missing from DADOSGER.
 struct Contexto
 {
     std::string IPServidorCentral; // at most 60 characters
     std::string UsuarioWindows;    // at most 60 characters
-    ParamRelatorio param;
-    bool LojaAusente = false;  // the store has no DADOSGER row: loads do nothing
-    bool CargaEmCurso = false; // a load is under way
-    std::string caption;       // the main window's caption
+    std::string EstacaoLocal;      // at most 2 characters
+    // The store in force: the workstation's at start, then the one of the
+    // last confirmed request. At most 20 characters.
+    std::string CNPJLoja;
+    bool LojaAusente = false; // the store has no DADOSGER row: no report is built
+    std::string caption;      // the main window's caption
 };
 
 } // namespace zandoval

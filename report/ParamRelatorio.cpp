@@ -2,25 +2,105 @@
 
 namespace zandoval {
 
-void ParamRelatorio::restaurarLayoutPadrao()
+namespace {
+
+std::vector<std::string> numeros(int de, int ate)
 {
-    const ParamRelatorio padrao;
-    TitleLeftMargin = padrao.TitleLeftMargin;
-    BodyTopMargin = padrao.BodyTopMargin;
-    BodyLeftMargin = padrao.BodyLeftMargin;
-    ByPeriod = padrao.ByPeriod;
-    LinesPerPage = padrao.LinesPerPage;
-    PaperName = padrao.PaperName;
-    TitleFontName = padrao.TitleFontName;
-    TitleFontSize = padrao.TitleFontSize;
-    TitleUnderline = padrao.TitleUnderline;
-    TitleBold = padrao.TitleBold;
-    ColumnTitleUnderline = padrao.ColumnTitleUnderline;
-    ColumnTitleBold = padrao.ColumnTitleBold;
-    BodyFontName = padrao.BodyFontName;
-    BodyFontSize = padrao.BodyFontSize;
-    ColumnFormats = padrao.ColumnFormats;
-    ReportTitle = padrao.ReportTitle;
+    std::vector<std::string> r;
+    for (int i = de; i <= ate; ++i) {
+        r.push_back(std::to_string(i));
+    }
+    return r;
+}
+
+std::vector<std::string> tamanhosFonte()
+{
+    std::vector<std::string> t = {"5",   "5.5", "6",   "6.5", "7",    "7.5", "8",
+                                  "8.5", "9",   "9.5", "10",  "10.5", "11"};
+    for (auto& n : numeros(12, 26)) {
+        t.push_back(std::move(n));
+    }
+    return t;
+}
+
+std::vector<std::string> nomesPapeis()
+{
+    std::vector<std::string> r;
+    for (const auto& p : papeis()) {
+        r.push_back(p.nome);
+    }
+    return r;
+}
+
+const std::vector<std::string> kFontes = {"Lucida Console", "Courrier New", "Courrier", "Arial",
+                                          "Times New Roman"};
+const std::vector<std::string> kSimNao = {"S", "N"};
+
+} // namespace
+
+const std::vector<Papel>& papeis()
+{
+    static const std::vector<Papel> lista = {
+        {"A4", 8.27, 11.69},
+        {"A5", 5.83, 8.27},
+        {"Letter", 8.5, 11},
+    };
+    return lista;
+}
+
+const Papel& papelPorNome(const std::string& nome)
+{
+    for (const auto& p : papeis()) {
+        if (p.nome == nome) {
+            return p;
+        }
+    }
+    return papeis().front();
+}
+
+const std::vector<OpcaoLayout>& opcoesLayout()
+{
+    using L = LayoutListagem;
+    static const std::vector<OpcaoLayout> opcoes = {
+        {&L::LinesPerPage, "Linhas por Pagina", "ComboBox15", numeros(10, 80), "60", false,
+         "--linhas", "N", "linhas por página"},
+        {&L::PaperName, "Papel", "ComboBox7", nomesPapeis(), "A4", false, "--papel", "NOME",
+         "papel"},
+        {&L::TitleFontName, "Fonte Título", "ComboBox9", kFontes, "Lucida Console", false,
+         "--fonte-titulo", "NOME", "fonte do título"},
+        {&L::TitleFontSize, "Tam. Fonte Título", "ComboBox10", tamanhosFonte(), "13", false,
+         "--tamanho-titulo", "N", "tamanho da fonte do título"},
+        {&L::TitleUnderline, "Sublinhar Título", "ComboBox6", kSimNao, "S", false, "", "", ""},
+        {&L::TitleBold, "Negritar Título", "ComboBox8", kSimNao, "S", false, "", "", ""},
+        {&L::TitleLeftMargin, "Mag. Esq. Título", "Edit2", {}, "2", false, "", "", ""},
+        {&L::ColumnTitleUnderline, "Sublinhar Títulos Colunas", "ComboBox13", kSimNao, "S", false,
+         "", "", ""},
+        {&L::ColumnTitleBold,
+         "Negritar Títulos Colunas",
+         "ComboBox14",
+         {"N", "S"},
+         "N",
+         false,
+         "",
+         "",
+         ""},
+        {&L::BodyFontName, "Fonte Corpo", "ComboBox11", kFontes, "Lucida Console", false,
+         "--fonte-corpo", "NOME", "fonte do corpo"},
+        {&L::BodyFontSize, "Tam. Fonte Corpo", "ComboBox12", tamanhosFonte(), "10", false,
+         "--tamanho-corpo", "N", "tamanho da fonte do corpo"},
+        {&L::BodyTopMargin, "Mag. Sup. do Corpo", "Edit4", {}, "1.5", false, "", "", ""},
+        {&L::BodyLeftMargin, "Mag. Esq. do Corpo", "Edit3", {}, "2", false, "", "", ""},
+        {&L::ByPeriod, "Por período", "ComboBox3", kSimNao, "S", true, "--por-periodo", "S|N",
+         "período no cabeçalho"},
+    };
+    return opcoes;
+}
+
+LayoutListagem::LayoutListagem()
+{
+    for (const auto& o : opcoesLayout()) {
+        this->*o.campo = o.padrao;
+    }
 }
 
 } // namespace zandoval

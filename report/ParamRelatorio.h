@@ -5,44 +5,83 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zandoval {
 
-// The report's parameters, kept for the whole run: the store and workstation,
-// the order type, the material filter, the period and the listing's layout.
-// Layout options are texts exactly as chosen; the listing converts them.
+// The listing's layout options, texts exactly as chosen; the listing converts
+// them. They keep the report engine's English names. A default-constructed
+// layout holds the defaults of the option table below.
+struct LayoutListagem
+{
+    LayoutListagem();
+
+    std::string ReportTitle = "Consumo de Matérias Primas";
+    std::string LinesPerPage;
+    std::string PaperName;
+    std::string TitleFontName;
+    std::string TitleFontSize;
+    std::string TitleUnderline;
+    std::string TitleBold;
+    std::string TitleLeftMargin;
+    std::string ColumnTitleUnderline;
+    std::string ColumnTitleBold;
+    std::string BodyFontName;
+    std::string BodyFontSize;
+    std::string BodyTopMargin;
+    std::string BodyLeftMargin;
+    std::string ByPeriod;
+    // Number formats of the listing's columns: name, quantity, unit.
+    std::array<std::string, 3> ColumnFormats = {"", "", "0.00"};
+};
+
+// One report request, captured once when the user confirms the parameters
+// panel (or from the batch runner's options) and read, never changed, by the
+// whole run: load, consolidation and listing.
 struct ParamRelatorio
 {
     static constexpr const char* kTodasAsMaterias = "Todas as matérias primas";
 
-    std::optional<Date> DataInicial;
-    std::optional<Date> DataFinal;
-    std::string CNPJLoja;     // at most 20 characters
-    std::string EstacaoLocal; // at most 2 characters
+    std::string CNPJLoja;     // the store, at most 20 characters
+    std::string EstacaoLocal; // this workstation's station code, at most 2 characters
     std::string TipoPedido;   // at most 25 characters
     std::string MateriaPrima = kTodasAsMaterias;
-    std::string ReportTitle = "Consumo de Matérias Primas";
-
-    std::string LinesPerPage = "60";
-    std::string PaperName = "A4";
-    std::string TitleFontName = "Lucida Console";
-    std::string TitleFontSize = "13";
-    std::string TitleUnderline = "S";
-    std::string TitleBold = "S";
-    std::string TitleLeftMargin = "2";
-    std::string ColumnTitleUnderline = "S";
-    std::string ColumnTitleBold = "N";
-    std::string BodyFontName = "Lucida Console";
-    std::string BodyFontSize = "10";
-    std::string BodyTopMargin = "1.5";
-    std::string BodyLeftMargin = "2";
-    std::string ByPeriod = "S";
-    std::array<std::string, 3> ColumnFormats = {"", "", "0.00"};
-
-    // Puts the layout options, the column formats and the title back to their
-    // defaults, as opening the parameters panel does. Store, station, order
-    // type, material and period are kept.
-    void restaurarLayoutPadrao();
+    std::optional<Date> DataInicial;
+    std::optional<Date> DataFinal;
+    LayoutListagem layout;
 };
+
+// A paper the listing can be laid out on: its name as offered and chosen, and
+// its size in inches as the page description records it.
+struct Papel
+{
+    std::string nome;
+    double larguraPolegadas;
+    double alturaPolegadas;
+};
+// A4, A5 and Letter, in the order offered.
+const std::vector<Papel>& papeis();
+// The paper of a name; A4 for a name not in the table.
+const Papel& papelPorNome(const std::string& nome);
+
+// One layout option of the parameters panel and of the batch runner: the field
+// it sets, its label, the panel control that holds it (its object name), the
+// choices offered (none: free text), its default, and the batch runner's
+// option with the help text's argument and description (no option: the batch
+// runner keeps the default).
+struct OpcaoLayout
+{
+    std::string LayoutListagem::*campo;
+    std::string rotulo;
+    std::string controle;
+    std::vector<std::string> escolhas;
+    std::string padrao;
+    bool naSelecao = false; // shown beside the report selection rather than with the layout
+    std::string opcaoBatch;
+    std::string argumentoBatch;
+    std::string descricaoBatch;
+};
+// Every layout option, in the panel's tab order.
+const std::vector<OpcaoLayout>& opcoesLayout();
 
 } // namespace zandoval

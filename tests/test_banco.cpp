@@ -221,6 +221,7 @@ TEST_F(Banco, ADuplicateKeyIsRecognisedAsSuch)
         FAIL();
     } catch (const DatabaseError& e) {
         EXPECT_TRUE(e.isUniqueViolation()) << e.what();
+        EXPECT_EQ(e.sqlState(), "23000");
         EXPECT_FALSE(e.isNetworkError());
     }
 }

@@ -8,6 +8,7 @@
 #include "DM.h"
 #include "DM2.h"
 #include "DatabaseError.h"
+#include "ParamRelatorio.h"
 #include "TestServer.h"
 #include "Transaction.h"
 #include "VerificacoesAtivacao.h"
@@ -60,23 +61,26 @@ protected:
         sql("insert into CONVUNID values ('mg', 'g', 0.001)");
         executeDirect(*m_if, "insert into PERIODO (DATAINICIAL, DATAFINAL) values (?, ?)",
                       {k1Mar, k31Mar});
-        ligar(dm, dm2, ctx, kLojaA, "01");
+        ligar(dm, dm2, pedido, kLojaA, "01");
+        ctx.CNPJLoja = kLojaA;
     }
 
-    static void ligar(DM& d, DM2& d2, Contexto& c, const char* loja, const char* estacao)
+    static void ligar(DM& d, DM2& d2, ParamRelatorio& p, const char* loja, const char* estacao)
     {
-        d.sqlcon1.setDatabase(s_suite->database());
-        d2.sqlcon1.setDatabase(s_suite->database());
-        d2.SQLConnection1.setDatabase(s_if->database());
-        c.param.CNPJLoja = loja;
-        c.param.EstacaoLocal = estacao;
-        c.param.TipoPedido = "Pedido";
+        d.suite.setDatabase(s_suite->database());
+        d2.reporting.setDatabase(s_suite->database());
+        d2.workstation.setDatabase(s_if->database());
+        p.CNPJLoja = loja;
+        p.EstacaoLocal = estacao;
+        p.TipoPedido = "Pedido";
+        p.DataInicial = k1Mar;
+        p.DataFinal = k31Mar;
     }
     void sql(const std::string& comando, const std::vector<Value>& valores = {})
     {
         executeDirect(*m_suite, comando, valores);
     }
-    void pedido(const char* estacao, int n, const char* tipo = "Pedido", Date dia = k1Mar)
+    void umPedido(const char* estacao, int n, const char* tipo = "Pedido", Date dia = k1Mar)
     {
         sql("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, FONE, MEDICO, CRM, CONSELHOPROFISSIONAL, "
             "UFCONSELHO, DATAPEDIDO, TIPOPEDIDO, FORMAPAGAMENTO, VENDEDOR) values "
@@ -105,7 +109,7 @@ protected:
         return queryDirect(*m_suite,
                            "select * from RP_VENDAMP where " + onde + " order by CODIGOVENDA");
     }
-    ResumoCarga carregar() { return CarregarConsumo(dm, dm2, ctx, msgs); }
+    ResumoCarga carregar() { return CarregarConsumo(pedido, dm.suite, dm2.reporting, msgs); }
 
     static ScratchDatabase* s_suite;
     static ScratchDatabase* s_if;
@@ -113,6 +117,7 @@ protected:
     std::unique_ptr<Connection> m_if = std::make_unique<Connection>(s_if->interfaceSettings());
     DM dm;
     DM2 dm2;
+    ParamRelatorio pedido;
     Contexto ctx;
     Mensagens msgs;
 };
@@ -126,7 +131,7 @@ TEST_F(Carga, TheWorkedExampleEndToEnd)
 {
     sql("insert into FORNECED (CODIGO, NOMEFANTASIA, CNPJ) values ('1', 'D''Ávila Insumos', "
         "'12345678000190')");
-    pedido("01", 4711);
+    umPedido("01", 4711);
     formula("01", 4711, 1);
     ingrediente("01", 4711, 1, "Ácido Fólico");
     ingrediente("01", 4711, 1, "Cafeína", 100, "mg", "Sem Cadastro");
@@ -136,7 +141,6 @@ TEST_F(Carga, TheWorkedExampleEndToEnd)
     EXPECT_EQ(r.pedidos, 1);
     EXPECT_EQ(r.linhas, 2u);
     EXPECT_TRUE(msgs.textos.empty());
-    EXPECT_FALSE(ctx.CargaEmCurso);
 
     const RowSet d = detalhe();
     ASSERT_EQ(d.rows.size(), 2u);
@@ -189,7 +193,7 @@ TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
     sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, NOMEINSUMO) values (6, ?, '01', "
         "'old')",
         {kLojaA});
-    pedido("01", 1);
+    umPedido("01", 1);
     formula("01", 1, 1);
     ingrediente("01", 1, 1, "A");
     ingrediente("01", 1, 1, "B");
@@ -198,15 +202,20 @@ TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
     ingrediente("01", 1, 2, "D");
     ingrediente("01", 1, 2, "E");
     formula("01", 1, 3); // no ingredients
-    pedido("02", 7, "Orçam");
+    umPedido("02", 7, "Orçam");
     formula("02", 7, 1);
     ingrediente("02", 7, 1, "Orçado");
-    pedido("03", 8, "Pedido", k31Mar); // the last day counts
+    umPedido("03", 8, "Pedido", k31Mar); // the last day counts
     formula("03", 8, 1);
     ingrediente("03", 8, 1, "Último dia");
-    pedido("03", 9, "Pedido", Date{year{2008}, month{4}, day{1}});
+    umPedido("03", 9, "Pedido", Date{year{2008}, month{4}, day{1}});
     formula("03", 9, 1);
     ingrediente("03", 9, 1, "Abril");
+    // An order without a station has no formulas of its own: it writes nothing,
+    // even where formulas and ingredients carry the same empty key.
+    umPedido("", 10);
+    formula("", 10, 1);
+    ingrediente("", 10, 1, "Sem estação");
 
     EXPECT_EQ(carregar().linhas, 6u);
     const RowSet d = detalhe("CNPJ = '11222333000181' and ESTLOCAL = '01'");
@@ -223,13 +232,14 @@ TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
     EXPECT_EQ(detalhe("CODIGOVENDA in (5, 900)").rows.size(), 2u);
 
     // Only "Orçam" orders for that type.
-    ctx.param.TipoPedido = "Orçam";
+    pedido.TipoPedido = "Orçam";
     EXPECT_EQ(carregar().linhas, 1u);
     EXPECT_EQ(detalhe("ESTLOCAL = '01' and CNPJ = '11222333000181'").at(0, "NOMEINSUMO").asString(),
               "Orçado");
 
     // A period that starts after it ends selects nothing; earlier rows go all the same.
-    executeDirect(*m_if, "update PERIODO set DATAINICIAL = ?, DATAFINAL = ?", {k31Mar, k1Mar});
+    pedido.DataInicial = k31Mar;
+    pedido.DataFinal = k1Mar;
     const ResumoCarga vazio = carregar();
     EXPECT_EQ(vazio.pedidos, 0);
     EXPECT_EQ(vazio.linhas, 0u);
@@ -242,12 +252,12 @@ TEST_F(Carga, ThePeriodKeepsItsCentury)
     // window (1980); the period goes to the server as dates.
     const Date mar2080{year{2080}, month{3}, day{1}};
     const Date mar1980{year{1980}, month{3}, day{1}};
-    executeDirect(*m_if, "update PERIODO set DATAINICIAL = ?, DATAFINAL = ?",
-                  {mar2080, Date{year{2080}, month{3}, day{31}}});
-    pedido("01", 1, "Pedido", mar2080);
+    pedido.DataInicial = mar2080;
+    pedido.DataFinal = Date{year{2080}, month{3}, day{31}};
+    umPedido("01", 1, "Pedido", mar2080);
     formula("01", 1, 1);
     ingrediente("01", 1, 1, "Futuro");
-    pedido("01", 2, "Pedido", mar1980);
+    umPedido("01", 2, "Pedido", mar1980);
     formula("01", 2, 1);
     ingrediente("01", 2, 1, "Passado");
     EXPECT_EQ(carregar().linhas, 1u);
@@ -275,36 +285,27 @@ TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheLoadBeforeAnythingChanges)
         sql("delete from RP_VENDAMP");
         sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL) values (1, ?, '01')",
             {caso.cnpj});
-        pedido("01", 1);
+        umPedido("01", 1);
         formula("01", 1, 1);
         ingrediente("01", 1, 1, "A");
         msgs.textos.clear();
-        ctx.param.CNPJLoja = caso.cnpj;
+        ctx.CNPJLoja = caso.cnpj;
+        pedido.CNPJLoja = caso.cnpj;
 
         // The activation's check, then a load.
         EXPECT_FALSE(verificarLoja(dm, ctx, msgs));
         EXPECT_TRUE(ctx.LojaAusente);
-        ctx.LojaAusente = false;
         EXPECT_EQ(carregar().resultado, ResultadoCarga::LojaAusente);
-        EXPECT_TRUE(ctx.LojaAusente);
         EXPECT_EQ(msgs.textos, (std::vector<std::string>{mensagem(2, caso.mostrado),
                                                          mensagem(5, caso.mostrado)}));
         EXPECT_EQ(detalhe().rows.size(), 1u);
-        // While the store is missing, and while a load is under way, a request does nothing.
-        EXPECT_EQ(carregar().resultado, ResultadoCarga::LojaAusente);
-        ctx.LojaAusente = false;
-        ctx.CargaEmCurso = true;
-        EXPECT_EQ(carregar().resultado, ResultadoCarga::CargaEmCurso);
-        EXPECT_EQ(msgs.textos.size(), 2u);
-        EXPECT_EQ(detalhe().rows.size(), 1u);
-        ctx.CargaEmCurso = false;
         s_suite->run("delete from PEDIDOS; delete from PEDIFORM; delete from COMPEDID");
     }
 }
 
 TEST_F(Carga, TheSyrupWarningIsShownAndTheRowStillWritten)
 {
-    pedido("01", 3);
+    umPedido("01", 3);
     formula("01", 3, 2, "Xarope", 5, 1); // VOLUMETOTAL 0
     ingrediente("01", 3, 2, "Sacarose", 2, "G");
     EXPECT_EQ(carregar().linhas, 1u);
@@ -317,7 +318,7 @@ TEST_F(Carga, TheSyrupWarningIsShownAndTheRowStillWritten)
 
 TEST_F(Carga, AFailureInTheMiddleLeavesTheEarlierDetailAsItWas)
 {
-    pedido("01", 1);
+    umPedido("01", 1);
     formula("01", 1, 1);
     for (const char* nome : {"A", "B", "C"}) {
         ingrediente("01", 1, 1, nome);
@@ -329,20 +330,26 @@ TEST_F(Carga, AFailureInTheMiddleLeavesTheEarlierDetailAsItWas)
     sql("create exception RECUSADO 'ingrediente recusado pelo servidor'");
     sql("create trigger RECUSA for RP_VENDAMP before insert as begin "
         "if (new.NOMEINSUMO = 'Veneno') then exception RECUSADO; end");
-    pedido("01", 2);
+    umPedido("01", 2);
     formula("01", 2, 1);
     ingrediente("01", 2, 1, "Veneno");
     try {
         carregar();
         ADD_FAILURE() << "the load went through";
     } catch (const DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("ingrediente recusado pelo servidor"),
-                  std::string::npos)
+        // The server's text and SQLSTATE, with the step and the table, even
+        // from the thread that sends the rows.
+        EXPECT_NE(e.serverMessage().find("ingrediente recusado pelo servidor"), std::string::npos)
             << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("gravando RP_VENDAMP: RP_VENDAMP, inserindo um "
+                                              "bloco de ",
+                                              0),
+                  0u)
+            << e.what();
+        EXPECT_EQ(e.sqlState(), "HY000");
     }
     sql("drop trigger RECUSA");
     sql("drop exception RECUSADO");
-    EXPECT_FALSE(ctx.CargaEmCurso);
     const RowSet depois = detalhe();
     ASSERT_EQ(depois.rows.size(), antes.rows.size());
     for (std::size_t i = 0; i < antes.rows.size(); ++i) {
@@ -379,8 +386,8 @@ TEST_F(Carga, ConsolidationOneTotalPerMaterial)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.materia);
-        ctx.param.MateriaPrima = c.materia;
-        const auto totais = ConsolidarConsumo(dm2, ctx, msgs);
+        pedido.MateriaPrima = c.materia;
+        const auto totais = ConsolidarConsumo(pedido, dm2.reporting, msgs);
         std::vector<std::string> lidos;
         for (const auto& t : totais) {
             lidos.push_back(std::to_string(t.codigo) + " " + t.nomeInsumo + " " +
@@ -401,7 +408,7 @@ TEST_F(Carga, SeveralWorkstationsLoadAndConsolidateAtOnce)
 {
     // Every load reads the same orders: 40 orders of 2 formulas of 3 ingredients.
     for (int n = 1; n <= 40; ++n) {
-        pedido("01", n);
+        umPedido("01", n);
         for (int f = 1; f <= 2; ++f) {
             formula("01", n, f);
             for (const char* nome : {"Ácido Fólico", "Biotina", "Zinco"}) {
@@ -422,13 +429,13 @@ TEST_F(Carga, SeveralWorkstationsLoadAndConsolidateAtOnce)
         threads.emplace_back([&, e] {
             DM d;
             DM2 d2;
-            Contexto c;
+            ParamRelatorio c;
             Mensagens m;
             ligar(d, d2, c, e.loja, e.estacao);
             try {
                 for (int vez = 0; vez < 6; ++vez) {
-                    const ResumoCarga r = CarregarConsumo(d, d2, c, m);
-                    const auto totais = ConsolidarConsumo(d2, c, m);
+                    const ResumoCarga r = CarregarConsumo(c, d.suite, d2.reporting, m);
+                    const auto totais = ConsolidarConsumo(c, d2.reporting, m);
                     const std::lock_guard g(trava);
                     if (r.linhas != 240) {
                         erros.push_back("linhas " + std::to_string(r.linhas));

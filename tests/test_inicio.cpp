@@ -93,21 +93,21 @@ TEST_F(Inicio, IdentifiesTheWorkstationAndPointsTheConnections)
     EXPECT_TRUE(plataforma.mensagens.empty());
     EXPECT_EQ(contexto.IPServidorCentral, TestServer::address());
     EXPECT_EQ(contexto.UsuarioWindows, "Maria");
-    EXPECT_EQ(contexto.param.EstacaoLocal, "01");
-    EXPECT_EQ(contexto.param.CNPJLoja, "11222333000181");
+    EXPECT_EQ(contexto.EstacaoLocal, "01");
+    EXPECT_EQ(contexto.CNPJLoja, "11222333000181");
     EXPECT_EQ(contexto.caption, " VEK SISTEMAS - RELATÓRIOS     Usuário: \"Maria\"     Estação: 01"
                                 "     Loja: 11.222.333/0001-81");
     const std::string servidor = TestServer::address();
-    EXPECT_EQ(dm.sqlcon1.settings().database, servidor + ":" + kSuite);
-    EXPECT_EQ(dm2.sqlcon1.settings().database, servidor + ":" + kSuite);
-    EXPECT_EQ(dm2.SQLConnection1.settings().database, servidor + ":" + kInterface01);
+    EXPECT_EQ(dm.suite.settings().database, servidor + ":" + kSuite);
+    EXPECT_EQ(dm2.reporting.settings().database, servidor + ":" + kSuite);
+    EXPECT_EQ(dm2.workstation.settings().database, servidor + ":" + kInterface01);
     // Neither connection of the second module is opened by start-up.
-    EXPECT_FALSE(dm2.sqlcon1.connected());
-    EXPECT_FALSE(dm2.SQLConnection1.connected());
+    EXPECT_FALSE(dm2.reporting.connected());
+    EXPECT_FALSE(dm2.workstation.connected());
     // The interface connection reaches the station's own database.
     dm2.Periodo.open();
     EXPECT_TRUE(dm2.Periodo.isEmpty());
-    EXPECT_EQ(dm2.sqlcon1.statementsPrepared(), 0u);
+    EXPECT_EQ(dm2.reporting.statementsPrepared(), 0u);
 }
 
 TEST_F(Inicio, WithoutTheConfigurationFileNothingIsConnected)
@@ -119,8 +119,8 @@ TEST_F(Inicio, WithoutTheConfigurationFileNothingIsConnected)
     EXPECT_EQ(plataforma.mensagens,
               std::vector<std::string>{"Arquivo QUINDALE.INI não encontrado. Execute o programa "
                                        "Holbrick.exe para criá-lo."});
-    EXPECT_EQ(dm.sqlcon1.statementsPrepared(), 0u);
-    EXPECT_FALSE(dm.sqlcon1.connected());
+    EXPECT_EQ(dm.suite.statementsPrepared(), 0u);
+    EXPECT_FALSE(dm.suite.connected());
 }
 
 TEST_F(Inicio, AnUnknownUserEndsTheProgram)
@@ -140,7 +140,7 @@ TEST_F(Inicio, AnUnknownUserEndsTheProgram)
     EXPECT_EQ(plataforma.mensagens,
               (std::vector<std::string>{esperado, "O programa será fechado."}));
     // The second module was never prepared.
-    EXPECT_NE(dm2.sqlcon1.settings().database.find("c:\\quindale\\dados\\Quindale.bd"),
+    EXPECT_NE(dm2.reporting.settings().database.find("c:\\quindale\\dados\\Quindale.bd"),
               std::string::npos);
 }
 
@@ -164,7 +164,7 @@ TEST_F(Inicio, RowsThatOnlyPartlyIdentify)
         const std::string aviso = "Erro na configuração da tabela ESTACOES:\rO campo CNPJ tabela "
                                   "ESTACOES não foi preenchido para o a estação 02";
         EXPECT_EQ(p.mensagens, (std::vector<std::string>{aviso, aviso}));
-        EXPECT_EQ(c.param.CNPJLoja, "");
+        EXPECT_EQ(c.CNPJLoja, "");
         EXPECT_EQ(c.caption, " VEK SISTEMAS - RELATÓRIOS     Usuário: \"maria\"     Estação: 02"
                              "     Loja: ../-");
     }
@@ -179,7 +179,7 @@ TEST_F(Inicio, AServerThatDoesNotAnswerIsReportedAndStartUpGoesOn)
     ASSERT_EQ(plataforma.erros.size(), 2u); // once per data module
     EXPECT_NE(plataforma.erros[0].find("127.0.0.1"), std::string::npos) << plataforma.erros[0];
     EXPECT_TRUE(plataforma.mensagens.empty());
-    EXPECT_EQ(contexto.param.EstacaoLocal, "");
+    EXPECT_EQ(contexto.EstacaoLocal, "");
 }
 
 TEST_F(Inicio, TheClientLibraryFileNamesTheFolderOfTwoOfTheThreeConnections)
@@ -193,10 +193,10 @@ TEST_F(Inicio, TheClientLibraryFileNamesTheFolderOfTwoOfTheThreeConnections)
     const ResultadoInicio r = iniciarPrograma();
     ASSERT_EQ(r.errosRelatados, 0) << plataforma.erros[0];
     const std::string esperado = pastaLib.string() + "\\GDS32.DLL";
-    EXPECT_EQ(dm.sqlcon1.settings().vendorLib, esperado);
-    EXPECT_EQ(dm2.SQLConnection1.settings().vendorLib, esperado);
-    EXPECT_EQ(dm2.sqlcon1.settings().vendorLib, "gds32.dll");
-    EXPECT_EQ(dm.sqlcon1.clientLibraryPath(), (pastaLib / "libfbclient.so.2").string());
+    EXPECT_EQ(dm.suite.settings().vendorLib, esperado);
+    EXPECT_EQ(dm2.workstation.settings().vendorLib, esperado);
+    EXPECT_EQ(dm2.reporting.settings().vendorLib, "gds32.dll");
+    EXPECT_EQ(dm.suite.clientLibraryPath(), (pastaLib / "libfbclient.so.2").string());
 }
 
 TEST_F(Inicio, AClientLibraryFolderWithoutTheLibraryIsReported)

@@ -1,6 +1,6 @@
 // The main window on Qt's offscreen platform against the private server:
-// its size, title and menu, the activation checks, the parameters panel, and
-// what confirming and cancelling write.
+// its size, title and menu, the activation checks, the parameters panel, what
+// confirming and cancelling write, and one report at a time.
 #include "BancosDoPrograma.h"
 #include "Connection.h"
 #include "Contexto.h"
@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,20 +49,30 @@ protected:
         plataforma.usuario = "balconista";
         plataforma.configurarServidor(TestServer::address());
         ASSERT_FALSE(iniciar(dm, dm2, contexto, plataforma).encerrar);
-        janela.ligarModulos(&dm, &dm2);
-        janela.aplicarCaption();
+        janela = std::make_unique<FormSNGPC>(contexto, plataforma, dm, dm2);
         // No printer here: the output step keeps what it was given.
-        janela.saida = [this](const std::string& papel,
-                              const std::function<DocumentoRelatorio()>& gerar) {
-            papelPedido = papel;
-            relatorio = gerar();
+        janela->saida = [this](const ResultadoRelatorio& r) {
+            ++saidas;
+            papelPedido = r.pedido.layout.PaperName;
+            lojaPedida = r.pedido.CNPJLoja;
+            relatorio = r.documento;
         };
     }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    // A control by the suite's component name.
+    template <class W = QWidget> W* controle(const char* nome)
+    {
+        W* w = janela->findChild<W*>(QString::fromUtf8(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    QComboBox* combo(const char* nome) { return controle<QComboBox>(nome); }
+    QLineEdit* edit(const char* nome) { return controle<QLineEdit>(nome); }
     void mostrar()
     {
-        janela.show();
-        QApplication::setActiveWindow(&janela);
-        esperar([&] { return janela.ativacoes() > 0; });
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        esperar([&] { return janela->ativacoes() > 0; });
     }
     template <class Condicao> static void esperar(Condicao c, int ms = 3000)
     {
@@ -80,11 +91,13 @@ protected:
     static ScratchDatabase* s_if;
     PlataformaTeste plataforma{"test_janela"};
     std::string papelPedido;
+    std::string lojaPedida;
+    int saidas = 0;
     DocumentoRelatorio relatorio;
     Contexto contexto;
-    FormSNGPC janela{contexto, plataforma};
     DM dm;
     DM2 dm2;
+    std::unique_ptr<FormSNGPC> janela;
 };
 
 BancosDoPrograma* Janela::s_bancos = nullptr;
@@ -96,11 +109,11 @@ ScratchDatabase* Janela::s_if = nullptr;
 TEST_F(Janela, SizeTitleMenuAndHiddenSurfaces)
 {
     mostrar();
-    EXPECT_EQ(janela.size(), QSize(940, 600));
-    EXPECT_EQ(janela.windowTitle().toStdString(),
+    EXPECT_EQ(janela->size(), QSize(940, 600));
+    EXPECT_EQ(janela->windowTitle().toStdString(),
               " VEK SISTEMAS - RELATÓRIOS     Usuário: \"balconista\"     Estação: 01     Loja: "
               "11.222.333/0001-81");
-    const auto entradas = janela.menuBar()->actions();
+    const auto entradas = janela->menuBar()->actions();
     ASSERT_EQ(entradas.size(), 2);
     EXPECT_EQ(entradas[0]->text(), "Montar Relatório");
     EXPECT_EQ(entradas[1]->text(), "Sair");
@@ -111,21 +124,21 @@ TEST_F(Janela, SizeTitleMenuAndHiddenSurfaces)
     const auto comandos = sub[0]->menu()->actions();
     ASSERT_EQ(comandos.size(), 1);
     EXPECT_EQ(comandos[0]->text(), "Consumo de Matérias Primas");
-    EXPECT_FALSE(janela.PainelConfig->isVisible());
-    EXPECT_FALSE(janela.PainelTermometro->isVisible());
-    EXPECT_FALSE(janela.PainelSalvando->isVisible());
+    EXPECT_FALSE(controle("PainelConfig")->isVisible());
+    EXPECT_FALSE(controle("PainelTermometro")->isVisible());
+    EXPECT_FALSE(controle("PainelSalvando")->isVisible());
 }
 
 TEST_F(Janela, ActivationRunsAtFirstShowAndOnReturnButNotAfterAMessageBox)
 {
     mostrar();
-    ASSERT_EQ(janela.ativacoes(), 1);
+    ASSERT_EQ(janela->ativacoes(), 1);
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
-    EXPECT_EQ(janela.ComboBox4->itemText(0), "Todas as matérias primas");
-    EXPECT_GT(janela.ComboBox4->count(), 30);
-    EXPECT_EQ(janela.ComboBox4->currentIndex(), 0);
-    EXPECT_EQ(janela.ComboBox2->currentText(), "11222333000181");
-    EXPECT_EQ(janela.ComboBox1->currentText(), "Pedido");
+    EXPECT_EQ(combo("ComboBox4")->itemText(0), "Todas as matérias primas");
+    EXPECT_GT(combo("ComboBox4")->count(), 30);
+    EXPECT_EQ(combo("ComboBox4")->currentIndex(), 0);
+    EXPECT_EQ(combo("ComboBox2")->currentText(), "11222333000181");
+    EXPECT_EQ(combo("ComboBox1")->currentText(), "Pedido");
     EXPECT_GT(contar("select count(*) from INSUMOS"), 30);
 
     // A modal message box closing hands the focus back: no activation.
@@ -134,47 +147,54 @@ TEST_F(Janela, ActivationRunsAtFirstShowAndOnReturnButNotAfterAMessageBox)
             static_cast<QMessageBox*>(m)->accept();
         }
     });
-    QMessageBox::information(&janela, "ZANDOVAL", "aviso");
+    QMessageBox::information(janela.get(), "ZANDOVAL", "aviso");
     QTest::qWait(300);
-    EXPECT_EQ(janela.ativacoes(), 1);
+    EXPECT_EQ(janela->ativacoes(), 1);
 
     // Coming back from a non-modal window of the program is an activation.
-    janela.ComboBox4->setCurrentIndex(3);
+    combo("ComboBox4")->setCurrentIndex(3);
     QWidget outra;
     outra.show();
     QApplication::setActiveWindow(&outra);
     QTest::qWait(50);
     outra.close();
-    QApplication::setActiveWindow(&janela);
-    esperar([&] { return janela.ativacoes() > 1; });
-    EXPECT_EQ(janela.ativacoes(), 2);
-    EXPECT_EQ(janela.ComboBox4->currentIndex(), 0); // selections reset
+    QApplication::setActiveWindow(janela.get());
+    esperar([&] { return janela->ativacoes() > 1; });
+    EXPECT_EQ(janela->ativacoes(), 2);
+    EXPECT_EQ(combo("ComboBox4")->currentIndex(), 0); // selections reset
 }
 
 TEST_F(Janela, ThePanelsDefaultsTabOrderAndEnterKey)
 {
     mostrar();
-    janela.Sada2Click();
-    ASSERT_TRUE(janela.PainelConfig->isVisible());
-    EXPECT_EQ(janela.PainelConfig->geometry(), QRect(8, 8, 657, 417));
-    const std::pair<QComboBox*, const char*> combos[] = {
-        {janela.ComboBox15, "60"}, {janela.ComboBox7, "A4"}, {janela.ComboBox9, "Lucida Console"},
-        {janela.ComboBox10, "13"}, {janela.ComboBox6, "S"},  {janela.ComboBox8, "S"},
-        {janela.ComboBox13, "S"},  {janela.ComboBox14, "N"}, {janela.ComboBox11, "Lucida Console"},
-        {janela.ComboBox12, "10"}, {janela.ComboBox3, "S"},  {janela.ComboBox1, "Pedido"}};
+    janela->abrirParametros();
+    ASSERT_TRUE(controle("PainelConfig")->isVisible());
+    EXPECT_EQ(controle("PainelConfig")->geometry(), QRect(8, 8, 657, 417));
+    const std::pair<QComboBox*, const char*> combos[] = {{combo("ComboBox15"), "60"},
+                                                         {combo("ComboBox7"), "A4"},
+                                                         {combo("ComboBox9"), "Lucida Console"},
+                                                         {combo("ComboBox10"), "13"},
+                                                         {combo("ComboBox6"), "S"},
+                                                         {combo("ComboBox8"), "S"},
+                                                         {combo("ComboBox13"), "S"},
+                                                         {combo("ComboBox14"), "N"},
+                                                         {combo("ComboBox11"), "Lucida Console"},
+                                                         {combo("ComboBox12"), "10"},
+                                                         {combo("ComboBox3"), "S"},
+                                                         {combo("ComboBox1"), "Pedido"}};
     for (const auto& [c, texto] : combos) {
         EXPECT_EQ(c->currentText().toStdString(), texto);
     }
-    EXPECT_EQ(janela.ComboBox15->count(), 71);
-    EXPECT_EQ(janela.ComboBox10->count(), 28);
-    EXPECT_EQ(janela.ComboBox9->itemText(1), "Courrier New");
-    EXPECT_EQ(janela.ComboBox1->itemText(4), "Próprio");
-    EXPECT_EQ(janela.Edit2->text(), "2");
-    EXPECT_EQ(janela.Edit4->text(), "1.5");
-    EXPECT_EQ(janela.Edit3->text(), "2");
+    EXPECT_EQ(combo("ComboBox15")->count(), 71);
+    EXPECT_EQ(combo("ComboBox10")->count(), 28);
+    EXPECT_EQ(combo("ComboBox9")->itemText(1), "Courrier New");
+    EXPECT_EQ(combo("ComboBox1")->itemText(4), "Próprio");
+    EXPECT_EQ(edit("Edit2")->text(), "2");
+    EXPECT_EQ(edit("Edit4")->text(), "1.5");
+    EXPECT_EQ(edit("Edit3")->text(), "2");
 
     // Tab walks the 21 controls in their order.
-    const auto ordem = janela.ordemTabulacao();
+    const auto ordem = janela->ordemTabulacao();
     ASSERT_EQ(ordem.size(), 21);
     ordem[0]->setFocus();
     for (int i = 1; i < ordem.size(); ++i) {
@@ -185,27 +205,28 @@ TEST_F(Janela, ThePanelsDefaultsTabOrderAndEnterKey)
 
     // Enter walks store, first day, last day, order type, then the button,
     // without pressing it.
-    janela.ComboBox2->setFocus();
-    const QWidget* esperado[] = {janela.DBEdit9, janela.DBEdit10, janela.ComboBox1, janela.BitBtn1};
+    combo("ComboBox2")->setFocus();
+    const QWidget* esperado[] = {edit("DBEdit9"), edit("DBEdit10"), combo("ComboBox1"),
+                                 controle("BitBtn1")};
     for (const QWidget* w : esperado) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         const QWidget* f = QApplication::focusWidget();
         EXPECT_TRUE(f == w || f->parentWidget() == w);
     }
-    EXPECT_TRUE(janela.PainelConfig->isVisible());
+    EXPECT_TRUE(controle("PainelConfig")->isVisible());
     EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
 }
 
 TEST_F(Janela, ConfirmingStoresThePeriodAndBuildsTheTotals)
 {
     mostrar();
-    janela.Sada2Click();
-    janela.DBEdit9->setText("01/03/08");
-    janela.DBEdit10->setText("31/03/08");
-    janela.BitBtn1Click();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    janela->montarRelatorio();
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
-    EXPECT_FALSE(janela.PainelConfig->isVisible());
-    EXPECT_FALSE(janela.PainelTermometro->isVisible());
+    EXPECT_FALSE(controle("PainelConfig")->isVisible());
+    EXPECT_FALSE(controle("PainelTermometro")->isVisible());
     EXPECT_EQ(contar("select count(*) from PERIODO where DATAINICIAL = '2008-03-01' and "
                      "DATAFINAL = '2008-03-31'",
                      true),
@@ -213,7 +234,7 @@ TEST_F(Janela, ConfirmingStoresThePeriodAndBuildsTheTotals)
     EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
     // The gauge went round once per order.
-    EXPECT_EQ(janela.pizza->progress(), janela.pizza->maximum());
+    EXPECT_EQ(controle<Pizza>("Pizza")->progress(), controle<Pizza>("Pizza")->maximum());
     // The output step got the listing of these totals, on the chosen paper.
     EXPECT_EQ(papelPedido, "A4");
     ASSERT_FALSE(relatorio.paginas.empty());
@@ -223,26 +244,26 @@ TEST_F(Janela, ConfirmingStoresThePeriodAndBuildsTheTotals)
               0u);
 
     // Opening again shows the stored period.
-    janela.Sada2Click();
-    EXPECT_EQ(janela.DBEdit9->text(), "01/03/08");
-    EXPECT_EQ(janela.DBEdit10->text(), "31/03/08");
+    janela->abrirParametros();
+    EXPECT_EQ(edit("DBEdit9")->text(), "01/03/08");
+    EXPECT_EQ(edit("DBEdit10")->text(), "31/03/08");
 }
 
 TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)
 {
     mostrar();
-    janela.Sada2Click();
-    janela.DBEdit9->setText("01/03/08");
-    janela.BitBtn2Click();
-    EXPECT_FALSE(janela.PainelConfig->isVisible());
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    janela->cancelarParametros();
+    EXPECT_FALSE(controle("PainelConfig")->isVisible());
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
 
-    janela.Sada2Click();
-    janela.DBEdit9->setText("31/02/08");
-    janela.DBEdit10->setText("31/03/08");
-    janela.BitBtn1Click();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("31/02/08");
+    edit("DBEdit10")->setText("31/03/08");
+    janela->montarRelatorio();
     EXPECT_EQ(plataforma.mensagens.back(), "'31/02/08' não é uma data válida.");
-    EXPECT_TRUE(janela.PainelConfig->isVisible());
+    EXPECT_TRUE(controle("PainelConfig")->isVisible());
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
     EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
 }
@@ -252,8 +273,75 @@ TEST_F(Janela, ClosingPutsTheNumberFormatBack)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     mostrar();
     EXPECT_EQ(QLocale().decimalPoint(), ".");
-    janela.Sair2->trigger();
-    EXPECT_FALSE(janela.isVisible());
+    controle<QAction>("Sair2")->trigger();
+    EXPECT_FALSE(janela->isVisible());
     EXPECT_EQ(QLocale().decimalPoint(), ",");
     QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(Janela, OneReportAtATimeWhateverIsAskedWhileItLoads)
+{
+    mostrar();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    const std::string outraLoja = "44555666000172";
+    bool sondado = false;
+    // Runs at the first moment the load lets the window handle events.
+    QTimer::singleShot(0, [&] {
+        sondado = true;
+        auto* pizza = controle<Pizza>("Pizza");
+        EXPECT_TRUE(janela->relatorioEmAndamento());
+        EXPECT_TRUE(controle("PainelTermometro")->isVisible());
+        EXPECT_LT(pizza->progress(), pizza->maximum()); // still loading
+        // The menu and the panel are disabled, visibly.
+        EXPECT_FALSE(janela->menuBar()->isEnabled());
+        EXPECT_FALSE(controle("PainelConfig")->isEnabled());
+        // A second request, as a user would make it: the panel again, another
+        // store, "Montar Relatório".
+        controle<QAction>("Sada2")->trigger();
+        janela->abrirParametros();
+        EXPECT_FALSE(controle("PainelConfig")->isVisible());
+        combo("ComboBox2")->setEditText(QString::fromStdString(outraLoja));
+        janela->montarRelatorio();
+        const int ativacoes = janela->ativacoes();
+        janela->ativar(); // and the activation checks
+        EXPECT_EQ(janela->ativacoes(), ativacoes);
+    });
+    janela->montarRelatorio();
+    ASSERT_TRUE(sondado);
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_FALSE(janela->relatorioEmAndamento());
+    EXPECT_TRUE(janela->menuBar()->isEnabled());
+    EXPECT_TRUE(controle("PainelConfig")->isEnabled());
+    // Only the first request ran, for its own store, whole.
+    EXPECT_EQ(saidas, 1);
+    EXPECT_EQ(lojaPedida, "11222333000181");
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181'"), 500);
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP where CNPJ <> '11222333000181'"), 0);
+    EXPECT_EQ(contar("select count(*) from RP_CONSMP where CNPJ <> '11222333000181'"), 0);
+    EXPECT_EQ(relatorio.paginas.size() > 0, true);
+    EXPECT_EQ(controle<Pizza>("Pizza")->progress(), controle<Pizza>("Pizza")->maximum());
+}
+
+TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
+{
+    mostrar();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    bool fechou = true;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(janela->relatorioEmAndamento());
+        fechou = janela->close(); // the frame's close button
+        EXPECT_TRUE(janela->isVisible());
+    });
+    janela->montarRelatorio();
+    EXPECT_FALSE(fechou);
+    // The report was saved whole, then the window closed without showing it.
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+    EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
+    EXPECT_EQ(saidas, 0);
+    EXPECT_FALSE(janela->isVisible());
 }

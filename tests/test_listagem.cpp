@@ -65,7 +65,7 @@ protected:
         return r;
     }
 
-    ParamRelatorio param;
+    LayoutListagem param;
     MetricasFixas metricas;
     int leiturasPeriodo = 0;
 };
@@ -185,7 +185,7 @@ TEST_F(Listagem, OptionsAsTheyAreRead)
     param.TitleFontSize = "0";
     EXPECT_EQ(gerar({}).paginas[0].textos[0].fonte.tamanho, 10);
     // Margins move the title, the header and the column titles, and the rows apart.
-    param = ParamRelatorio{};
+    param = LayoutListagem{};
     param.TitleLeftMargin = "3";
     param.BodyLeftMargin = " 2.5 ";
     const DocumentoRelatorio d = gerar({total("A", {1, 0}, "g")});
@@ -199,18 +199,18 @@ TEST_F(Listagem, ANumericOptionThatIsNoNumberStopsBeforeAnythingIsDrawn)
 {
     struct Caso
     {
-        std::string ParamRelatorio::*campo;
+        std::string LayoutListagem::*campo;
         const char* valor;
         const char* erro;
     };
     const Caso casos[] = {
-        {&ParamRelatorio::TitleFontSize, "13pt", "'13pt' is not a valid floating point value"},
-        {&ParamRelatorio::BodyTopMargin, "1,5", "'1,5' is not a valid floating point value"},
-        {&ParamRelatorio::TitleLeftMargin, "", "'' is not a valid floating point value"},
-        {&ParamRelatorio::LinesPerPage, "60.5", "'60.5' is not a valid integer value"},
+        {&LayoutListagem::TitleFontSize, "13pt", "'13pt' is not a valid floating point value"},
+        {&LayoutListagem::BodyTopMargin, "1,5", "'1,5' is not a valid floating point value"},
+        {&LayoutListagem::TitleLeftMargin, "", "'' is not a valid floating point value"},
+        {&LayoutListagem::LinesPerPage, "60.5", "'60.5' is not a valid integer value"},
     };
     for (const auto& c : casos) {
-        param = ParamRelatorio{};
+        param = LayoutListagem{};
         param.*(c.campo) = c.valor;
         try {
             gerar({});

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CarregarConsumo.h"
+#include "ConsolidarConsumo.h"
+#include "PaginaRelatorio.h"
+#include "ParamRelatorio.h"
+#include "Rows.h"
+
+#include <functional>
+#include <vector>
+
+namespace zandoval {
+
+// What one run of the report produced: the request as it ran, the load's
+// summary, the totals, the generated listing, and a way to read the run's
+// detail rows (RP_VENDAMP of its store and station) from the database. The
+// file writers take it whole, so a format can use the data as well as the
+// pages.
+struct ResultadoRelatorio
+{
+    ParamRelatorio pedido;
+    ResumoCarga carga;
+    std::vector<TotalConsumo> totais;
+    DocumentoRelatorio documento;
+
+    // Calls `linha` for each detail row of the run, in CODIGOVENDA order, with
+    // the columns of RP_VENDAMP. Empty for a listing opened from a file; reads
+    // through the run's connection, so it is for use while the run's data
+    // modules live.
+    using LeitorLinha = std::function<void(const ColumnNames&, const Row&)>;
+    std::function<void(const LeitorLinha&)> lerDetalhe;
+
+    bool concluido() const { return carga.resultado == ResultadoCarga::Concluida; }
+};
+
+} // namespace zandoval
