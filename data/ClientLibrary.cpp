@@ -60,6 +60,19 @@ std::mutex& travaCarregadas()
     return trava;
 }
 
+// The address of one of a loaded library's entry points; null when it has none.
+#ifdef _WIN32
+void* simbolo(HMODULE biblioteca, const char* nome)
+{
+    return reinterpret_cast<void*>(GetProcAddress(biblioteca, nome));
+}
+#else
+void* simbolo(void* biblioteca, const char* nome)
+{
+    return dlsym(biblioteca, nome);
+}
+#endif
+
 } // namespace
 
 std::string ClientLibrary::platformPath(const std::string& vendorLib)
@@ -104,17 +117,15 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& vendorLib)
         throw DatabaseError("Não foi possível carregar a biblioteca cliente do banco de dados \"" +
                             caminho + "\" (erro " + std::to_string(GetLastError()) + ").");
     }
-    auto entrada = reinterpret_cast<Firebird::IMaster* (*)()>(
-        reinterpret_cast<void*>(GetProcAddress(handle, "fb_get_master_interface")));
 #else
     void* handle = dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         throw DatabaseError("Não foi possível carregar a biblioteca cliente do banco de dados \"" +
                             caminho + "\": " + dlerror());
     }
-    using Entrada = Firebird::IMaster* (*)();
-    auto entrada = reinterpret_cast<Entrada>(dlsym(handle, "fb_get_master_interface"));
 #endif
+    using Entrada = Firebird::IMaster* (*)();
+    auto entrada = reinterpret_cast<Entrada>(simbolo(handle, "fb_get_master_interface"));
     if (!entrada) {
         throw DatabaseError("A biblioteca \"" + caminho +
                             "\" não é uma biblioteca cliente do Firebird.");
@@ -122,11 +133,7 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& vendorLib)
     std::shared_ptr<ClientLibrary> lib(
         new ClientLibrary(caminho, reinterpret_cast<void*>(handle), entrada()));
     using SqlState = void (*)(char*, const std::intptr_t*);
-#ifdef _WIN32
-    lib->m_sqlState = reinterpret_cast<SqlState>(GetProcAddress(handle, "fb_sqlstate"));
-#else
-    lib->m_sqlState = reinterpret_cast<SqlState>(dlsym(handle, "fb_sqlstate"));
-#endif
+    lib->m_sqlState = reinterpret_cast<SqlState>(simbolo(handle, "fb_sqlstate"));
     carregadas()[caminho] = lib;
     // Keep one reference for the life of the process (see carregadas()).
     static auto* vivas = new std::vector<std::shared_ptr<ClientLibrary>>;
