@@ -26,12 +26,8 @@ void gravarPeriodo(DM2& dm2, const ParamRelatorio& pedido)
 FontesListagem fontesDoPedido(const ParamRelatorio& pedido)
 {
     FontesListagem fontes;
-    fontes.periodo = [de = pedido.DataInicial,
-                      ate = pedido.DataFinal]() -> std::optional<std::pair<Date, Date>> {
-        if (!de || !ate) {
-            return std::nullopt;
-        }
-        return std::make_pair(*de, *ate);
+    fontes.periodo = [periodo = PeriodoListagem{pedido.DataInicial, pedido.DataFinal}] {
+        return periodo;
     };
     fontes.hoje = hojeLocal();
     return fontes;
@@ -49,7 +45,7 @@ ResultadoRelatorio executarRelatorio(const ParamRelatorio& pedido, DM& dm, DM2& 
     r.totais = ConsolidarConsumo(r.pedido, dm2.reporting, acompanhamento);
     MetricasQt metricas;
     r.documento = gerarListagem(r.pedido.layout, r.totais, fontesDoPedido(r.pedido), metricas);
-    r.lerDetalhe = [&reporting = dm2.reporting, loja = r.pedido.CNPJLoja,
+    r.lerDetalhe = [&reporting = dm2.reporting, loja = r.pedido.cnpjNasTabelas(),
                     estacao = r.pedido.EstacaoLocal](const ResultadoRelatorio::LeitorLinha& linha) {
         Transaction t(reporting);
         Statement detalhe(t, std::string("select ") + colunas::kRpVendaMP +

@@ -219,3 +219,40 @@ TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
         }
     }
 }
+
+TEST_F(Batch, AQuantityTooLargeForTheDetailStopsTheRunWithNothingChanged)
+{
+    ASSERT_EQ(rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08").status, 0);
+    const auto antes = contar("select count(*) from RP_VENDAMP");
+    const auto soma = contar("select sum(CODIGOVENDA) from RP_VENDAMP");
+    const auto totais = contar("select count(*) from RP_CONSMP");
+    Connection c(s_suite->suiteSettings());
+    // A mistyped quantity: 5e12 g still fits a 64-bit decimal of six places,
+    // 2e13 g does not.
+    for (const double qde : {5e12, 2e13}) {
+        SCOPED_TRACE(qde);
+        executeDirect(c,
+                      "insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, TIPOPEDIDO) values "
+                      "('01', 990001, ?, 'Pedido')",
+                      {Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{15}}});
+        executeDirect(c,
+                      "insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, "
+                      "QDECAPSULAS, QDEROTULOS) values ('01', 990001, 2, ?, 30, 1)",
+                      {"Cápsula"});
+        executeDirect(c,
+                      "insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, QDE, UNID) "
+                      "values ('01', 990001, 2, ?, ?, 'g')",
+                      {"Cafeína Anidra", qde});
+        const Execucao e = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
+        s_suite->run("delete from COMPEDID where NPEDIDO = 990001; delete from PEDIFORM where "
+                     "NPEDIDO = 990001; delete from PEDIDOS where NPEDIDO = 990001");
+        EXPECT_EQ(e.status, 1) << e.saida;
+        EXPECT_NE(e.erros.find("Favor verificar o pedido nº 01.990001.2, matéria prima \"Cafeína "
+                               "Anidra\""),
+                  std::string::npos)
+            << e.erros;
+        EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), antes);
+        EXPECT_EQ(contar("select sum(CODIGOVENDA) from RP_VENDAMP"), soma);
+        EXPECT_EQ(contar("select count(*) from RP_CONSMP"), totais);
+    }
+}

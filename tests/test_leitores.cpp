@@ -76,8 +76,8 @@ DocumentoRelatorio listagem(const Caso& c)
     FontesListagem f;
     f.hoje = Date{year{2008}, month{4}, day{2}};
     f.periodo = [] {
-        return std::optional(
-            std::pair(Date{year{2008}, month{3}, day{1}}, Date{year{2008}, month{3}, day{31}}));
+        return PeriodoListagem{Date{year{2008}, month{3}, day{1}},
+                               Date{year{2008}, month{3}, day{31}}};
     };
     MetricasQt m;
     return gerarListagem(p, totais(c.totais), f, m);

@@ -37,8 +37,8 @@ DocumentoRelatorio amostra(const std::string& linhasPorPagina = "60")
     FontesListagem f;
     f.hoje = Date{year{2024}, month{3}, day{5}};
     f.periodo = [] {
-        return std::optional(
-            std::pair(Date{year{2024}, month{2}, day{1}}, Date{year{2024}, month{2}, day{29}}));
+        return PeriodoListagem{Date{year{2024}, month{2}, day{1}},
+                               Date{year{2024}, month{2}, day{29}}};
     };
     MetricasQt m;
     return gerarListagem(p, totais, f, m);
