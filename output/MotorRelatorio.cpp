@@ -163,10 +163,15 @@ public:
         });
     }
 
-    static QString filtros()
+    // The file dialog's filters; without the run's data (a listing opened from
+    // a file), only the formats of the pages.
+    static QString filtros(bool comDados = true)
     {
         QStringList f;
         for (const auto& x : formatosArquivo()) {
+            if (x.precisaDados && !comDados) {
+                continue;
+            }
             f << QString::fromStdString(x.nome + " (" + x.padrao + ")").replace(';', ' ');
         }
         return f.join(QStringLiteral(";;"));
@@ -261,8 +266,8 @@ public:
             }
         });
         barra->addAction(QStringLiteral("Save"), this, [this] {
-            const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), {},
-                                                              DialogoSaida::filtros());
+            const QString nome = QFileDialog::getSaveFileName(
+                this, QStringLiteral("Save"), {}, DialogoSaida::filtros(m_resultado.temDados()));
             if (!nome.isEmpty()) {
                 executarNoSlot(relatorNaJanela(this),
                                [&] { salvarRelatorio(m_resultado, nome.toStdString()); });
