@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <clocale>
 #include <fstream>
 #include <map>
 #include <random>
 #include <system_error>
+
+#include <locale.h>
 
 namespace zandoval {
 
@@ -33,6 +36,61 @@ std::string dataLonga(const std::optional<Date>& d)
 }
 
 // ---------------------------------------------------------------- XLSX
+
+// The workbook writer prints its numbers (cell values, column widths, page
+// margins, chart scales) with the C library's printf, which follows the
+// numeric locale: under pt_BR it would write "12,5" and no reader would open
+// the file. While it exists, this thread prints numbers in the "C" locale;
+// the previous one comes back when it goes, whatever the process set.
+class NumerosEmC
+{
+public:
+#ifdef _WIN32
+    NumerosEmC()
+        : m_modo(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE))
+    {
+        const char* antes = std::setlocale(LC_NUMERIC, nullptr);
+        m_antes = antes ? antes : "C";
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~NumerosEmC()
+    {
+        std::setlocale(LC_NUMERIC, m_antes.c_str());
+        _configthreadlocale(m_modo);
+    }
+#else
+    NumerosEmC()
+    {
+        // The thread's other categories (texts, collation) stay as they are.
+        const locale_t atual = duplocale(uselocale(static_cast<locale_t>(0)));
+        m_c = atual ? newlocale(LC_NUMERIC_MASK, "C", atual) : static_cast<locale_t>(0);
+        if (!m_c) {
+            if (atual) {
+                freelocale(atual);
+            }
+            throw ErroGravacaoArquivo("Não foi possível preparar a gravação da planilha: "
+                                      "memória insuficiente.");
+        }
+        m_antes = uselocale(m_c);
+    }
+    ~NumerosEmC()
+    {
+        uselocale(m_antes);
+        freelocale(m_c);
+    }
+#endif
+    NumerosEmC(const NumerosEmC&) = delete;
+    NumerosEmC& operator=(const NumerosEmC&) = delete;
+
+private:
+#ifdef _WIN32
+    int m_modo;
+    std::string m_antes;
+#else
+    locale_t m_c{};
+    locale_t m_antes{};
+#endif
+};
 
 // The workbook being written; closed (and so freed) whatever happens.
 class Livro
@@ -550,6 +608,7 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
 void gravarXlsx(const DadosPlanilha& dados, const fs::path& caminho)
 {
     planilha::gravarAtomico(caminho, [&](const fs::path& temporario) {
+        const NumerosEmC numeros;
         // The writer's row files go to the system's temporary folder.
         std::error_code ec;
         const fs::path tmp = fs::temp_directory_path(ec);

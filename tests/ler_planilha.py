@@ -3,6 +3,9 @@
 
   ler_planilha.py xlsx FILE   the cells (openpyxl) and the charts (the chart parts of the zip)
   ler_planilha.py csv FILE    the records of a CSV in Excel's Brazilian dialect
+  ler_planilha.py partes FILE PREFIX...
+                              the parts of the zip whose names start with a PREFIX, in
+                              name order: the name on a line, then the part as stored
 
 One record per line, fields separated by U+001F.
 """
@@ -100,6 +103,15 @@ def graficos(z, wb):
 
 def main():
     modo, arquivo = sys.argv[1], sys.argv[2]
+    if modo == "partes":
+        with zipfile.ZipFile(arquivo) as z:
+            for nome in sorted(z.namelist()):
+                if any(nome.startswith(p) for p in sys.argv[3:]):
+                    sys.stdout.write(nome + "\n")
+                    sys.stdout.flush()
+                    sys.stdout.buffer.write(z.read(nome) + b"\n")
+                    sys.stdout.buffer.flush()
+        return
     if modo == "csv":
         with open(arquivo, encoding="utf-8-sig", newline="") as f:
             for registro in csv.reader(f, delimiter=";"):

@@ -5,6 +5,7 @@
 #include "LeituraPlanilha.h"
 #include "PaginaRelatorio.h"
 #include "PlataformaTeste.h"
+#include "Renderizadores.h"
 #include "TestServer.h"
 #include "Transaction.h"
 #include "Utilitarios.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -260,6 +262,13 @@ TEST_F(Batch, AFailedRunLeavesTheDatabaseAsItWas)
 
 TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
 {
+    // Without the Brazilian locale both runs would write alike and prove nothing.
+    {
+        const std::string antes = std::setlocale(LC_ALL, nullptr);
+        const bool existe = std::setlocale(LC_ALL, "pt_BR.UTF-8") != nullptr;
+        std::setlocale(LC_ALL, antes.c_str());
+        ASSERT_TRUE(existe) << "the pt_BR.UTF-8 locale is missing: run tools/deps";
+    }
     // Brazilian settings write "8,27" through the C library; the files must not
     // change with the desk they are written on.
     const auto gravar = [&](const std::string& locale, const std::string& extensao) {
@@ -270,6 +279,11 @@ TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
                                     "--linhas 15 --saida '" +
                                     arquivo.string() + "' > /dev/null 2>&1";
         EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
+        if (extensao == "xlsx") {
+            // The zip carries the moment of each part; the sheets and charts
+            // are what holds the numbers.
+            return partesPlanilha(arquivo, {"xl/worksheets/", "xl/charts/"});
+        }
         std::string bytes = lerArquivo(arquivo);
         // A PDF carries the moment it was made.
         const auto data = bytes.find("/CreationDate");
@@ -278,7 +292,8 @@ TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
         }
         return bytes;
     };
-    for (const char* extensao : {"txt", "html", "rtf", "ndr", "pdf", "prn"}) {
+    for (const auto& formato : formatosArquivo()) {
+        const std::string extensao = formato.extensao;
         SCOPED_TRACE(extensao);
         const std::string brasil = gravar("pt_BR.UTF-8", extensao);
         ASSERT_FALSE(brasil.empty());
@@ -289,9 +304,15 @@ TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
                                  << brasil.substr(static_cast<std::size_t>(diferenca), 40)
                                  << "\" against \""
                                  << c.substr(static_cast<std::size_t>(diferenca), 40) << "\"";
-        if (std::string(extensao) == "ndr") {
+        if (extensao == "ndr") {
             // And the program opens what it saved.
             EXPECT_GT(DocumentoRelatorio::desserializar(brasil).paginas.size(), 1u);
+        }
+        if (extensao == "xlsx") {
+            // Both hold a sheet and a chart, and a reader opens them.
+            EXPECT_NE(brasil.find("xl/worksheets/sheet1.xml"), std::string::npos);
+            EXPECT_NE(brasil.find("xl/charts/chart1.xml"), std::string::npos);
+            EXPECT_EQ(lerXlsx(plataforma.pasta / "regional-pt_BR.UTF-8.xlsx").folhas.size(), 3u);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <fstream>
 #include <map>
 #include <set>
@@ -247,6 +248,36 @@ TEST_F(Planilha, OneBarChartPerUnitWithItsTwentyLargestTotals)
               std::make_pair(std::string("Óleo de Amêndoas D'Ávila"), std::string("1250.75")));
     EXPECT_EQ(ml[2].first, "Essência de laranja");
     EXPECT_EQ(porUnidade["un"]->barras.size(), 2u);
+}
+
+TEST_F(Planilha, BrazilianNumberSettingsInTheProcessDoNotReachTheWorkbook)
+{
+    // A program that leaves the C library's numbers in the user's locale: under
+    // pt_BR printf writes "12,5", which no reader takes for a number.
+    struct Restaurar
+    {
+        std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+        ~Restaurar() { std::setlocale(LC_NUMERIC, antes.c_str()); }
+    } restaurar;
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"), nullptr)
+        << "the pt_BR.UTF-8 locale is missing: run tools/deps";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+
+    const fs::path arquivo = pasta / "consumo.xlsx";
+    gravarXlsx(dados, arquivo);
+    // The process keeps the locale it had.
+    EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");
+
+    const Leitura l = lerXlsx(arquivo);
+    const std::vector<std::pair<std::string, std::string>> numeros = {
+        {"Consumo!B8", "12.5"}, {"Consumo!B9", "1250.75"}, {"Consumo!B36", "0.003333"},
+        {"Detalhe!E2", "0.25"}, {"Detalhe!I2", "12.5"},    {"Gráfico!B33", "1250.75"},
+    };
+    for (const auto& [ref, valor] : numeros) {
+        EXPECT_EQ(l[ref].tipo, "float") << ref;
+        EXPECT_EQ(l[ref].valor, valor) << ref;
+    }
+    EXPECT_EQ(l.graficos.size(), 3u);
 }
 
 TEST_F(Planilha, CsvUsesTheBrazilianDialectAndReadsBackToTheSameTotals)

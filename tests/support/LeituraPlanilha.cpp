@@ -71,4 +71,14 @@ Leitura lerXlsx(const std::filesystem::path& arquivo)
     return l;
 }
 
+std::string partesPlanilha(const std::filesystem::path& arquivo,
+                           const std::vector<std::string>& prefixos)
+{
+    std::string c = ZANDOVAL_LER_PLANILHA " partes '" + arquivo.string() + "'";
+    for (const auto& p : prefixos) {
+        c += " '" + p + "'";
+    }
+    return comando(c + " 2>&1");
+}
+
 } // namespace zandoval::teste

@@ -52,4 +52,10 @@ std::vector<std::vector<std::string>> registros(const std::string& modo,
 
 Leitura lerXlsx(const std::filesystem::path& arquivo);
 
+// The parts of an XLSX file whose names start with one of `prefixos`
+// ("xl/worksheets/"), in name order: each part's name on a line, then its
+// text. The zip itself carries the moment each part was written.
+std::string partesPlanilha(const std::filesystem::path& arquivo,
+                           const std::vector<std::string>& prefixos);
+
 } // namespace zandoval::teste
