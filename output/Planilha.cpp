@@ -443,11 +443,13 @@ void folhaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         chart_series_set_fill(serie, &preenchimento);
         chart_set_series_gap(grafico, 60);
         chart_series_set_labels(serie);
-        chart_series_set_labels_num_format(serie, "0.00");
+        // "General" shows what the value has: 0.003 and 1250.75 alike, where a
+        // fixed number of places would show a small total as 0.
+        chart_series_set_labels_num_format(serie, "General");
         chart_title_set_name(grafico, titulo.c_str());
         // In a bar chart the x axis is the horizontal one, the quantities'.
         chart_axis_set_name(grafico->x_axis, ("Quantidade (" + unidade + ")").c_str());
-        chart_axis_set_num_format(grafico->x_axis, "0");
+        chart_axis_set_num_format(grafico->x_axis, "General");
         // The largest on top, as the table reads, with the quantities' axis
         // still at the bottom.
         chart_axis_set_reverse(grafico->y_axis);

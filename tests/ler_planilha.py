@@ -91,6 +91,10 @@ def graficos(z, wb):
                 for eixo in raiz.findall("c:chart/c:plotArea/c:valAx", NS):
                     t = eixo.find("c:title", NS)
                     out("grafico", grafico, "eixo", textos(t) if t is not None else "")
+                    f = eixo.find("c:numFmt", NS)
+                    out("grafico", grafico, "formato_eixo", f.get("formatCode") if f is not None else "")
+                for f in raiz.findall("c:chart/c:plotArea//c:ser/c:dLbls/c:numFmt", NS):
+                    out("grafico", grafico, "formato_rotulos", f.get("formatCode"))
                 for serie in raiz.iter("{%s}ser" % NS["c"]):
                     cat = serie.find("c:cat//c:f", NS).text
                     val = serie.find("c:val//c:f", NS).text

@@ -228,6 +228,9 @@ TEST_F(Planilha, OneBarChartPerUnitWithItsTwentyLargestTotals)
         }
         EXPECT_EQ(g.titulo, "Maiores consumos em " + unidade);
         EXPECT_EQ(g.eixos, std::vector<std::string>{"Quantidade (" + unidade + ")"});
+        // Small totals (0.003333 ml) are not drawn or labelled as 0.
+        EXPECT_EQ(g.formatosEixos, std::vector<std::string>{"General"}) << parte;
+        EXPECT_EQ(g.formatosRotulos, std::vector<std::string>{"General"}) << parte;
         EXPECT_TRUE(porUnidade.emplace(unidade, &g).second) << "two charts for " << unidade;
     }
     EXPECT_EQ(porUnidade.size(), 3u);

@@ -60,6 +60,10 @@ Leitura lerXlsx(const std::filesystem::path& arquivo)
                 g.titulo = r[3];
             } else if (r[2] == "eixo") {
                 g.eixos.push_back(r[3]);
+            } else if (r[2] == "formato_eixo") {
+                g.formatosEixos.push_back(r[3]);
+            } else if (r[2] == "formato_rotulos") {
+                g.formatosRotulos.push_back(r[3]);
             } else if (r[2] == "serie") {
                 g.folhasDosDados.insert(r[3]);
                 g.folhasDosDados.insert(r[4]);

@@ -28,6 +28,8 @@ struct Grafico
     std::string tipo;
     std::string titulo;
     std::vector<std::string> eixos;
+    std::vector<std::string> formatosEixos;                  // number format of each value axis
+    std::vector<std::string> formatosRotulos;                // of each series' data labels
     std::vector<std::pair<std::string, std::string>> barras; // name, value
     std::set<std::string> folhasDosDados;
 };
