@@ -2,7 +2,6 @@
 
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
-#include "Cp1252.h"
 #include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Transaction.h"
@@ -28,7 +27,6 @@ constexpr const char* kGrupos =
 std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection& reporting,
                                             Acompanhamento& acompanhamento)
 {
-    const bool todas = p.MateriaPrima == ParamRelatorio::kTodasAsMaterias;
     acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", 0);
     acompanhamento.processarEventos();
     struct Painel
@@ -57,11 +55,12 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
         std::int64_t codigo = 0;
         int progresso = 0;
         for (const auto& g : grupos.rows) {
-            const std::string nome = prefixoUtf8(g[0].asString(), 70);
-            if (!todas && nome != p.MateriaPrima) {
+            const std::string detalheNome = g[0].asString();
+            if (!p.incluiMateria(detalheNome)) {
                 acompanhamento.processarEventos();
                 continue;
             }
+            const std::string nome = ParamRelatorio::nomeNosTotais(detalheNome);
             progresso += static_cast<int>(g[5].asInt());
             acompanhamento.progresso(progresso, nome);
             noPasso("gravando RP_CONSMP", [&] {

@@ -1,6 +1,5 @@
 #include "DetalheConsumo.h"
 
-#include "Cp1252.h"
 #include "ParamRelatorio.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -28,7 +27,6 @@ std::optional<Decimal> decimal(const Value& v)
 std::uint64_t lerDetalheConsumo(Connection& conexao, const ParamRelatorio& param,
                                 const VisitaDetalhe& visita)
 {
-    const bool todas = param.MateriaPrima == ParamRelatorio::kTodasAsMaterias;
     Transaction t(conexao);
     Statement consulta(t, kDetalhe);
     consulta.open(t, {param.cnpjNasTabelas(), param.EstacaoLocal});
@@ -37,7 +35,7 @@ std::uint64_t lerDetalheConsumo(Connection& conexao, const ParamRelatorio& param
     while (consulta.fetch()) {
         const Row& r = consulta.row();
         linha.materia = r[3].asString();
-        if (!todas && prefixoUtf8(linha.materia, 70) != param.MateriaPrima) {
+        if (!param.incluiMateria(linha.materia)) {
             continue;
         }
         linha.pedido = r[0].asString();

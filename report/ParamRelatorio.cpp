@@ -45,6 +45,16 @@ std::string ParamRelatorio::cnpjNasTabelas() const
     return prefixoUtf8(CNPJLoja, 14);
 }
 
+std::string ParamRelatorio::nomeNosTotais(std::string_view nomeDetalhe)
+{
+    return prefixoUtf8(nomeDetalhe, 70);
+}
+
+bool ParamRelatorio::incluiMateria(std::string_view nomeDetalhe) const
+{
+    return MateriaPrima == kTodasAsMaterias || nomeNosTotais(nomeDetalhe) == MateriaPrima;
+}
+
 const std::vector<Papel>& papeis()
 {
     static const std::vector<Papel> lista = {

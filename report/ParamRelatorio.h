@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zandoval {
@@ -55,6 +56,15 @@ struct ParamRelatorio
     // store's rows all use this value, so that a store typed punctuated
     // ("12.345.678/0001-90") finds again the rows it wrote.
     std::string cnpjNasTabelas() const;
+
+    // A material's name in the totals (RP_CONSMP): its detail name cut to the
+    // 70 characters of that column.
+    static std::string nomeNosTotais(std::string_view nomeDetalhe);
+    // Whether the run takes the material of this detail name: every one when
+    // `MateriaPrima` is "Todas as matérias primas", else the one whose name in
+    // the totals is `MateriaPrima`. The totals and the detail rows the
+    // spreadsheets get are chosen by this one rule.
+    bool incluiMateria(std::string_view nomeDetalhe) const;
 };
 
 // A paper the listing can be laid out on: its name as offered and chosen, and
