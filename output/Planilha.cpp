@@ -7,13 +7,21 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <fstream>
 #include <map>
 #include <random>
 #include <system_error>
 
+#include <fcntl.h>
 #include <locale.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace zandoval {
 
@@ -480,6 +488,64 @@ void folhaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     }
 }
 
+// ---------------------------------------------------------------- files
+
+// Creates `p` as a new, empty file; false when a file of that name exists or
+// the folder does not take it (`existia` tells which).
+bool criarNovo(const fs::path& p, bool& existia)
+{
+#ifdef _WIN32
+    const int fd =
+        _wopen(p.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+    const int fd = ::open(p.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+#endif
+    existia = fd < 0 && errno == EEXIST;
+    if (fd < 0) {
+        return false;
+    }
+#ifdef _WIN32
+    _close(fd);
+#else
+    ::close(fd);
+#endif
+    return true;
+}
+
+// Puts what was written to `p` on the disk, so a power cut after the rename
+// cannot leave the target name on an empty or partial file.
+bool paraODisco(const fs::path& p)
+{
+#ifdef _WIN32
+    const int fd = _wopen(p.c_str(), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        return false;
+    }
+    const bool gravado = _commit(fd) == 0;
+    return (_close(fd) == 0) && gravado;
+#else
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool gravado = ::fsync(fd) == 0;
+    return (::close(fd) == 0) && gravado;
+#endif
+}
+
+// The folder's entry for the renamed file, on the disk too (POSIX; Windows
+// records the rename with the file).
+void pastaParaODisco([[maybe_unused]] const fs::path& pasta)
+{
+#ifndef _WIN32
+    const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#endif
+}
+
 // ---------------------------------------------------------------- CSV
 
 bool precisaAspas(const std::string& t)
@@ -566,19 +632,18 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
     }
 
     // A new file of its own beside the target: same folder, so putting it in
-    // place is a rename, never a copy.
+    // place is a rename, never a copy. Created only where no file has the
+    // name, so another program's file (or another run's) is never taken over.
     std::random_device aleatorio;
     fs::path temporario;
     for (int tentativa = 0;; ++tentativa) {
         temporario = pasta / ("." + texto(destino.filename()) + "." +
                               std::to_string(aleatorio() % 1000000) + ".tmp");
-        if (!fs::exists(temporario, ec)) {
-            std::ofstream criar(temporario, std::ios::binary);
-            if (criar) {
-                break;
-            }
+        bool existia = false;
+        if (criarNovo(temporario, existia)) {
+            break;
         }
-        if (tentativa == 20) {
+        if (!existia || tentativa == 20) {
             throw ErroGravacaoArquivo(mensagemPasta);
         }
     }
@@ -595,6 +660,10 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
     } remover{temporario};
 
     escrever(temporario);
+    if (!paraODisco(temporario)) {
+        throw ErroGravacaoArquivo("Não foi possível gravar o arquivo \"" + texto(destino) +
+                                  "\": falta espaço ou a pasta não aceita gravação.");
+    }
 
     fs::rename(temporario, destino, ec);
     if (ec) {
@@ -603,6 +672,7 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
                                   "tente de novo.");
     }
     remover.p.clear();
+    pastaParaODisco(pasta);
 }
 
 } // namespace planilha

@@ -60,9 +60,10 @@ std::string textoCsv(const DadosPlanilha& dados);
 std::string numeroCsv(const Decimal& d);
 // A CNPJ of 14 digits punctuated; any other text as it is.
 std::string cnpjExibicao(const std::string& cnpj);
-// Writes through `escrever` into a new file beside `destino`, then puts it in
-// place of `destino` in one step. On any failure the new file is removed and
-// the target is left as it was.
+// Writes through `escrever` into a new file beside `destino` (created where
+// no file had its name), puts it on the disk, then in place of `destino` in
+// one step. On any failure the new file is removed and the target is left as
+// it was; a power cut leaves the old file or the whole new one.
 void gravarAtomico(const std::filesystem::path& destino,
                    const std::function<void(const std::filesystem::path&)>& escrever);
 } // namespace planilha
