@@ -62,10 +62,11 @@ class Planilha : public ::testing::Test
 protected:
     void SetUp() override
     {
-        pasta =
-            fs::temp_directory_path() /
-            ("test_planilha_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        pasta = fs::temp_directory_path() /
+                // An apostrophe in the folder, as in "Relatórios D'Ávila".
+                ("test_planilha_d'avila_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(pasta);
         fs::create_directories(pasta);
 
@@ -294,7 +295,16 @@ TEST_F(Planilha, CsvUsesTheBrazilianDialectAndReadsBackToTheSameTotals)
     EXPECT_NE(bytes.find("Ácido Kójico;12,50;g\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\"Cápsula \"\"Gelatinosa\"\"; nº 0\";3000,00;un\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("Essência de laranja;0,003333;ml\r\n"), std::string::npos);
-    EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1);
+    // Every line ends in CRLF: as many "\r\n" as "\n".
+    const auto contar = [&](const std::string& t) {
+        std::size_t n = 0;
+        for (auto i = bytes.find(t); i != std::string::npos; i = bytes.find(t, i + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(contar("\r\n"), contar("\n"));
+    EXPECT_EQ(contar("\n"), 7 + dados.totais.size());
 
     const auto r = registros("csv", arquivo);
     const std::vector<std::vector<std::string>> cabecalho = {
@@ -320,6 +330,37 @@ TEST_F(Planilha, CsvUsesTheBrazilianDialectAndReadsBackToTheSameTotals)
         std::replace(numero.begin(), numero.end(), ',', '.');
         EXPECT_EQ(Value(numero).asDecimal(-6), t.qdeTotal) << lido[2];
         EXPECT_EQ(lido[3], t.unidade.value_or(""));
+    }
+}
+
+TEST_F(Planilha, CsvTextsASpreadsheetWouldRunAsFormulasComeBackWithAnApostrophe)
+{
+    // Name as stored, the field as a CSV reader gets it.
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"=HIPERLINK(\"http://x\";\"Abrir\")", "'=HIPERLINK(\"http://x\";\"Abrir\")"},
+        {"+55 Ureia", "'+55 Ureia"},
+        {"-Mentol", "'-Mentol"},
+        {"@Cânfora", "'@Cânfora"},
+        {"\tTalco", "'\tTalco"},
+        {"\rÓxido de zinco", "'\rÓxido de zinco"},
+        // Only the first character counts.
+        {"Óleo de Amêndoas D'Ávila", "Óleo de Amêndoas D'Ávila"},
+        {"Vitamina C-500 =pura", "Vitamina C-500 =pura"},
+        {"'Já com apóstrofo", "'Já com apóstrofo"},
+        {"Creme base\r\nlote 2", "Creme base\r\nlote 2"},
+    };
+    dados.totais.clear();
+    for (const auto& [nome, lido] : casos) {
+        dados.totais.push_back(total(nome, 1'000'000, "g"));
+    }
+    const fs::path arquivo = pasta / "consumo.csv";
+    gravarCsv(dados, arquivo);
+    const auto r = registros("csv", arquivo);
+    ASSERT_EQ(r.size(), 7 + casos.size());
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        ASSERT_EQ(r[7 + i].size(), 4u) << i;
+        EXPECT_EQ(r[7 + i][1], casos[i].second) << i;
+        EXPECT_EQ(r[7 + i][2], "1,00") << i;
     }
 }
 
