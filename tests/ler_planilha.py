@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads a spreadsheet file back the way a spreadsheet program would, for the tests.
+r"""Reads a spreadsheet file back the way a spreadsheet program would, for the tests.
 
   ler_planilha.py xlsx FILE   the cells (openpyxl) and the charts (the chart parts of the zip)
   ler_planilha.py csv FILE    the records of a CSV in Excel's Brazilian dialect
@@ -7,7 +7,9 @@
                               the parts of the zip whose names start with a PREFIX, in
                               name order: the name on a line, then the part as stored
 
-One record per line, fields separated by U+001F.
+One record per line, fields separated by U+001F. Inside a field a backslash, a line feed,
+a carriage return and U+001F are written \\, \n, \r and \u, so a cell holding them
+stays one field of one record. Errors go to standard error, never among the records.
 """
 import csv
 import posixpath
@@ -28,8 +30,11 @@ NS = {
 }
 
 
+ESCAPES = str.maketrans({"\\": "\\\\", "\n": "\\n", "\r": "\\r", SEP: "\\u"})
+
+
 def out(*fields):
-    sys.stdout.write(SEP.join(str(f) for f in fields) + "\n")
+    sys.stdout.write(SEP.join(str(f).translate(ESCAPES) for f in fields) + "\n")
 
 
 def valor(v):
@@ -106,6 +111,7 @@ def graficos(z, wb):
 
 
 def main():
+    sys.stdout.reconfigure(encoding="utf-8", newline="\n")
     modo, arquivo = sys.argv[1], sys.argv[2]
     if modo == "partes":
         with zipfile.ZipFile(arquivo) as z:

@@ -15,9 +15,50 @@ const Celula& Leitura::operator[](const std::string& ref) const
     return it == celulas.end() ? vazia : it->second;
 }
 
+namespace {
+
+// A word for the shell, whatever it holds (an apostrophe in a folder's name).
+std::string argumento(const std::string& t)
+{
+    std::string r = "'";
+    for (const char c : t) {
+        r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return r + "'";
+}
+
+// A field as the reader wrote it, its escapes undone.
+std::string campo(const std::string& t)
+{
+    std::string r;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '\\' || i + 1 == t.size()) {
+            r += t[i];
+            continue;
+        }
+        switch (t[++i]) {
+        case 'n':
+            r += '\n';
+            break;
+        case 'r':
+            r += '\r';
+            break;
+        case 'u':
+            r += '\x1f';
+            break;
+        default:
+            r += t[i];
+        }
+    }
+    return r;
+}
+
+} // namespace
+
 std::string textoLido(const std::string& modo, const std::filesystem::path& arquivo)
 {
-    return comando(ZANDOVAL_LER_PLANILHA " " + modo + " '" + arquivo.string() + "' 2>&1");
+    // The reader's errors go to the test's standard error, not among the records.
+    return comando(ZANDOVAL_LER_PLANILHA " " + modo + " " + argumento(arquivo.string()));
 }
 
 std::vector<std::vector<std::string>> registros(const std::string& modo,
@@ -31,13 +72,13 @@ std::vector<std::vector<std::string>> registros(const std::string& modo,
         std::vector<std::string> campos;
         std::size_t i = 0;
         for (std::size_t j; (j = linha.find('\x1f', i)) != std::string::npos; i = j + 1) {
-            campos.push_back(linha.substr(i, j - i));
+            campos.push_back(campo(linha.substr(i, j - i)));
         }
-        campos.push_back(linha.substr(i));
+        campos.push_back(campo(linha.substr(i)));
         r.push_back(std::move(campos));
     }
     if (r.empty() || (r[0][0] != "folhas" && r[0][0] != "registro")) {
-        ADD_FAILURE() << "the reader failed:\n" << saida;
+        ADD_FAILURE() << "the reader failed (its message is on standard error):\n" << saida;
     }
     return r;
 }
@@ -78,11 +119,11 @@ Leitura lerXlsx(const std::filesystem::path& arquivo)
 std::string partesPlanilha(const std::filesystem::path& arquivo,
                            const std::vector<std::string>& prefixos)
 {
-    std::string c = ZANDOVAL_LER_PLANILHA " partes '" + arquivo.string() + "'";
+    std::string c = ZANDOVAL_LER_PLANILHA " partes " + argumento(arquivo.string());
     for (const auto& p : prefixos) {
-        c += " '" + p + "'";
+        c += " " + argumento(p);
     }
-    return comando(c + " 2>&1");
+    return comando(c);
 }
 
 } // namespace zandoval::teste
