@@ -30,6 +30,13 @@ struct ResultadoRelatorio
     using LeitorLinha = std::function<void(const ColumnNames&, const Row&)>;
     std::function<void(const LeitorLinha&)> lerDetalhe;
 
+    // Generates the listing of the totals again on the request's layout, with
+    // the same emission date, telling `folha` each page as it starts (what
+    // `folha` throws stops the generation). The report engine generates
+    // through it after its output dialog, so its status window follows the
+    // pages. Empty for a listing opened from a file.
+    std::function<DocumentoRelatorio(const std::function<void(int)>& folha)> gerarPaginas;
+
     bool concluido() const { return carga.resultado == ResultadoCarga::Concluida; }
 };
 

@@ -1,5 +1,8 @@
 #include "ParamRelatorio.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace zandoval {
 
 namespace {
@@ -48,14 +51,32 @@ const std::vector<Papel>& papeis()
     return lista;
 }
 
-const Papel& papelPorNome(const std::string& nome)
+std::optional<std::size_t> escolherPapel(const std::vector<std::string>& nomes,
+                                         const std::string& papel)
 {
-    for (const auto& p : papeis()) {
-        if (p.nome == nome) {
-            return p;
+    if (papel.empty()) {
+        return std::nullopt;
+    }
+    // Paper names are ASCII; other bytes compare as they are.
+    const auto minusculas = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
+            return static_cast<char>(c < 0x80 ? std::tolower(c) : c);
+        });
+        return s;
+    };
+    const std::string procurado = minusculas(papel);
+    for (std::size_t i = 0; i < nomes.size(); ++i) {
+        if (minusculas(nomes[i]).find(procurado) != std::string::npos) {
+            return i;
         }
     }
-    return papeis().front();
+    return std::nullopt;
+}
+
+const Papel& papelPorNome(const std::string& nome)
+{
+    const auto i = escolherPapel(nomesPapeis(), nome);
+    return papeis()[i.value_or(0)];
 }
 
 const std::vector<OpcaoLayout>& opcoesLayout()
