@@ -47,8 +47,12 @@ ResultadoRelatorio executarRelatorio(const ParamRelatorio& pedido, DM& dm, DM2& 
         return r;
     }
     r.totais = ConsolidarConsumo(r.pedido, dm2.reporting, acompanhamento);
-    MetricasQt metricas;
-    r.documento = gerarListagem(r.pedido.layout, r.totais, fontesDoPedido(r.pedido), metricas);
+    r.gerarPaginas = [layout = r.pedido.layout, totais = r.totais,
+                      fontes = fontesDoPedido(r.pedido)](const std::function<void(int)>& folha) {
+        MetricasQt metricas;
+        return gerarListagem(layout, totais, fontes, metricas, folha);
+    };
+    r.documento = r.gerarPaginas({});
     r.lerDetalhe = [&reporting = dm2.reporting, loja = r.pedido.CNPJLoja,
                     estacao = r.pedido.EstacaoLocal](const ResultadoRelatorio::LeitorLinha& linha) {
         Transaction t(reporting);

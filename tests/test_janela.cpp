@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -109,7 +110,12 @@ ScratchDatabase* Janela::s_if = nullptr;
 TEST_F(Janela, SizeTitleMenuAndHiddenSurfaces)
 {
     mostrar();
-    EXPECT_EQ(janela->size(), QSize(940, 600));
+    // The frame included (the offscreen platform draws a frame of 2 pixels),
+    // centred with it.
+    esperar([&] { return janela->frameGeometry().size() == QSize(940, 600); });
+    EXPECT_EQ(janela->frameGeometry().size(), QSize(940, 600));
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((janela->frameGeometry().center() - tela.center()).manhattanLength(), 2);
     EXPECT_EQ(janela->windowTitle().toStdString(),
               " VEK SISTEMAS - RELATÓRIOS     Usuário: \"balconista\"     Estação: 01     Loja: "
               "11.222.333/0001-81");
@@ -162,6 +168,43 @@ TEST_F(Janela, ActivationRunsAtFirstShowAndOnReturnButNotAfterAMessageBox)
     esperar([&] { return janela->ativacoes() > 1; });
     EXPECT_EQ(janela->ativacoes(), 2);
     EXPECT_EQ(combo("ComboBox4")->currentIndex(), 0); // selections reset
+}
+
+TEST_F(Janela, ALateFirstActivationDoesNotRunTheChecksAgain)
+{
+    // A slow window manager: the first display's activation is held back
+    // until the fallback of the first display has run the checks.
+    struct Retida : QObject
+    {
+        QWidget* janela = nullptr;
+        bool reter = true;
+        bool eventFilter(QObject* alvo, QEvent* e) override
+        {
+            return reter && alvo == janela && e->type() == QEvent::WindowActivate;
+        }
+    } retida;
+    retida.janela = janela.get();
+    qApp->installEventFilter(&retida);
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    esperar([&] { return janela->ativacoes() > 0; });
+    ASSERT_EQ(janela->ativacoes(), 1);
+    retida.reter = false;
+    QEvent tardia(QEvent::WindowActivate);
+    QApplication::sendEvent(janela.get(), &tardia);
+    QTest::qWait(100);
+    EXPECT_EQ(janela->ativacoes(), 1);
+    qApp->removeEventFilter(&retida);
+
+    // Activations after that run as before.
+    QWidget outra;
+    outra.show();
+    QApplication::setActiveWindow(&outra);
+    QTest::qWait(50);
+    outra.close();
+    QApplication::setActiveWindow(janela.get());
+    esperar([&] { return janela->ativacoes() > 1; });
+    EXPECT_EQ(janela->ativacoes(), 2);
 }
 
 TEST_F(Janela, ThePanelsDefaultsTabOrderAndEnterKey)
