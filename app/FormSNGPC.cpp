@@ -216,7 +216,7 @@ FormSNGPC::FormSNGPC(Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
         if (w && w != windowHandle() && !QApplication::activeModalWidget()) {
             m_ignorarAtivacao = false;
-            m_primeiraSemAtivacao = true;
+            m_primeiraSemAtivacao = false;
         }
     });
     // 940 by 600 with the frame, centred with it. The frame is the window
@@ -424,7 +424,7 @@ bool FormSNGPC::event(QEvent* e)
                 // Checked when the work would run: the first display's own
                 // work may have run in between.
                 if (m_primeiraSemAtivacao) {
-                    m_primeiraSemAtivacao = true;
+                    m_primeiraSemAtivacao = false;
                     return;
                 }
                 ativar();
