@@ -1,11 +1,9 @@
 #include "ExecucaoRelatorio.h"
 
-#include "ColumnLists.h"
 #include "DM.h"
 #include "DM2.h"
+#include "DetalheConsumo.h"
 #include "FontesQt.h"
-#include "Statement.h"
-#include "Transaction.h"
 
 namespace zandoval {
 
@@ -26,12 +24,8 @@ void gravarPeriodo(DM2& dm2, const ParamRelatorio& pedido)
 FontesListagem fontesDoPedido(const ParamRelatorio& pedido)
 {
     FontesListagem fontes;
-    fontes.periodo = [de = pedido.DataInicial,
-                      ate = pedido.DataFinal]() -> std::optional<std::pair<Date, Date>> {
-        if (!de || !ate) {
-            return std::nullopt;
-        }
-        return std::make_pair(*de, *ate);
+    fontes.periodo = [periodo = PeriodoListagem{pedido.DataInicial, pedido.DataFinal}] {
+        return periodo;
     };
     fontes.hoje = hojeLocal();
     return fontes;
@@ -47,23 +41,16 @@ ResultadoRelatorio executarRelatorio(const ParamRelatorio& pedido, DM& dm, DM2& 
         return r;
     }
     r.totais = ConsolidarConsumo(r.pedido, dm2.reporting, acompanhamento);
+    const FontesListagem fontes = fontesDoPedido(r.pedido);
+    r.emissao = fontes.hoje;
     r.gerarPaginas = [layout = r.pedido.layout, totais = r.totais,
-                      fontes = fontesDoPedido(r.pedido)](const std::function<void(int)>& folha) {
+                      fontes](const std::function<void(int)>& folha) {
         MetricasQt metricas;
         return gerarListagem(layout, totais, fontes, metricas, folha);
     };
     r.documento = r.gerarPaginas({});
-    r.lerDetalhe = [&reporting = dm2.reporting, loja = r.pedido.CNPJLoja,
-                    estacao = r.pedido.EstacaoLocal](const ResultadoRelatorio::LeitorLinha& linha) {
-        Transaction t(reporting);
-        Statement detalhe(t, std::string("select ") + colunas::kRpVendaMP +
-                                 " from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and "
-                                 "ESTLOCAL = cast(? as varchar(2)) order by CODIGOVENDA");
-        detalhe.open(t, {loja, estacao});
-        while (detalhe.fetch()) {
-            linha(*detalhe.columnNames(), detalhe.row());
-        }
-        t.commit();
+    r.lerDetalhe = [&reporting = dm2.reporting, pedido = r.pedido](const VisitaDetalhe& visita) {
+        lerDetalheConsumo(reporting, pedido, visita);
     };
     return r;
 }

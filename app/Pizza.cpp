@@ -1,6 +1,7 @@
 #include "Pizza.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace zandoval {
 
@@ -43,18 +44,34 @@ void Pizza::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const int lado = std::min(width(), height()) - 8;
     const QRectF r((width() - lado) / 2.0, (height() - lado) / 2.0, lado, lado);
+    const QColor marinho(0, 0, 128);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
     p.drawEllipse(r);
-    p.setBrush(QColor(0, 0, 128));
     // Angles in 1/16 degree, counter-clockwise from three o'clock: start at
     // twelve and go clockwise.
+    QPainterPath fatia(r.center());
+    fatia.arcTo(r, 90, -percent() * 360.0 / 100);
+    fatia.closeSubpath();
+    p.setBrush(marinho);
     p.drawPie(r, 90 * 16, -percent() * 360 * 16 / 100);
-    p.setPen(percent() > 50 ? Qt::white : QColor(0, 0, 128));
+
+    // The percentage sits across the edge of the slice for most values: each
+    // part of it takes the colour that stands out where it lies, white over the
+    // slice and navy over the rest.
     QFont f = font();
     f.setBold(true);
     p.setFont(f);
-    p.drawText(r, Qt::AlignCenter, QString::number(percent()) + QStringLiteral(" %"));
+    const QString texto = QString::number(percent()) + QStringLiteral(" %");
+    QPainterPath resto;
+    resto.addRect(rect());
+    resto = resto.subtracted(fatia);
+    p.setClipPath(resto);
+    p.setPen(marinho);
+    p.drawText(r, Qt::AlignCenter, texto);
+    p.setClipPath(fatia);
+    p.setPen(Qt::white);
+    p.drawText(r, Qt::AlignCenter, texto);
 }
 
 } // namespace zandoval

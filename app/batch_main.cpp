@@ -48,6 +48,21 @@ std::string extensoesSaida()
     return r;
 }
 
+// The formats, one a line: the extensions, then the name.
+std::string formatosSaida()
+{
+    std::string r;
+    for (const auto& f : formatosArquivo()) {
+        std::string ext;
+        for (const auto& e : f.extensoes()) {
+            ext += (ext.empty() ? "." : " .") + e;
+        }
+        ext.resize(std::max<std::size_t>(ext.size() + 1, 12), ' ');
+        r += "                      " + ext + f.nome + "\n";
+    }
+    return r;
+}
+
 std::string uso()
 {
     std::ostringstream u;
@@ -63,11 +78,9 @@ std::string uso()
          "  --materia NOME    só esta matéria prima (padrão: Todas as matérias primas)\n"
          "  --ini ARQUIVO     arquivo QUINDALE.INI (padrão: o da pasta do programa)\n"
          "  --usuario NOME    usuário que identifica a estação (padrão: o do sistema)\n"
-         "  --saida ARQUIVO   grava a listagem no formato da extensão:\n"
-         "                    "
-      << extensoesSaida()
+         "  --saida ARQUIVO   grava a listagem ou a planilha no formato da extensão:\n"
+      << formatosSaida()
       << "\n"
-         "\n"
          "Layout da listagem (padrões do painel de parâmetros):\n";
     for (const auto& o : opcoesLayout()) {
         if (o.opcaoBatch.empty()) {
@@ -259,7 +272,7 @@ int main(int argc, char** argv)
 
         if (const auto it = args->valores.find("--saida"); it != args->valores.end()) {
             salvarRelatorio(r, it->second);
-            std::cout << "Listagem gravada em " << it->second << "\n";
+            std::cout << "Arquivo gravado em " << it->second << "\n";
         }
     } catch (const std::exception& e) {
         std::cerr << "Erro: " << e.what() << std::endl;

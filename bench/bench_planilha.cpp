@@ -165,12 +165,13 @@ double mediana(std::vector<double> v)
 }
 
 // Three writes of the file; the median in seconds.
-double medir(const DadosPlanilha& dados, const fs::path& arquivo)
+double medir(void (*gravar)(const DadosPlanilha&, const fs::path&), const DadosPlanilha& dados,
+             const fs::path& arquivo)
 {
     std::vector<double> s;
     for (int i = 0; i < 3; ++i) {
         const auto t0 = Relogio::now();
-        gravarPlanilha(dados, arquivo);
+        gravar(dados, arquivo);
         s.push_back(duration<double>(Relogio::now() - t0).count());
     }
     return mediana(s);
@@ -259,9 +260,9 @@ int main(int argc, char** argv)
     const fs::path xlsx = pasta / ("bench_planilha_" + estacao + ".xlsx");
     const fs::path csv = pasta / ("bench_planilha_" + estacao + ".csv");
     const long antes = picoKb();
-    const double sx = medir(dados, xlsx);
+    const double sx = medir(gravarXlsx, dados, xlsx);
     const long depois = picoKb();
-    const double sc = medir(dados, csv);
+    const double sc = medir(gravarCsv, dados, csv);
     std::printf("%-10s %8llu linhas  xlsx %6.2f s (%5.1f MB)  csv %6.3f s  pico de memória "
                 "antes %6.1f MB, depois %6.1f MB (+%.1f MB)\n",
                 estacao.c_str(), static_cast<unsigned long long>(linhas), sx,

@@ -21,6 +21,24 @@ constexpr std::int64_t potencia10(int n)
     return p;
 }
 
+// units × 10^n, or nothing when it does not fit in 64 bits.
+std::optional<std::int64_t> multiplicado(std::int64_t units, int n)
+{
+    std::int64_t r = units;
+    for (int i = 0; i < n; ++i) {
+        if (__builtin_mul_overflow(r, std::int64_t{10}, &r)) {
+            return std::nullopt;
+        }
+    }
+    return r;
+}
+
+[[noreturn]] void foraDoAlcance(const std::string& valor, int scale)
+{
+    throw DecimalForaDoAlcance("O valor " + valor + " não cabe em um número com " +
+                               std::to_string(-scale) + " casas decimais.");
+}
+
 template <class... F> struct Visitante : F...
 {
     using F::operator()...;
@@ -94,7 +112,11 @@ Decimal Decimal::rescaled(int newScale) const
         return *this;
     }
     if (newScale < scale) {
-        return {units * potencia10(scale - newScale), newScale};
+        const auto u = multiplicado(units, scale - newScale);
+        if (!u) {
+            foraDoAlcance(toString(), newScale);
+        }
+        return {*u, newScale};
     }
     const std::int64_t p = potencia10(newScale - scale);
     std::int64_t q = units / p;
@@ -110,8 +132,11 @@ Decimal Decimal::fromDouble(double value, int scale)
     // Round the decimal form of the value (15 significant digits), not its
     // binary form: 0.0000005 must give 0.000001 although the nearest double lies
     // a little below the half.
-    if (!std::isfinite(value) || value == 0) {
+    if (value == 0) {
         return {0, scale};
+    }
+    if (!std::isfinite(value)) {
+        foraDoAlcance(formatarReal(value), scale);
     }
     char b[64];
     std::snprintf(b, sizeof b, "%.14e", std::fabs(value));
@@ -125,7 +150,11 @@ Decimal Decimal::fromDouble(double value, int scale)
     std::int64_t u = 0;
     if (k >= 15) {
         std::from_chars(digitos.data(), digitos.data() + 15, u);
-        u *= potencia10(k - 15);
+        const auto grande = multiplicado(u, k - 15);
+        if (!grande) {
+            foraDoAlcance(formatarReal(value), scale);
+        }
+        u = *grande;
     } else if (k >= 0) {
         if (k > 0) {
             std::from_chars(digitos.data(), digitos.data() + k, u);
@@ -139,8 +168,12 @@ Decimal Decimal::fromDouble(double value, int scale)
 
 bool operator==(const Decimal& a, const Decimal& b)
 {
+    // Compared at the finer scale; a value that does not fit there differs
+    // from one that does.
     const int s = std::min(a.scale, b.scale);
-    return a.rescaled(s).units == b.rescaled(s).units;
+    const auto ua = multiplicado(a.units, a.scale - s);
+    const auto ub = multiplicado(b.units, b.scale - s);
+    return ua && ub && *ua == *ub;
 }
 
 std::string formatarReal(double v)

@@ -3,13 +3,23 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
 namespace zandoval {
 
+// A number that an exact decimal cannot hold: more than 18 digits in all.
+class DecimalForaDoAlcance : public std::overflow_error
+{
+public:
+    using std::overflow_error::overflow_error;
+};
+
 // An exact decimal number: units × 10^scale, scale zero or negative. This is
-// how the server delivers numeric(p,s) columns.
+// how the server delivers numeric(p,s) columns. The conversions that could
+// need more than 64 bits of units throw DecimalForaDoAlcance instead of
+// wrapping around.
 struct Decimal
 {
     std::int64_t units = 0;
@@ -19,8 +29,11 @@ struct Decimal
     // Shortest text with "." as decimal point and no trailing zeros ("12.5").
     std::string toString() const;
     // The same value at another scale; a narrower scale rounds halves away from zero.
+    // Throws DecimalForaDoAlcance when the units do not fit at the new scale.
     Decimal rescaled(int newScale) const;
-    // A real number at the given scale, rounded halves away from zero.
+    // A real number at the given scale, rounded halves away from zero. Throws
+    // DecimalForaDoAlcance when the units do not fit (above about 9.2e12 at six
+    // decimal places); infinity and NaN as well.
     static Decimal fromDouble(double value, int scale);
 
     friend bool operator==(const Decimal& a, const Decimal& b);

@@ -32,6 +32,16 @@ QFont fonteQt(const Fonte& fonte)
     return f;
 }
 
+FamiliaUsada familiaUsada(const Fonte& fonte)
+{
+    const QFont f = fonteQt(fonte);
+    const QFontInfo info(f);
+    if (QFontDatabase::families().contains(QString::fromStdString(fonte.familia))) {
+        return {fonte.familia, info.fixedPitch()};
+    }
+    return {info.family().toStdString(), info.fixedPitch()};
+}
+
 MetricasQt::MetricasQt()
     : m_dispositivo(std::make_unique<QPdfWriter>(QString()))
 {

@@ -5,6 +5,7 @@
 #include <QFont>
 
 #include <memory>
+#include <string>
 
 class QPdfWriter;
 
@@ -16,6 +17,18 @@ namespace zandoval {
 // Mono) where the system lacks them, instead of the proportional font the
 // system would substitute. Other families are left to the system.
 QFont fonteQt(const Fonte& fonte);
+
+// The family a listing font is drawn with on this machine: its own name where
+// the family is installed, otherwise the family that fonteQt() falls back to
+// (DejaVu Sans Mono for "Lucida Console" on most Linux machines). Files that
+// name their fonts for another program to resolve (RTF) name this one, so the
+// reader lays the columns out as the PDF does.
+struct FamiliaUsada
+{
+    std::string familia;
+    bool larguraFixa = false;
+};
+FamiliaUsada familiaUsada(const Fonte& fonte);
 
 // Metrics measured as the PDF and the printer lay text out (not the screen's),
 // on a device of its own at the PDF's resolution. Needs the application object

@@ -184,11 +184,15 @@ void PrintListing(ReportSurface& surface, const LayoutListagem& p,
     const auto cabecalhoLinha = [&] {
         std::string periodo;
         if (l.porPeriodo) {
-            if (const auto per = fontes.periodo()) {
-                periodo =
-                    "Periodo: " + formatarData(per->first) + " a " + formatarData(per->second);
+            const PeriodoListagem per = fontes.periodo();
+            if (per.inicio && per.fim) {
+                periodo = "Periodo: " + formatarData(*per.inicio) + " a " + formatarData(*per.fim);
+            } else if (per.inicio) {
+                periodo = "Periodo: a partir de " + formatarData(*per.inicio);
+            } else if (per.fim) {
+                periodo = "Periodo: até " + formatarData(*per.fim);
             } else {
-                periodo = "Periodo:  a ";
+                periodo = "Periodo: não informado";
             }
         }
         surface.NewLine();

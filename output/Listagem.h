@@ -39,16 +39,25 @@ const std::vector<ColunaListagem>& colunasConsumo();
 // stored, the quantity with exactly two decimals.
 std::vector<std::string> celulasConsumo(const TotalConsumo& total);
 
+// The report's period; either date may be missing.
+struct PeriodoListagem
+{
+    std::optional<Date> inicio;
+    std::optional<Date> fim;
+};
+
 // What the listing reads besides the layout options and its rows: the stored
 // period (read again for every page) and today's date.
 struct FontesListagem
 {
-    std::function<std::optional<std::pair<Date, Date>>()> periodo;
+    std::function<PeriodoListagem()> periodo;
     Date hoje;
 };
 
 // Draws the whole listing: on every page the title, the header line (period and
-// emission date) and the column titles, then the rows, `LinesPerPage` − 1 to a
+// emission date: "Periodo: 01/03/08 a 31/03/08", with one date missing
+// "Periodo: a partir de 01/03/08" or "Periodo: até 31/03/08", with none
+// "Periodo: não informado") and the column titles, then the rows, `LinesPerPage` − 1 to a
 // page. Columns are laid out in characters, three blanks apart; a column with a
 // number format is formatted and right-aligned under its title. When the rows
 // fill the last page exactly, no page holding only the heading follows.

@@ -212,7 +212,8 @@ public:
             }
         });
         connect(procurar, &QPushButton::clicked, this, [this] {
-            QString filtro = filtros().split(QStringLiteral(";;")).value(formato->currentIndex());
+            QString filtro =
+                this->filtro(formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())]);
             const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("File"),
                                                               arquivo->text(), filtros(), &filtro);
             if (!nome.isEmpty()) {
@@ -220,6 +221,7 @@ public:
                 arquivoRadio->setChecked(true);
                 // The format of the filter chosen there.
                 const auto i = filtros().split(QStringLiteral(";;")).indexOf(filtro);
+                // (every format is offered here, in the table's order)
                 if (i >= 0) {
                     formato->setCurrentIndex(static_cast<int>(i));
                 }
@@ -227,13 +229,32 @@ public:
         });
     }
 
-    static QString filtros()
+    // The file dialog's filters; without the run's data (a listing opened from
+    // a file), only the formats of the pages.
+    static QString filtros(bool comDados = true)
     {
         QStringList f;
         for (const auto& x : formatosArquivo()) {
-            f << QString::fromStdString(x.nome + " (" + x.padrao + ")").replace(';', ' ');
+            if (x.precisaDados && !comDados) {
+                continue;
+            }
+            f << filtro(x);
         }
         return f.join(QStringLiteral(";;"));
+    }
+    static QString filtro(const FormatoArquivo& f)
+    {
+        return QString::fromStdString(f.nome + " (" + f.padrao + ")").replace(';', ' ');
+    }
+    // The format of a filter; the preselected one for a filter of none.
+    static const FormatoArquivo& formatoDoFiltro(const QString& escolhido)
+    {
+        for (const auto& f : formatosArquivo()) {
+            if (filtro(f) == escolhido) {
+                return f;
+            }
+        }
+        return formatosArquivo()[formatoPreselecionado()];
     }
 
     void accept() override
@@ -370,16 +391,15 @@ public:
             }
         });
         barra->addAction(QStringLiteral("Save"), this, [this] {
-            const QStringList filtros = DialogoSaida::filtros().split(QStringLiteral(";;"));
-            QString filtro = filtros.value(static_cast<int>(formatoPreselecionado()));
-            const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), {},
-                                                              DialogoSaida::filtros(), &filtro);
+            const bool comDados = m_resultado.temDados();
+            QString filtro = DialogoSaida::filtro(formatosArquivo()[formatoPreselecionado()]);
+            const QString nome = QFileDialog::getSaveFileName(
+                this, QStringLiteral("Save"), {}, DialogoSaida::filtros(comDados), &filtro);
             if (!nome.isEmpty()) {
                 executarNoSlot(relatorNaJanela(this), [&] {
                     // The format of the filter chosen, by the output dialog's rule.
-                    const auto i = std::max<qsizetype>(0, filtros.indexOf(filtro));
-                    const auto& f = formatosArquivo()[static_cast<std::size_t>(i)];
-                    f.gravar(m_resultado, nomeComExtensao(nome.toStdString(), f));
+                    const auto& f = DialogoSaida::formatoDoFiltro(filtro);
+                    salvarNoFormato(m_resultado, nome.toStdString(), f);
                 });
             }
         });
@@ -567,7 +587,7 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
             status.hide();
             const auto& f = formatosArquivo()[o.formato];
             documento = selecionarFolhas(documento, o.folhas);
-            f.gravar(resultado, nomeComExtensao(o.arquivo, f));
+            salvarNoFormato(resultado, o.arquivo, f);
             break;
         }
         }

@@ -27,14 +27,6 @@ std::string texto(const fs::path& p)
     return std::string(s.begin(), s.end());
 }
 
-std::string minusculas(std::string s)
-{
-    for (char& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-
 std::string dataLonga(const std::optional<Date>& d)
 {
     return d ? formatarDataLonga(*d) : std::string();
@@ -121,9 +113,16 @@ struct Formatos
 {
     lxw_format* titulo;
     lxw_format* rotulo;
+    // Column titles, aligned as their column's cells: text to the left,
+    // numbers to the right, short codes (dates, units, CNPJs) centred, so a
+    // right-aligned number never runs into the text beside it. They wrap onto
+    // two lines where a column is narrow.
     lxw_format* cabecalho;
-    lxw_format* cabecalhoQuebrado; // titles on two lines where columns are narrow
-    lxw_format* data;
+    lxw_format* cabecalhoNumero;
+    lxw_format* cabecalhoCentro;
+    lxw_format* data;       // in the header block
+    lxw_format* dataCentro; // in a column
+    lxw_format* centro;
     lxw_format* quantidade;
     lxw_format* detalhe6;
     lxw_format* inteiro;
@@ -137,17 +136,26 @@ Formatos criarFormatos(lxw_workbook* livro)
     format_set_font_size(f.titulo, 14);
     f.rotulo = workbook_add_format(livro);
     format_set_bold(f.rotulo);
-    f.cabecalho = workbook_add_format(livro);
-    format_set_bold(f.cabecalho);
-    format_set_bottom(f.cabecalho, LXW_BORDER_THIN);
-    f.cabecalhoQuebrado = workbook_add_format(livro);
-    format_set_bold(f.cabecalhoQuebrado);
-    format_set_bottom(f.cabecalhoQuebrado, LXW_BORDER_THIN);
-    format_set_text_wrap(f.cabecalhoQuebrado);
-    format_set_align(f.cabecalhoQuebrado, LXW_ALIGN_VERTICAL_TOP);
+    const auto cabecalho = [&](lxw_format_alignments alinhamento) {
+        lxw_format* c = workbook_add_format(livro);
+        format_set_bold(c);
+        format_set_bottom(c, LXW_BORDER_THIN);
+        format_set_text_wrap(c);
+        format_set_align(c, LXW_ALIGN_VERTICAL_TOP);
+        format_set_align(c, alinhamento);
+        return c;
+    };
+    f.cabecalho = cabecalho(LXW_ALIGN_LEFT);
+    f.cabecalhoNumero = cabecalho(LXW_ALIGN_RIGHT);
+    f.cabecalhoCentro = cabecalho(LXW_ALIGN_CENTER);
     f.data = workbook_add_format(livro);
     format_set_num_format(f.data, "dd/mm/yyyy");
     format_set_align(f.data, LXW_ALIGN_LEFT);
+    f.dataCentro = workbook_add_format(livro);
+    format_set_num_format(f.dataCentro, "dd/mm/yyyy");
+    format_set_align(f.dataCentro, LXW_ALIGN_CENTER);
+    f.centro = workbook_add_format(livro);
+    format_set_align(f.centro, LXW_ALIGN_CENTER);
     f.quantidade = workbook_add_format(livro);
     format_set_num_format(f.quantidade, "0.00");
     f.detalhe6 = workbook_add_format(livro);
@@ -225,13 +233,13 @@ void folhaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 
     const lxw_row_t h = kLinhaCabecalhoConsumo;
     s.textoCelula(h, 0, "Matéria prima", f.cabecalho);
-    s.textoCelula(h, 1, "Quantidade", f.cabecalho);
-    s.textoCelula(h, 2, "Unidade", f.cabecalho);
+    s.textoCelula(h, 1, "Quantidade", f.cabecalhoNumero);
+    s.textoCelula(h, 2, "Unidade", f.cabecalhoCentro);
     lxw_row_t l = h + 1;
     for (const auto& t : d.totais) {
         s.textoCelula(l, 0, t.nomeInsumo);
         s.numero(l, 1, t.qdeTotal.toDouble(), f.quantidade);
-        s.textoCelula(l, 2, t.unidade.value_or(""));
+        s.textoCelula(l, 2, t.unidade.value_or(""), f.centro);
         ++l;
     }
     worksheet_freeze_panes(s.get(), h + 1, 0);
@@ -244,23 +252,29 @@ void folhaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 void folhaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
     Folha s(livro, workbook_add_worksheet(livro.get(), "Detalhe"));
-    static const std::array<std::pair<const char*, double>, 11> colunas = {{
-        {"Pedido", 11},
-        {"Fórmula", 8},
-        {"Data", 11},
-        {"Matéria prima", 40},
-        {"Qde. por unidade", 12},
-        {"Unidade", 8},
-        {"Unid. farmacêutica", 11},
-        {"Unid. farmacêuticas dispensadas", 13},
-        {"Qde. total", 12},
-        {"CNPJ do fornecedor", 19},
-        {"Lote", 20},
+    struct Coluna
+    {
+        const char* titulo;
+        double largura;
+        lxw_format* Formatos::*cabecalho;
+    };
+    static const std::array<Coluna, 11> colunas = {{
+        {"Pedido", 11, &Formatos::cabecalho},
+        {"Fórmula", 8, &Formatos::cabecalhoNumero},
+        {"Data", 12, &Formatos::cabecalhoCentro},
+        {"Matéria prima", 40, &Formatos::cabecalho},
+        {"Qde. por unidade", 12, &Formatos::cabecalhoNumero},
+        {"Unidade", 8, &Formatos::cabecalhoCentro},
+        {"Unid. farmacêutica", 13, &Formatos::cabecalhoCentro},
+        {"Unid. farmacêuticas dispensadas", 13, &Formatos::cabecalhoNumero},
+        {"Qde. total", 13, &Formatos::cabecalhoNumero},
+        {"CNPJ do fornecedor", 21, &Formatos::cabecalhoCentro},
+        {"Lote", 20, &Formatos::cabecalho},
     }};
     worksheet_set_row(s.get(), 0, 30, nullptr);
     for (lxw_col_t c = 0; c < colunas.size(); ++c) {
-        worksheet_set_column(s.get(), c, c, colunas[c].second, nullptr);
-        s.textoCelula(0, c, colunas[c].first, f.cabecalhoQuebrado);
+        worksheet_set_column(s.get(), c, c, colunas[c].largura, nullptr);
+        s.textoCelula(0, c, colunas[c].titulo, f.*colunas[c].cabecalho);
     }
     lxw_row_t l = 0;
     if (d.detalhe) {
@@ -275,14 +289,14 @@ void folhaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
             if (r.formula) {
                 s.numero(l, 1, static_cast<double>(*r.formula), f.inteiro);
             }
-            s.data(l, 2, r.data, f.data);
+            s.data(l, 2, r.data, f.dataCentro);
             s.textoCelula(l, 3, r.materia);
             s.numero(l, 4, r.qdePorUnidade, f.detalhe6);
-            s.textoCelula(l, 5, r.unidade);
-            s.textoCelula(l, 6, r.unidadeFarmaceutica);
+            s.textoCelula(l, 5, r.unidade, f.centro);
+            s.textoCelula(l, 6, r.unidadeFarmaceutica, f.centro);
             s.numero(l, 7, r.qdeUnidadesFarmaceuticas, f.quantidade);
             s.numero(l, 8, r.qdeTotal, f.detalhe6);
-            s.textoCelula(l, 9, planilha::cnpjExibicao(r.cnpjFornecedor));
+            s.textoCelula(l, 9, planilha::cnpjExibicao(r.cnpjFornecedor), f.centro);
             s.textoCelula(l, 10, r.lote);
         });
     }
@@ -348,7 +362,7 @@ void folhaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         const std::string titulo = "Maiores consumos em " + unidade;
         s.textoCelula(inicio, 0, titulo, f.titulo);
         s.textoCelula(inicio + 1, 0, "Matéria prima", f.cabecalho);
-        s.textoCelula(inicio + 1, 1, "Quantidade (" + unidade + ")", f.cabecalho);
+        s.textoCelula(inicio + 1, 1, "Quantidade (" + unidade + ")", f.cabecalhoNumero);
         const lxw_row_t primeira = inicio + 2;
         lxw_row_t l = primeira;
         for (const auto* t : maiores) {
@@ -568,34 +582,17 @@ void gravarCsv(const DadosPlanilha& dados, const fs::path& caminho)
     });
 }
 
-const std::vector<FormatoPlanilha>& formatosPlanilha()
+DadosPlanilha dadosPlanilha(const ResultadoRelatorio& r)
 {
-    static const std::vector<FormatoPlanilha> formatos = {
-        {"Planilha Excel (XLSX)", "*.xlsx", "xlsx", &gravarXlsx},
-        {"CSV (Excel)", "*.csv", "csv", &gravarCsv},
-    };
-    return formatos;
-}
-
-const FormatoPlanilha* formatoPlanilhaPorArquivo(const fs::path& caminho)
-{
-    const std::string ext = minusculas(texto(caminho.extension()));
-    for (const auto& f : formatosPlanilha()) {
-        if (ext == "." + f.extensao) {
-            return &f;
-        }
-    }
-    return nullptr;
-}
-
-void gravarPlanilha(const DadosPlanilha& dados, const fs::path& caminho)
-{
-    const FormatoPlanilha* f = formatoPlanilhaPorArquivo(caminho);
-    if (!f) {
-        throw ErroGravacaoArquivo("Formato de planilha desconhecido: \"" + texto(caminho) +
-                                  "\" (use .xlsx ou .csv).");
-    }
-    f->gravar(dados, caminho);
+    DadosPlanilha d;
+    d.titulo = r.pedido.layout.ReportTitle;
+    d.cnpjLoja = r.pedido.CNPJLoja;
+    d.inicio = r.pedido.DataInicial;
+    d.fim = r.pedido.DataFinal;
+    d.emissao = r.emissao;
+    d.totais = r.totais;
+    d.detalhe = r.lerDetalhe;
+    return d;
 }
 
 } // namespace zandoval

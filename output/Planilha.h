@@ -2,6 +2,7 @@
 
 #include "ConsolidarConsumo.h"
 #include "DetalheConsumo.h"
+#include "ResultadoRelatorio.h"
 #include "Value.h"
 
 #include <filesystem>
@@ -28,25 +29,17 @@ struct DadosPlanilha
     std::string cnpjLoja; // as stored; punctuated when written
     std::optional<Date> inicio;
     std::optional<Date> fim;
-    Date emissao;
+    Date emissao{};
     std::vector<TotalConsumo> totais; // in the listing's order
     // Hands the run's detail rows to the visitor, one at a time (for instance
     // lerDetalheConsumo on an open connection). Empty: a sheet without rows.
     std::function<void(const VisitaDetalhe&)> detalhe;
 };
 
-// The two spreadsheet formats, with the name shown and the file pattern.
-struct FormatoPlanilha
-{
-    std::string nome;
-    std::string padrao;
-    std::string extensao; // without the dot
-    void (*gravar)(const DadosPlanilha&, const std::filesystem::path&);
-};
-const std::vector<FormatoPlanilha>& formatosPlanilha();
-// The format of a file name by its extension (".xlsx", ".csv"; case ignored);
-// nullptr when none fits.
-const FormatoPlanilha* formatoPlanilhaPorArquivo(const std::filesystem::path& caminho);
+// The spreadsheets' data of a run: the listing's title, the request's store
+// and period, the listing's emission date, the totals in the listing's order
+// and the run's detail rows. The writers are rows of formatosArquivo().
+DadosPlanilha dadosPlanilha(const ResultadoRelatorio& resultado);
 
 // Excel workbook: sheet "Consumo" (header block and the totals as numbers),
 // "Detalhe" (the detail rows, dates as dates) and "Gráfico" (a bar chart of
@@ -58,9 +51,6 @@ void gravarXlsx(const DadosPlanilha& dados, const std::filesystem::path& caminho
 // fields, decimal comma, CRLF line ends, quoted fields with their quotes
 // doubled. The header block's facts first, then the totals.
 void gravarCsv(const DadosPlanilha& dados, const std::filesystem::path& caminho);
-
-// Writes the file in the format of its extension; throws ErroGravacaoArquivo.
-void gravarPlanilha(const DadosPlanilha& dados, const std::filesystem::path& caminho);
 
 namespace planilha {
 // The CSV text of the totals (BOM included).

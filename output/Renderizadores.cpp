@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "FontesQt.h"
+#include "Planilha.h"
 
 #include <QFile>
 #include <QPageSize>
@@ -95,12 +96,18 @@ std::string numero(double v)
     return b;
 }
 
+// Text for an RTF file, in code page 1252. In a run of blanks every blank
+// after the first is set apart by an empty group: LibreOffice reads a run of
+// blanks as blanks and six-per-em spaces, which doubles its width.
 std::string rtf(const std::string& utf8)
 {
     std::string r;
+    char anterior = 0;
     for (const char ch : paraCp1252(utf8)) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '\\' || c == '{' || c == '}') {
+        if (c == ' ' && anterior == ' ') {
+            r += "{} ";
+        } else if (c == '\\' || c == '{' || c == '}') {
             r += '\\';
             r += static_cast<char>(c);
         } else if (c >= 0x80) {
@@ -110,6 +117,7 @@ std::string rtf(const std::string& utf8)
         } else {
             r += static_cast<char>(c);
         }
+        anterior = ch;
     }
     return r;
 }
@@ -121,12 +129,42 @@ QPageSize tamanhoPagina(const DocumentoRelatorio& d)
                      QPageSize::FuzzyMatch);
 }
 
+// The listing's paper for CSS: the @page size and the sheet's width and height.
+struct PapelCss
+{
+    std::string nome;
+    std::string largura;
+    std::string altura;
+};
+
+PapelCss papelCss(const DocumentoRelatorio& d)
+{
+    if (d.papel == "A4") {
+        return {"A4", "210mm", "297mm"};
+    }
+    if (d.papel == "A5") {
+        return {"A5", "148mm", "210mm"};
+    }
+    if (d.papel == "Letter") {
+        return {"letter", "8.5in", "11in"};
+    }
+    const std::string l = numero(d.larguraPolegadas) + "in";
+    const std::string a = numero(d.alturaPolegadas) + "in";
+    return {l + " " + a, l, a};
+}
+
 // A file of the pages: the paper's size, no margins (the page description has them).
 void desenhar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d)
 {
     dispositivo.setPageSize(tamanhoPagina(d));
     dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0));
     desenharPaginas(dispositivo, d);
+}
+
+// A file name as the writers receive it (UTF-8), as a path on any system.
+std::filesystem::path caminhoUtf8(const std::string& caminho)
+{
+    return std::filesystem::path(std::u8string(caminho.begin(), caminho.end()));
 }
 
 void gravar(const std::string& caminho, const std::string& conteudo)
@@ -301,6 +339,12 @@ const std::vector<FormatoArquivo>& formatosArquivo()
          [](const R& r, const std::string& c) { gravar(c, renderizarTexto(r.documento)); }},
         {"Rich Text Format (RTF)", "*.rtf", "rtf",
          [](const R& r, const std::string& c) { gravar(c, renderizarRtf(r.documento)); }},
+        {"Planilha Excel (XLSX)", "*.xlsx", "xlsx",
+         [](const R& r, const std::string& c) { gravarXlsx(dadosPlanilha(r), caminhoUtf8(c)); },
+         false, true},
+        {"CSV (Excel)", "*.csv", "csv",
+         [](const R& r, const std::string& c) { gravarCsv(dadosPlanilha(r), caminhoUtf8(c)); },
+         false, true},
     };
     return formatos;
 }
@@ -362,10 +406,14 @@ std::string renderizarTexto(const DocumentoRelatorio& d)
 
 std::string renderizarHtml(const DocumentoRelatorio& d)
 {
+    const PapelCss papel = papelCss(d);
     std::string s =
         "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
         html(d.titulo) +
         "</title>\n<style>\n"
+        "@page { size: " +
+        papel.nome +
+        "; margin: 0; }\n"
         "body { background: #ddd; margin: 0; padding: 1em 0; }\n"
         ".pagina { position: relative; background: #fff; margin: 0 auto 1em auto; "
         "box-shadow: 0 1px 4px #888; width: " +
@@ -374,16 +422,28 @@ std::string renderizarHtml(const DocumentoRelatorio& d)
         ".linha { position: absolute; white-space: pre; line-height: 1; "
         "font-family: 'Lucida Console', 'DejaVu Sans Mono', 'Courier New', monospace; }\n"
         "b { font-weight: bold; } u { text-decoration: underline; }\n"
+        // Printed, each page of the listing is one sheet of its paper, without
+        // the screen's grey band, shadow and gaps.
+        "@media print {\n"
+        "  body { background: none; padding: 0; }\n"
+        "  .pagina { margin: 0; box-shadow: none; width: " +
+        papel.largura + "; height: " + papel.altura +
+        "; break-after: page; page-break-after: always; }\n"
+        "  .pagina:last-child { break-after: auto; page-break-after: auto; }\n"
+        "}\n"
         "</style>\n</head>\n<body>\n";
     for (const auto& p : d.paginas) {
         s += "<div class=\"pagina\">\n";
         for (const auto& linha : linhasDaPagina(p)) {
             const auto* primeiro = linha.front();
-            // The line's box starts at its ascent above the baseline.
+            // The line's box starts at its ascent above the baseline. It has
+            // the size of its text, or the page's default size would set a
+            // taller line and push the baseline down.
             s += "<div class=\"linha\" style=\"left: " +
                  numero(primeiro->x / DocumentoRelatorio::kUnidadesPorPolegada) + "in; top: calc(" +
                  numero(primeiro->y / DocumentoRelatorio::kUnidadesPorPolegada) + "in - " +
-                 numero(primeiro->fonte.tamanho * 0.8) + "pt);\">";
+                 numero(primeiro->fonte.tamanho * 0.8) +
+                 "pt); font-size: " + numero(primeiro->fonte.tamanho) + "pt;\">";
             for (const auto* t : linha) {
                 std::string trecho = html(t->texto);
                 if (t->fonte.sublinhado) {
@@ -404,41 +464,81 @@ std::string renderizarHtml(const DocumentoRelatorio& d)
 
 std::string renderizarRtf(const DocumentoRelatorio& d)
 {
-    std::map<std::string, int> fontes;
+    // The font table names the families the listing was laid out with here.
+    std::map<std::string, FamiliaUsada> usadas;
+    std::map<std::string, int> indices;
+    std::string tabela;
     for (const auto& p : d.paginas) {
         for (const auto& t : p.textos) {
-            fontes.emplace(t.fonte.familia, static_cast<int>(fontes.size()));
+            if (usadas.count(t.fonte.familia)) {
+                continue;
+            }
+            const FamiliaUsada u = familiaUsada(t.fonte);
+            usadas.emplace(t.fonte.familia, u);
+            if (indices.emplace(u.familia, static_cast<int>(indices.size())).second) {
+                // \fmodern\fprq1: a fixed-pitch family, which a word processor
+                // substitutes with another fixed-pitch font where it lacks it.
+                tabela += "{\\f" + std::to_string(indices[u.familia]) +
+                          (u.larguraFixa ? "\\fmodern\\fprq1" : "\\fnil\\fprq2") + "\\fcharset0 " +
+                          rtf(u.familia) + ";}";
+            }
         }
     }
-    std::string s = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
-    for (const auto& [familia, indice] : fontes) {
-        // \fmodern: a fixed-pitch family, which a word processor substitutes
-        // with another fixed-pitch font where it lacks this one.
-        s += "{\\f" + std::to_string(indice) + "\\fmodern\\fprq1\\fcharset0 " + rtf(familia) + ";}";
+    const auto indice = [&](const Fonte& f) { return indices[usadas.at(f.familia).familia]; };
+
+    // Positions in twips. A line of exact height h has its baseline h less
+    // the font's descent below its top, as the engine lays its lines out.
+    MetricasQt metricas;
+    const auto twips = [](double pontos) { return std::lround(pontos * 20); };
+    const auto baseline = [&](const TextoPosicionado& t) { return twips(unidadesParaPontos(t.y)); };
+    const auto descendente = [&](const Fonte& f) { return twips(metricas.descendente(f)); };
+    const auto alturaLinha = [&](const Fonte& f) { return twips(1.2 * f.tamanho); };
+
+    // The page margins carry the listing's: the left one is where its leftmost
+    // text starts, the top one is the top of each page's first line. Word
+    // processors drop the space before a paragraph after a page break, so
+    // the first line of a page is placed by the margin alone.
+    long esquerda = -1;
+    long topo = -1;
+    for (const auto& p : d.paginas) {
+        if (p.textos.empty()) {
+            continue;
+        }
+        const long x = twips(unidadesParaPontos(margemDaPagina(p)));
+        const auto& primeiro = *linhasDaPagina(p).front().front();
+        const long t =
+            baseline(primeiro) + descendente(primeiro.fonte) - alturaLinha(primeiro.fonte);
+        esquerda = esquerda < 0 ? x : std::min(esquerda, x);
+        topo = topo < 0 ? t : std::min(topo, t);
     }
-    s += "}\n\\paperw" + std::to_string(std::lround(d.larguraPolegadas * 1440)) + "\\paperh" +
-         std::to_string(std::lround(d.alturaPolegadas * 1440)) +
-         "\\margl0\\margr0\\margt0\\margb0\n";
+    esquerda = std::max(0L, esquerda);
+    topo = std::max(0L, topo);
+
+    std::string s = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl" + tabela + "}\n";
+    s += "\\paperw" + std::to_string(std::lround(d.larguraPolegadas * 1440)) + "\\paperh" +
+         std::to_string(std::lround(d.alturaPolegadas * 1440)) + "\\margl" +
+         std::to_string(esquerda) + "\\margr0\\margt" + std::to_string(topo) + "\\margb0\n";
     for (std::size_t i = 0; i < d.paginas.size(); ++i) {
-        if (i > 0) {
-            s += "\\page\n";
-        }
-        double anterior = 0;
+        long fim = topo; // the bottom of the previous line
+        bool primeira = true;
         for (const auto& linha : linhasDaPagina(d.paginas[i])) {
-            const auto* primeiro = linha.front();
-            // Lines stand at their baselines: the space before a line is the
-            // distance from the previous baseline, in twips.
-            const long antes = std::lround(unidadesParaPontos(primeiro->y - anterior) * 20 -
-                                           primeiro->fonte.tamanho * 20);
-            anterior = primeiro->y;
-            s += "\\pard\\plain\\sl-" + std::to_string(std::lround(primeiro->fonte.tamanho * 20)) +
-                 "\\sb" + std::to_string(std::max(0L, antes)) + "\\li" +
-                 std::to_string(std::lround(unidadesParaPontos(primeiro->x) * 20)) + " ";
-            for (const auto* t : linha) {
-                s += "{\\f" + std::to_string(fontes[t->fonte.familia]) + "\\fs" +
-                     std::to_string(std::lround(t->fonte.tamanho * 2)) +
-                     (t->fonte.negrito ? "\\b" : "") + (t->fonte.sublinhado ? "\\ul" : "") + " " +
-                     rtf(t->texto) + "}";
+            const auto& t = *linha.front();
+            // The line's height and the space before it put its baseline where
+            // the listing has it, whatever the previous line's font.
+            const long total = baseline(t) + descendente(t.fonte) - fim;
+            long altura = primeira ? total : std::min(total, alturaLinha(t.fonte));
+            altura = std::max(altura, 20L);
+            const long antes = std::max(0L, total - altura);
+            fim += antes + altura;
+            s += std::string("\\pard\\plain") + (i > 0 && primeira ? "\\pagebb" : "") + "\\sb" +
+                 std::to_string(antes) + "\\sa0\\sl-" + std::to_string(altura) + "\\slmult0\\li" +
+                 std::to_string(twips(unidadesParaPontos(t.x)) - esquerda) + " ";
+            primeira = false;
+            for (const auto* r : linha) {
+                s += "{\\f" + std::to_string(indice(r->fonte)) + "\\fs" +
+                     std::to_string(std::lround(r->fonte.tamanho * 2)) +
+                     (r->fonte.negrito ? "\\b" : "") + (r->fonte.sublinhado ? "\\ul" : "") + " " +
+                     rtf(r->texto) + "}";
             }
             s += "\\par\n";
         }
@@ -469,7 +569,19 @@ void salvarRelatorio(const ResultadoRelatorio& resultado, const std::string& cam
     if (!f) {
         throw std::runtime_error("formato de arquivo desconhecido: \"" + caminho + "\"");
     }
-    f->gravar(resultado, caminho);
+    salvarNoFormato(resultado, caminho, *f);
+}
+
+void salvarNoFormato(const ResultadoRelatorio& resultado, const std::string& caminho,
+                     const FormatoArquivo& f)
+{
+    if (f.precisaDados && !resultado.temDados()) {
+        throw std::runtime_error("Uma listagem aberta de um arquivo não pode ser gravada como " +
+                                 f.nome +
+                                 ": a planilha precisa dos dados do relatório. Monte o "
+                                 "relatório de novo.");
+    }
+    f.gravar(resultado, nomeComExtensao(caminho, f));
 }
 
 void salvarRelatorio(const DocumentoRelatorio& documento, const std::string& caminho)

@@ -17,7 +17,9 @@ namespace zandoval {
 // and the writer. A writer gets the whole result of the run (the request, the
 // totals, the detail rows, the generated pages) and throws std::runtime_error
 // when the file cannot be written. The first format marked `preselecionado` is
-// the output dialog's choice until the user picks another.
+// the output dialog's choice until the user picks another. A format that
+// `precisaDados` writes the run's data, not its pages (the spreadsheets), so a
+// listing opened from a file cannot be saved in it.
 struct FormatoArquivo
 {
     std::string nome;
@@ -25,6 +27,7 @@ struct FormatoArquivo
     std::string extensao; // without the dot
     std::function<void(const ResultadoRelatorio&, const std::string& caminho)> gravar;
     bool preselecionado = false;
+    bool precisaDados = false;
 
     // The extensions of the patterns, without the dot ("html", "htm").
     std::vector<std::string> extensoes() const;
@@ -43,8 +46,15 @@ const FormatoArquivo* formatoPorArquivo(const std::string& caminho);
 // "marco.pdf" with Plain Text chosen become "marco.txt" and "marco.pdf.txt").
 std::string nomeComExtensao(const std::string& caminho, const FormatoArquivo& formato);
 
+// Writes the result in `formato` under nomeComExtensao(caminho, formato).
+// Throws std::runtime_error for a spreadsheet of a result without the run's
+// data, or a file that cannot be written.
+void salvarNoFormato(const ResultadoRelatorio& resultado, const std::string& caminho,
+                     const FormatoArquivo& formato);
+
 // Writes the result in the format of the file's extension. Throws
-// std::runtime_error for an unknown extension or a file that cannot be written.
+// std::runtime_error for an unknown extension, a format that needs the run's
+// data when the result has only pages, or a file that cannot be written.
 void salvarRelatorio(const ResultadoRelatorio& resultado, const std::string& caminho);
 // The same for a report without the run's data (a snapshot opened again).
 void salvarRelatorio(const DocumentoRelatorio& documento, const std::string& caminho);

@@ -2,9 +2,9 @@
 
 #include "CarregarConsumo.h"
 #include "ConsolidarConsumo.h"
+#include "DetalheConsumo.h"
 #include "PaginaRelatorio.h"
 #include "ParamRelatorio.h"
-#include "Rows.h"
 
 #include <functional>
 #include <vector>
@@ -12,23 +12,24 @@
 namespace zandoval {
 
 // What one run of the report produced: the request as it ran, the load's
-// summary, the totals, the generated listing, and a way to read the run's
-// detail rows (RP_VENDAMP of its store and station) from the database. The
-// file writers take it whole, so a format can use the data as well as the
-// pages.
+// summary, the totals, the generated listing with its emission date, and a way
+// to read the run's detail rows (RP_VENDAMP of its store and station) from the
+// database. The file writers take it whole, so a format can use the data as
+// well as the pages.
 struct ResultadoRelatorio
 {
     ParamRelatorio pedido;
     ResumoCarga carga;
     std::vector<TotalConsumo> totais;
     DocumentoRelatorio documento;
+    Date emissao; // the listing's "Data Emissão"
 
-    // Calls `linha` for each detail row of the run, in CODIGOVENDA order, with
-    // the columns of RP_VENDAMP. Empty for a listing opened from a file; reads
-    // through the run's connection, so it is for use while the run's data
-    // modules live.
-    using LeitorLinha = std::function<void(const ColumnNames&, const Row&)>;
-    std::function<void(const LeitorLinha&)> lerDetalhe;
+    // Hands each detail row of the run to `visita` (lerDetalheConsumo: in the
+    // order the load wrote them, only the chosen material's when the report is
+    // limited to one, no personal data). Empty for a listing opened from a
+    // file; reads through the run's connection, so it is for use while the
+    // run's data modules live.
+    std::function<void(const VisitaDetalhe&)> lerDetalhe;
 
     // Generates the listing of the totals again on the request's layout, with
     // the same emission date, telling `folha` each page as it starts (what
@@ -38,6 +39,9 @@ struct ResultadoRelatorio
     std::function<DocumentoRelatorio(const std::function<void(int)>& folha)> gerarPaginas;
 
     bool concluido() const { return carga.resultado == ResultadoCarga::Concluida; }
+    // Whether the run's data is here, not only its pages: the spreadsheets
+    // need it.
+    bool temDados() const { return static_cast<bool>(lerDetalhe); }
 };
 
 } // namespace zandoval

@@ -123,9 +123,11 @@ const std::vector<std::string> kColunasDetalhe = {"CODIGOVENDA",
 // Every ingredient of every formula of the selected orders, walked as the
 // server walks them: order by order in the table's order, then each order's
 // formulas, then each formula's ingredients. The outer joins make the server
-// start from the orders (the condition on the ingredient keeps only formulas
-// and ingredients that exist); an order whose station is empty has no formulas
-// of its own.
+// start from the orders. Every selected order comes at least once, so that the
+// gauge counts it: an order without formulas or ingredients comes as one row
+// without an ingredient (COMPONENTE, part of COMPEDID's key, is NULL), and so
+// does a formula without ingredients; an order whose station is empty has no
+// formulas of its own.
 constexpr const char* kIngredientes =
     "select P.ESTACAO, P.NPEDIDO, P.NOME, P.FONE, P.MEDICO, P.CRM, P.CONSELHOPROFISSIONAL, "
     "P.UFCONSELHO, P.DATAPEDIDO, P.FORMAPAGAMENTO, P.VENDEDOR, "
@@ -133,11 +135,10 @@ constexpr const char* kIngredientes =
     "F.UNIDADE, C.COMPONENTE, C.QDE, C.UNID, C.CODIGOCOMP, C.LOTE, C.FORNECEDOR, "
     "C.FATORDILUICAO "
     "from PEDIDOS P "
-    "left join PEDIFORM F on F.ESTACAO = P.ESTACAO and F.NPEDIDO = P.NPEDIDO "
+    "left join PEDIFORM F on F.ESTACAO = P.ESTACAO and F.NPEDIDO = P.NPEDIDO and P.ESTACAO <> '' "
     "left join COMPEDID C on C.ESTACAO = F.ESTACAO and C.NPEDIDO = F.NPEDIDO and "
     "C.NFORMULA = F.NFORMULA "
-    "where P.TIPOPEDIDO = cast(? as varchar(25)) and P.DATAPEDIDO between ? and ? "
-    "and P.ESTACAO <> '' and C.ESTACAO is not null";
+    "where P.TIPOPEDIDO = cast(? as varchar(25)) and P.DATAPEDIDO between ? and ?";
 
 constexpr const char* kContaPedidos =
     "select count(*) from PEDIDOS where TIPOPEDIDO = cast(? as varchar(25)) and DataPedido between "
@@ -171,6 +172,61 @@ enum Col {
     cDiluicao
 };
 
+// numeric(15,6), the detail's quantity and price columns: at most
+// 999,999,999.999999 either way. The server does not hold a scaled 64-bit
+// column to its precision, so the load does.
+constexpr std::int64_t kMaiorNumeric15_6 = 999'999'999'999'999; // at six places
+
+bool cabeNumeric15_6(const Decimal& d)
+{
+    if (d.scale < -6) {
+        return cabeNumeric15_6(d.rescaled(-6));
+    }
+    std::int64_t limite = kMaiorNumeric15_6;
+    for (int s = d.scale; s > -6; --s) {
+        limite /= 10;
+    }
+    return d.units <= limite && d.units >= -limite;
+}
+
+ValorForaDaColuna foraDaColuna(const Ingrediente& ing, const Value& material,
+                               const std::string& oQue)
+{
+    return ValorForaDaColuna("Favor verificar o pedido nº " + ing.estacao + "." + ing.npedido +
+                             "." + ing.nformula + ", matéria prima \"" + material.asString() +
+                             "\": " + oQue +
+                             " passa do maior valor que o relatório grava (999999999.999999). A "
+                             "carga foi interrompida e nada foi gravado.");
+}
+
+// The quantity rules for one ingredient, with every figure checked against
+// its column: a value that a column cannot take (a mistyped quantity of
+// millions of kilos) ends the load, naming the order and the material.
+Consumo consumoQueCabe(const Ingrediente& ing, const FatorConversaoUnidade& fator,
+                       const std::function<void(const std::string&)>& aviso, const Value& material,
+                       const Value& preco)
+{
+    const auto quantidade = [&] {
+        return foraDaColuna(ing, material,
+                            "o consumo calculado da quantidade (Qde: " + formatarReal(ing.qde) +
+                                " " + ing.unid + ")");
+    };
+    if (const auto* d = std::get_if<Decimal>(&preco.storage()); d && !cabeNumeric15_6(*d)) {
+        throw foraDaColuna(ing, material, "o preço da fórmula (" + d->toString() + ")");
+    }
+    Consumo c;
+    try {
+        c = calcularConsumo(ing, fator, aviso);
+    } catch (const DecimalForaDoAlcance&) {
+        throw quantidade();
+    }
+    if (!cabeNumeric15_6(c.qdePorUnid) || !cabeNumeric15_6(c.qdeTotal) ||
+        (c.qdeUnidFarmac && !cabeNumeric15_6(*c.qdeUnidFarmac))) {
+        throw quantidade();
+    }
+    return c;
+}
+
 } // namespace
 
 std::string mensagemLojaAusente(int numero, const std::string& cnpj)
@@ -199,6 +255,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
                             Acompanhamento& acompanhamento)
 {
     ResumoCarga resumo;
+    const std::string loja = p.cnpjNasTabelas();
     const auto data = [](const std::optional<Date>& d) { return d ? Value(*d) : Value(); };
     const std::string textoPeriodo = (p.DataInicial ? formatarData(*p.DataInicial) : "") + " a " +
                                      (p.DataFinal ? formatarData(*p.DataFinal) : "");
@@ -240,7 +297,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         noPasso("apagando RP_VENDAMP", [&] {
             escrita.execute("Delete from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and "
                             "ESTLOCAL = cast(? as varchar(2))",
-                            {p.CNPJLoja, p.EstacaoLocal});
+                            {loja, p.EstacaoLocal});
         });
 
         TabelaConversao conversao(leitura);
@@ -250,7 +307,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         Fornecedores fornecedores(leitura);
         BulkInsert detalhe(
             escrita, "RP_VENDAMP", kColunasDetalhe,
-            {{"CNPJ", p.CNPJLoja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", textoPeriodo}},
+            {{"CNPJ", loja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", textoPeriodo}},
             {{"NOMEPACIENTE", "NOMECOMPRADOR"}});
 
         Statement ingredientes(leitura, kIngredientes);
@@ -266,6 +323,9 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
                 acompanhamento.progresso(++contagem, "Pedido " + pedidoAtual);
                 acompanhamento.processarEventos();
             }
+            if (l[cComponente].isNull()) {
+                continue; // an order or formula without ingredients
+            }
             Ingrediente ing;
             ing.qde = l[cQde].asDouble();
             ing.unid = l[cUnid].asString();
@@ -278,7 +338,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             ing.estacao = l[cEstacao].asString();
             ing.npedido = l[cNpedido].asString();
             ing.nformula = l[cNformula].asString();
-            const Consumo c = calcularConsumo(ing, fator, avisar);
+            const Consumo c = consumoQueCabe(ing, fator, avisar, l[cComponente], l[cPreco]);
 
             std::vector<Value> linha = {
                 ++codigo,

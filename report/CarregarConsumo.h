@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace zandoval {
@@ -12,6 +13,16 @@ struct ParamRelatorio;
 enum class ResultadoCarga {
     Concluida,
     LojaAusente, // the store is not registered: nothing was done
+};
+
+// A figure of an order that a detail column cannot take (numeric(15,6): at
+// most 999,999,999.999999). The message names the order as
+// ESTACAO.NPEDIDO.NFORMULA and the material; the load stops with nothing
+// changed.
+class ValorForaDaColuna : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
 };
 
 struct ResumoCarga
@@ -33,11 +44,13 @@ struct ResumoCarga
 //
 // The removal of the store's and station's earlier rows and the writing of the
 // new ones are one transaction: on any error nothing changes and the error
-// goes to the caller. Codes continue after the table's highest CODIGOVENDA;
-// loads of other workstations wait for this one to commit (and it for them), so
-// no two take the same codes. The warnings of the quantity rules are shown once
-// the load has been saved, so that no message box holds the shared tables
-// locked while it waits.
+// goes to the caller. A quantity or price too large for its detail column is
+// such an error (ValorForaDaColuna). The store goes into RP_VENDAMP as
+// `cnpjNasTabelas()`. The gauge advances once per order of the type and
+// period, also for an order that gives no detail row. Codes continue after the table's highest
+// CODIGOVENDA; loads of other workstations wait for this one to commit (and it for them), so no two
+// take the same codes. The warnings of the quantity rules are shown once the load has been saved,
+// so that no message box holds the shared tables locked while it waits.
 ResumoCarga CarregarConsumo(const ParamRelatorio& pedido, Connection& suite, Connection& reporting,
                             Acompanhamento& acompanhamento);
 

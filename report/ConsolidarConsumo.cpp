@@ -37,13 +37,14 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
         ~Painel() { a.ocultarTermometro(); }
     } painel{acompanhamento};
 
+    const std::string loja = p.cnpjNasTabelas();
     std::vector<TotalConsumo> totais;
     comRetentativa([&] {
         totais.clear();
         // One consolidation at a time: the table is emptied and numbered anew.
         Transaction t(reporting, {"RP_CONSMP"});
         noPasso("apagando RP_CONSMP", [&] { t.execute("Delete from RP_ConsMP"); });
-        const RowSet grupos = t.query(kGrupos, {p.CNPJLoja, p.EstacaoLocal});
+        const RowSet grupos = t.query(kGrupos, {loja, p.EstacaoLocal});
         int detalhe = 0;
         for (const auto& g : grupos.rows) {
             detalhe += static_cast<int>(g[5].asInt());
@@ -64,8 +65,8 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
             progresso += static_cast<int>(g[5].asInt());
             acompanhamento.progresso(progresso, nome);
             noPasso("gravando RP_CONSMP", [&] {
-                escrita.add({++codigo, p.CNPJLoja, p.EstacaoLocal, g[1], g[2], nome, g[3],
-                             g[4].asDecimal(-6)});
+                escrita.add(
+                    {++codigo, loja, p.EstacaoLocal, g[1], g[2], nome, g[3], g[4].asDecimal(-6)});
             });
             acompanhamento.processarEventos();
         }

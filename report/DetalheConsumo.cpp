@@ -31,7 +31,7 @@ std::uint64_t lerDetalheConsumo(Connection& conexao, const ParamRelatorio& param
     const bool todas = param.MateriaPrima == ParamRelatorio::kTodasAsMaterias;
     Transaction t(conexao);
     Statement consulta(t, kDetalhe);
-    consulta.open(t, {param.CNPJLoja, param.EstacaoLocal});
+    consulta.open(t, {param.cnpjNasTabelas(), param.EstacaoLocal});
     std::uint64_t n = 0;
     LinhaDetalhe linha;
     while (consulta.fetch()) {

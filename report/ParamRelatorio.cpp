@@ -1,5 +1,7 @@
 #include "ParamRelatorio.h"
 
+#include "Cp1252.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -40,6 +42,11 @@ const std::vector<std::string> kFontes = {"Lucida Console", "Courrier New", "Cou
 const std::vector<std::string> kSimNao = {"S", "N"};
 
 } // namespace
+
+std::string ParamRelatorio::cnpjNasTabelas() const
+{
+    return prefixoUtf8(CNPJLoja, 14);
+}
 
 const std::vector<Papel>& papeis()
 {

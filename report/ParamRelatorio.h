@@ -49,6 +49,12 @@ struct ParamRelatorio
     std::optional<Date> DataInicial;
     std::optional<Date> DataFinal;
     LayoutListagem layout;
+
+    // The store as RP_VENDAMP and RP_CONSMP hold it: `CNPJLoja` cut to the
+    // 14 characters of their CNPJ columns. Writing, removing and reading a
+    // store's rows all use this value, so that a store typed punctuated
+    // ("12.345.678/0001-90") finds again the rows it wrote.
+    std::string cnpjNasTabelas() const;
 };
 
 // A paper the listing can be laid out on: its name as offered and chosen, and

@@ -56,6 +56,18 @@ namespace {
 // numeric(15,6): at most nine digits before the point.
 constexpr double kMaiorValor = 999999999.999999;
 
+// a × b units at `scale`, then at six places; refuses (DecimalForaDoAlcance)
+// what 64 bits cannot hold instead of wrapping around.
+Decimal produto(std::int64_t a, std::int64_t b, int scale = 0)
+{
+    std::int64_t p = 0;
+    if (__builtin_mul_overflow(a, b, &p)) {
+        throw DecimalForaDoAlcance("O produto " + std::to_string(a) + " × " + std::to_string(b) +
+                                   " não cabe em um número decimal.");
+    }
+    return Decimal{p, scale}.rescaled(-6);
+}
+
 } // namespace
 
 Consumo calcularConsumo(const Ingrediente& ing, const FatorConversaoUnidade& fator,
@@ -122,22 +134,22 @@ Consumo calcularConsumo(const Ingrediente& ing, const FatorConversaoUnidade& fat
 
     if (regras::caracteres(f, 3, 6) == "PSUL") {
         c.unidFarmac = "cap";
-        c.qdeUnidFarmac = Decimal{n * r * 1000000, -6};
+        c.qdeUnidFarmac = produto(n, r);
     } else if (regras::caracteres(f, 1, 4) == "COMP") {
         c.unidFarmac = "comp";
-        c.qdeUnidFarmac = Decimal{n * r * 1000000, -6};
+        c.qdeUnidFarmac = produto(n, r);
     } else if (regras::caracteres(f, 1, 4) == "XARO" || regras::caracteres(f, 1, 4) == "DOSE") {
         c.unidFarmac = "ml";
         dividir(static_cast<double>(n) * q);
-        c.qdeUnidFarmac = Decimal{v * r * 1000000, -6};
+        c.qdeUnidFarmac = produto(v, r);
     } else if (unidadeFormula == "ML" || unidadeFormula == "MG") {
         c.unidFarmac = unidadeFormula == "ML" ? "ml" : "g";
-        c.qdeUnidFarmac = Decimal{v * r * 1000000, -6};
+        c.qdeUnidFarmac = produto(v, r);
         dividir(q);
     } else if (unidadeFormula == "G") {
         c.unidFarmac = "g";
         const Decimal vol = ing.volumeTotal.rescaled(std::min(ing.volumeTotal.scale, -6));
-        c.qdeUnidFarmac = Decimal{vol.units * r, vol.scale}.rescaled(-6);
+        c.qdeUnidFarmac = produto(vol.units, r, vol.scale);
         dividir(q);
     }
 

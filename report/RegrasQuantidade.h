@@ -45,7 +45,9 @@ using FatorConversaoUnidade = std::function<double(const std::string& de, const 
 // Steps A to D for one ingredient. `aviso` receives the warning of the rows
 // that divide by the total volume when that volume rounds to 0 (or the
 // quotient does not fit the column): QDEPORUNID then keeps its diluted value
-// and the row is still written.
+// and the row is still written. A figure beyond what an exact decimal of six
+// places holds (about 9.2e12) throws DecimalForaDoAlcance; whether a figure
+// fits its column is the caller's check.
 Consumo calcularConsumo(const Ingrediente& ing, const FatorConversaoUnidade& fator,
                         const std::function<void(const std::string&)>& aviso);
 

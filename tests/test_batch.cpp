@@ -2,6 +2,7 @@
 // output and standard error, and what it leaves in the databases.
 #include "BancosDoPrograma.h"
 #include "Connection.h"
+#include "LeituraPlanilha.h"
 #include "PaginaRelatorio.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -113,6 +115,80 @@ TEST_F(Batch, AMonthEndToEnd)
               0u)
         << texto.substr(0, 200);
     EXPECT_NE(texto.find("\f"), std::string::npos); // 19 rows a page: more than one page
+}
+
+TEST_F(Batch, TheMonthAsSpreadsheets)
+{
+    const std::string mes = ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08 --saida ";
+    const auto xlsx = plataforma.pasta / "consumo-março.xlsx";
+    const auto csv = plataforma.pasta / "consumo-março.csv";
+    const Execucao ex = rodar(mes + "'" + xlsx.string() + "'");
+    ASSERT_EQ(ex.status, 0) << ex.erros;
+    EXPECT_NE(ex.saida.find("Arquivo gravado em " + xlsx.string()), std::string::npos);
+    const Execucao ec = rodar(mes + "'" + csv.string() + "'");
+    ASSERT_EQ(ec.status, 0) << ec.erros;
+
+    // The run's totals, in the listing's order, as the database holds them.
+    Connection c(s_suite->suiteSettings());
+    const RowSet totais = queryDirect(
+        c, "select NOMEINSUMO, UNIDADEDEMEDIDA, QDETOTAL from RP_CONSMP order by CODIGOCONSMP");
+    ASSERT_GT(totais.rows.size(), 30u);
+
+    const Leitura x = lerXlsx(xlsx);
+    EXPECT_EQ(x.folhas, (std::vector<std::string>{"Consumo", "Detalhe", "Gráfico"}));
+    EXPECT_EQ(x["Consumo!B2"].valor, "11.222.333/0001-81");
+    EXPECT_EQ(x["Consumo!B3"].valor, "2008-03-01");
+    EXPECT_EQ(x["Consumo!B4"].valor, "2008-03-31");
+    EXPECT_EQ(x["Consumo!B5"].tipo, "datetime");
+    const auto csvLido = registros("csv", csv);
+    ASSERT_EQ(csvLido.size(), 7 + totais.rows.size());
+    EXPECT_EQ(csvLido[1],
+              (std::vector<std::string>{"registro", "CNPJ da loja", "11.222.333/0001-81"}));
+    for (std::size_t i = 0; i < totais.rows.size(); ++i) {
+        const Row& t = totais.rows[i];
+        const std::string nome = t[0].asString();
+        const Decimal quantidade = t[2].asDecimal(-6);
+        SCOPED_TRACE(nome);
+        const std::string linha = std::to_string(8 + i);
+        EXPECT_EQ(x["Consumo!A" + linha].valor, nome);
+        const Celula& q = x["Consumo!B" + linha];
+        EXPECT_TRUE(q.tipo == "float" || q.tipo == "int") << q.tipo;
+        EXPECT_DOUBLE_EQ(std::stod(q.valor), quantidade.toDouble());
+        EXPECT_EQ(x["Consumo!C" + linha].valor, t[1].asString());
+
+        const auto& r = csvLido[7 + i];
+        ASSERT_EQ(r.size(), 4u);
+        EXPECT_EQ(r[1], nome);
+        std::string numero = r[2];
+        std::replace(numero.begin(), numero.end(), ',', '.');
+        EXPECT_EQ(Value(numero).asDecimal(-6), quantidade) << r[2];
+        EXPECT_EQ(r[3], t[1].asString());
+    }
+
+    // The detail: every row of the store and station, dates as dates, and
+    // the charts, one per unit.
+    const auto linhas =
+        contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181' and ESTLOCAL = '01'");
+    const std::string ultima = std::to_string(linhas + 1);
+    EXPECT_FALSE(x["Detalhe!A" + ultima].valor.empty()) << ultima;
+    EXPECT_TRUE(x["Detalhe!A" + std::to_string(linhas + 2)].valor.empty());
+    EXPECT_EQ(x["Detalhe!C" + ultima].tipo, "datetime");
+    std::set<std::string> titulos;
+    for (const auto& [parte, g] : x.graficos) {
+        titulos.insert(g.titulo);
+    }
+    EXPECT_EQ(titulos, (std::set<std::string>{"Maiores consumos em g", "Maiores consumos em ml",
+                                              "Maiores consumos em un"}));
+
+    // A folder that cannot be written: a message, status 1, no file.
+    const auto semPasta = plataforma.pasta / "não existe" / "consumo.xlsx";
+    const Execucao falha = rodar(mes + "'" + semPasta.string() + "'");
+    EXPECT_EQ(falha.status, 1);
+    EXPECT_NE(falha.erros.find("Erro: Não foi possível gravar na pasta \"" +
+                               semPasta.parent_path().string() + "\""),
+              std::string::npos)
+        << falha.erros;
+    EXPECT_FALSE(std::filesystem::exists(semPasta.parent_path()));
 }
 
 TEST_F(Batch, ExitStatusAndMessages)
@@ -217,5 +293,42 @@ TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
             // And the program opens what it saved.
             EXPECT_GT(DocumentoRelatorio::desserializar(brasil).paginas.size(), 1u);
         }
+    }
+}
+
+TEST_F(Batch, AQuantityTooLargeForTheDetailStopsTheRunWithNothingChanged)
+{
+    ASSERT_EQ(rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08").status, 0);
+    const auto antes = contar("select count(*) from RP_VENDAMP");
+    const auto soma = contar("select sum(CODIGOVENDA) from RP_VENDAMP");
+    const auto totais = contar("select count(*) from RP_CONSMP");
+    Connection c(s_suite->suiteSettings());
+    // A mistyped quantity: 5e12 g still fits a 64-bit decimal of six places,
+    // 2e13 g does not.
+    for (const double qde : {5e12, 2e13}) {
+        SCOPED_TRACE(qde);
+        executeDirect(c,
+                      "insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, TIPOPEDIDO) values "
+                      "('01', 990001, ?, 'Pedido')",
+                      {Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{15}}});
+        executeDirect(c,
+                      "insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, "
+                      "QDECAPSULAS, QDEROTULOS) values ('01', 990001, 2, ?, 30, 1)",
+                      {"Cápsula"});
+        executeDirect(c,
+                      "insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, QDE, UNID) "
+                      "values ('01', 990001, 2, ?, ?, 'g')",
+                      {"Cafeína Anidra", qde});
+        const Execucao e = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
+        s_suite->run("delete from COMPEDID where NPEDIDO = 990001; delete from PEDIFORM where "
+                     "NPEDIDO = 990001; delete from PEDIDOS where NPEDIDO = 990001");
+        EXPECT_EQ(e.status, 1) << e.saida;
+        EXPECT_NE(e.erros.find("Favor verificar o pedido nº 01.990001.2, matéria prima \"Cafeína "
+                               "Anidra\""),
+                  std::string::npos)
+            << e.erros;
+        EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), antes);
+        EXPECT_EQ(contar("select sum(CODIGOVENDA) from RP_VENDAMP"), soma);
+        EXPECT_EQ(contar("select count(*) from RP_CONSMP"), totais);
     }
 }

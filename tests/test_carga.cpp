@@ -8,6 +8,7 @@
 #include "DM.h"
 #include "DM2.h"
 #include "DatabaseError.h"
+#include "DetalheConsumo.h"
 #include "ParamRelatorio.h"
 #include "TestServer.h"
 #include "Transaction.h"
@@ -33,7 +34,14 @@ class Mensagens : public Acompanhamento
 {
 public:
     void mensagem(const std::string& texto) override { textos.push_back(texto); }
+    void mostrarTermometro(const std::string&, const std::string&, int maximo) override
+    {
+        maximoTermometro = maximo;
+    }
+    void progresso(int posicao, const std::string&) override { posicoes.push_back(posicao); }
     std::vector<std::string> textos;
+    int maximoTermometro = -1;
+    std::vector<int> posicoes;
 };
 
 class Carga : public ::testing::Test
@@ -521,4 +529,131 @@ TEST_F(Carga, InsumosIsRebuiltWhole)
     sql("drop trigger RECUSA");
     sql("drop exception RECUSADO");
     EXPECT_EQ(queryDirect(*m_suite, "select count(*) from INSUMOS").rows[0][0].asInt(), 3);
+}
+
+TEST_F(Carga, TheGaugeCountsEveryOrderOnce)
+{
+    umPedido("01", 1);
+    formula("01", 1, 1);
+    ingrediente("01", 1, 1, "A");
+    ingrediente("01", 1, 1, "B");
+    formula("01", 1, 2);
+    ingrediente("01", 1, 2, "C");
+    umPedido("01", 2); // no formula
+    umPedido("01", 3);
+    formula("01", 3, 1); // a formula without ingredients
+    umPedido("", 4);     // no station
+    umPedido("02", 5);
+    formula("02", 5, 1);
+    ingrediente("02", 5, 1, "D");
+    umPedido("02", 6, "Orçam"); // another type: not counted
+
+    const ResumoCarga r = carregar();
+    EXPECT_EQ(r.pedidos, 5);
+    EXPECT_EQ(r.linhas, 4u);
+    // The gauge ends full: one step per order, with or without detail rows.
+    EXPECT_EQ(msgs.maximoTermometro, 5);
+    EXPECT_EQ(msgs.posicoes, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(Carga, AStoreTypedPunctuatedFindsItsRowsAgain)
+{
+    // DADOSGER may hold the CNPJ punctuated: 18 characters for the 14 of the
+    // detail's and totals' CNPJ columns.
+    const std::string pontuada = "12.345.678/0001-90";
+    const std::string gravada = "12.345.678/000";
+    sql("insert into DADOSGER (CGC) values (?)", {pontuada});
+    pedido.CNPJLoja = pontuada;
+    umPedido("01", 1);
+    formula("01", 1, 1);
+    ingrediente("01", 1, 1, "Ácido Fólico");
+    ingrediente("01", 1, 1, "Cafeína", 100);
+    umPedido("01", 2);
+    formula("01", 2, 1);
+    ingrediente("01", 2, 1, "Cafeína", 50);
+
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const ResumoCarga r = carregar();
+        ASSERT_EQ(r.resultado, ResultadoCarga::Concluida);
+        EXPECT_EQ(r.linhas, 3u);
+        // The second load replaces the first one's rows.
+        EXPECT_EQ(detalhe("CNPJ = '" + gravada + "'").rows.size(), 3u);
+        EXPECT_EQ(detalhe().rows.size(), 3u);
+
+        std::vector<std::string> lidos;
+        for (const auto& t : ConsolidarConsumo(pedido, dm2.reporting, msgs)) {
+            lidos.push_back(t.nomeInsumo + " " + t.qdeTotal.toString());
+            EXPECT_EQ(t.cnpj, gravada);
+        }
+        EXPECT_EQ(lidos, (std::vector<std::string>{"Cafeína 18", "Ácido Fólico 30"}));
+        EXPECT_EQ(lerDetalheConsumo(dm2.reporting, pedido, [](const LinhaDetalhe&) {}), 3u);
+    }
+}
+
+TEST_F(Carga, AFigureTooLargeForItsColumnStopsTheLoadWithNothingChanged)
+{
+    // numeric(15,6) takes up to 999,999,999.999999; the server does not hold a
+    // scaled 64-bit column to that, and beyond about 9.2e12 no 64-bit decimal
+    // of six places holds the value at all.
+    const struct
+    {
+        const char* nome;
+        double qde;
+        const char* unid;
+        int capsulas;
+        int rotulos;
+        const char* preco; // PEDIFORM.PRECOFORMULA, when not the usual one
+        const char* naMensagem;
+    } casos[] = {
+        {"QDEPORUNID of 5e12 g", 5e12, "g", 60, 2, nullptr, "(Qde: 5000000000000 g)"},
+        {"QDEPORUNID beyond 64 bits", 1e13, "g", 60, 2, nullptr, "(Qde: 10000000000000 g)"},
+        {"mg beyond 64 bits", 2e16, "mg", 60, 2, nullptr, "(Qde: 2E16 mg)"},
+        {"QDETOTAL only", 1e8, "g", 60, 2, nullptr, "(Qde: 100000000 g)"},
+        {"QDEUNIDFARMAC", 1, "g", 600000000, 2, nullptr, "(Qde: 1 g)"},
+        {"QDEUNIDFARMAC beyond 64 bits", 1, "g", 2000000000, 2000000000, nullptr, "(Qde: 1 g)"},
+        {"PRECOTOTAL", 1, "g", 60, 2, "1000000000.00", "o preço da fórmula (1000000000)"},
+    };
+    umPedido("01", 1);
+    formula("01", 1, 1);
+    ingrediente("01", 1, 1, "A");
+    ASSERT_EQ(carregar().linhas, 1u);
+    const RowSet antes = detalhe();
+
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        umPedido("01", 2);
+        formula("01", 2, 3, "Cápsula", c.capsulas, c.rotulos);
+        if (c.preco) {
+            sql("update PEDIFORM set PRECOFORMULA = cast(? as numeric(15,2)) where NPEDIDO = 2",
+                {c.preco});
+        }
+        ingrediente("01", 2, 3, "Cafeína", c.qde, c.unid);
+        try {
+            carregar();
+            ADD_FAILURE() << "the load went through";
+        } catch (const ValorForaDaColuna& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m.rfind("Favor verificar o pedido nº 01.2.3, matéria prima \"Cafeína\": ", 0),
+                      0u)
+                << m;
+            EXPECT_NE(m.find(c.naMensagem), std::string::npos) << m;
+            EXPECT_NE(m.find("nada foi gravado"), std::string::npos) << m;
+        }
+        const RowSet depois = detalhe();
+        ASSERT_EQ(depois.rows.size(), antes.rows.size());
+        for (std::size_t i = 0; i < antes.rows.size(); ++i) {
+            EXPECT_EQ(depois.rows[i], antes.rows[i]);
+        }
+        s_suite->run("delete from PEDIFORM where NPEDIDO = 2; delete from COMPEDID where NPEDIDO "
+                     "= 2; delete from PEDIDOS where NPEDIDO = 2");
+    }
+
+    // The largest figures the columns take go through exactly.
+    umPedido("01", 2);
+    formula("01", 2, 1, "Cápsula", 1, 1);
+    ingrediente("01", 2, 1, "Cafeína", 999999999.999999, "g");
+    EXPECT_EQ(carregar().linhas, 2u);
+    EXPECT_EQ(detalhe("NOMEINSUMO starting with 'Caf'").at(0, "QDETOTAL").asString(),
+              "999999999.999999");
 }

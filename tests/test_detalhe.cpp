@@ -3,6 +3,7 @@
 // the detail sheet written from it without any personal data.
 #include "Connection.h"
 #include "DetalheConsumo.h"
+#include "LeituraPlanilha.h"
 #include "ParamRelatorio.h"
 #include "Planilha.h"
 #include "TestServer.h"
@@ -135,7 +136,7 @@ TEST_F(Detalhe, TheDetailSheetFromTheServerCarriesNoPersonalData)
     dados.detalhe = [&](const VisitaDetalhe& v) { lerDetalheConsumo(conexao, param, v); };
     gravarXlsx(dados, arquivo);
 
-    const std::string lido = comando(ZANDOVAL_LER_PLANILHA " xlsx '" + arquivo.string() + "'");
+    const std::string lido = textoLido("xlsx", arquivo);
     fs::remove(arquivo);
     EXPECT_NE(lido.find("Detalhe\x1f"
                         "A5\x1fstr\x1f"

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zandoval;
 using namespace zandoval::teste;
 
@@ -387,4 +389,64 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
     EXPECT_EQ(saidas, 0);
     EXPECT_FALSE(janela->isVisible());
+}
+
+TEST(PizzaGauge, ThePercentageStandsOutWhereverItLies)
+{
+    // The gauge drawn to an image: every part of the percentage (left and
+    // right of the centre) must differ from what lies under it, navy slice or
+    // white rest, at every value.
+    Pizza pizza;
+    pizza.resize(200, 200);
+    QFont fonte = pizza.font();
+    fonte.setPointSize(20);
+    pizza.setFont(fonte);
+    fonte.setBold(true);
+    const QColor marinho(0, 0, 128);
+    const double centroX = 100;
+    const double centroY = 100;
+    const double pi = std::acos(-1.0);
+    for (const int pct : {0, 25, 45, 55, 75, 100}) {
+        SCOPED_TRACE(pct);
+        pizza.setMaximum(100);
+        pizza.setProgress(pct);
+        const QImage imagem = pizza.grab().toImage();
+        const QRect caixa =
+            QFontMetrics(fonte).boundingRect(QString::number(pct) + QStringLiteral(" %"));
+        const int largura = caixa.width();
+        const int altura = caixa.height();
+        const double fimFatia = pct * 3.6; // degrees clockwise from twelve o'clock
+        int visiveis[2] = {0, 0};          // left of the centre, right of it
+        for (int y = static_cast<int>(centroY) - altura / 2; y <= centroY + altura / 2; ++y) {
+            for (int x = static_cast<int>(centroX) - largura / 2; x <= centroX + largura / 2; ++x) {
+                const double dx = x + 0.5 - centroX;
+                const double dy = y + 0.5 - centroY;
+                double angulo = std::atan2(dx, -dy) * 180 / pi;
+                if (angulo < 0) {
+                    angulo += 360;
+                }
+                // Away from the slice's straight edges, drawn in black.
+                const double r = std::hypot(dx, dy);
+                const auto longeDaBorda = [&](double graus) {
+                    const double a = graus * pi / 180;
+                    const double ax = std::sin(a), ay = -std::cos(a);
+                    const double ao = dx * ax + dy * ay;
+                    return ao < 0 ? r > 2.5 : std::abs(dx * ay - dy * ax) > 2.5;
+                };
+                if (!longeDaBorda(0) || !longeDaBorda(fimFatia)) {
+                    continue;
+                }
+                const QColor fundo = angulo < fimFatia ? marinho : QColor(Qt::white);
+                const QColor c = imagem.pixelColor(x, y);
+                const int diferenca = std::abs(c.red() - fundo.red()) +
+                                      std::abs(c.green() - fundo.green()) +
+                                      std::abs(c.blue() - fundo.blue());
+                if (diferenca > 200) {
+                    ++visiveis[x < centroX ? 0 : 1];
+                }
+            }
+        }
+        EXPECT_GT(visiveis[0], 20) << "left part of \"" << pct << " %\" hardly visible";
+        EXPECT_GT(visiveis[1], 20) << "right part of \"" << pct << " %\" hardly visible";
+    }
 }

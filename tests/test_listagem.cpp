@@ -26,8 +26,8 @@ public:
 };
 
 const Date kHoje{year{2024}, month{3}, day{5}};
-const std::pair<Date, Date> kPeriodo{Date{year{2024}, month{2}, day{1}},
-                                     Date{year{2024}, month{2}, day{29}}};
+const Date k1Fev{year{2024}, month{2}, day{1}};
+const Date k29Fev{year{2024}, month{2}, day{29}};
 
 double linha(double pontos)
 {
@@ -52,7 +52,7 @@ protected:
         f.hoje = kHoje;
         f.periodo = [&] {
             ++leiturasPeriodo;
-            return std::optional(kPeriodo);
+            return periodo;
         };
         return gerarListagem(param, totais, f, metricas);
     }
@@ -68,6 +68,7 @@ protected:
     LayoutListagem param;
     MetricasFixas metricas;
     int leiturasPeriodo = 0;
+    PeriodoListagem periodo{k1Fev, k29Fev};
 };
 
 } // namespace
@@ -193,6 +194,26 @@ TEST_F(Listagem, OptionsAsTheyAreRead)
     EXPECT_DOUBLE_EQ(t[1].x, 3);
     EXPECT_DOUBLE_EQ(t[2].x, 3);
     EXPECT_DOUBLE_EQ(t[5].x, 2.5);
+}
+
+TEST_F(Listagem, APeriodWithADateMissingShowsTheDateThatIsSet)
+{
+    const struct
+    {
+        PeriodoListagem periodo;
+        const char* cabecalho;
+    } casos[] = {
+        {{k1Fev, k29Fev}, "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24"},
+        {{k1Fev, std::nullopt}, "Periodo: a partir de 01/02/24    Data Emissão: 05/03/24"},
+        {{std::nullopt, k29Fev}, "Periodo: até 29/02/24    Data Emissão: 05/03/24"},
+        {{}, "Periodo: não informado    Data Emissão: 05/03/24"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cabecalho);
+        periodo = c.periodo;
+        const DocumentoRelatorio d = gerar({total("A", {1, 0}, "g")});
+        EXPECT_EQ(d.paginas[0].textos[1].texto, c.cabecalho);
+    }
 }
 
 TEST_F(Listagem, ANumericOptionThatIsNoNumberStopsBeforeAnythingIsDrawn)

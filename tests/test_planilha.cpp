@@ -1,6 +1,7 @@
 // The spreadsheet files read back by a real reader (openpyxl, Python's csv):
 // what each sheet holds and of which type, the charts, the CSV dialect, and
 // what a failed write leaves behind.
+#include "LeituraPlanilha.h"
 #include "Planilha.h"
 #include "Utilitarios.h"
 
@@ -18,89 +19,6 @@ using namespace std::chrono;
 namespace fs = std::filesystem;
 
 namespace {
-
-// One cell as the reader sees it.
-struct Celula
-{
-    std::string tipo;
-    std::string valor;
-    std::string formato;
-};
-
-struct Grafico
-{
-    std::string folha;
-    std::string tipo;
-    std::string titulo;
-    std::vector<std::string> eixos;
-    std::vector<std::pair<std::string, std::string>> barras; // name, value
-    std::set<std::string> folhasDosDados;
-};
-
-std::vector<std::vector<std::string>> registros(const std::string& modo, const fs::path& arquivo)
-{
-    const std::string saida =
-        comando(ZANDOVAL_LER_PLANILHA " " + modo + " '" + arquivo.string() + "' 2>&1");
-    std::vector<std::vector<std::string>> r;
-    std::istringstream linhas(saida);
-    std::string linha;
-    while (std::getline(linhas, linha)) {
-        std::vector<std::string> campos;
-        std::size_t i = 0;
-        for (std::size_t j; (j = linha.find('\x1f', i)) != std::string::npos; i = j + 1) {
-            campos.push_back(linha.substr(i, j - i));
-        }
-        campos.push_back(linha.substr(i));
-        r.push_back(std::move(campos));
-    }
-    if (r.empty() || (r[0][0] != "folhas" && r[0][0] != "registro")) {
-        ADD_FAILURE() << "the reader failed:\n" << saida;
-    }
-    return r;
-}
-
-struct Leitura
-{
-    std::vector<std::string> folhas;
-    std::map<std::string, Celula> celulas; // "Sheet!A1"
-    std::map<std::string, Grafico> graficos;
-
-    const Celula& operator[](const std::string& ref) const
-    {
-        static const Celula vazia;
-        const auto it = celulas.find(ref);
-        return it == celulas.end() ? vazia : it->second;
-    }
-};
-
-Leitura lerXlsx(const fs::path& arquivo)
-{
-    Leitura l;
-    for (const auto& r : registros("xlsx", arquivo)) {
-        if (r[0] == "folhas") {
-            l.folhas.assign(r.begin() + 1, r.end());
-        } else if (r[0] == "celula" && r.size() == 6) {
-            l.celulas[r[1] + "!" + r[2]] = {r[3], r[4], r[5]};
-        } else if (r[0] == "grafico" && r.size() >= 4) {
-            Grafico& g = l.graficos[r[1]];
-            if (r[2] == "folha") {
-                g.folha = r[3];
-            } else if (r[2] == "tipo") {
-                g.tipo = r[3];
-            } else if (r[2] == "titulo") {
-                g.titulo = r[3];
-            } else if (r[2] == "eixo") {
-                g.eixos.push_back(r[3]);
-            } else if (r[2] == "serie") {
-                g.folhasDosDados.insert(r[3]);
-                g.folhasDosDados.insert(r[4]);
-            } else if (r[2] == "barra") {
-                g.barras.emplace_back(r[3], r[4]);
-            }
-        }
-    }
-    return l;
-}
 
 TotalConsumo total(std::string nome, std::int64_t milionesimos, std::optional<std::string> unidade)
 {
@@ -127,6 +45,15 @@ LinhaDetalhe linha(std::string pedido, std::int64_t formula, Date data, std::str
     l.cnpjFornecedor = "61412110000155";
     l.lote = "L'08-03";
     return l;
+}
+
+// The writer of the file's extension (".xlsx", ".csv", any case).
+void gravarPlanilha(const DadosPlanilha& dados, const fs::path& arquivo)
+{
+    std::string ext = arquivo.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    (ext == ".xlsx" ? gravarXlsx : gravarCsv)(dados, arquivo);
 }
 
 class Planilha : public ::testing::Test
@@ -448,8 +375,6 @@ TEST_F(Planilha, NoTotalsAndNoDetailStillMakeAFileAReaderOpens)
     EXPECT_EQ(l.celulas.count("Detalhe!A2"), 0u);
     EXPECT_TRUE(l.graficos.empty());
     EXPECT_EQ(l["Gráfico!A1"].valor, "Nenhum total com unidade para desenhar.");
-
-    EXPECT_THROW(gravarPlanilha(dados, pasta / "consumo.ods"), ErroGravacaoArquivo);
 }
 
 } // namespace

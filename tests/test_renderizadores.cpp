@@ -4,6 +4,7 @@
 #include "Renderizadores.h"
 
 #include "Utilitarios.h"
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using namespace zandoval;
@@ -35,38 +37,11 @@ DocumentoRelatorio amostra(const std::string& linhasPorPagina = "60")
     FontesListagem f;
     f.hoje = Date{year{2024}, month{3}, day{5}};
     f.periodo = [] {
-        return std::optional(
-            std::pair(Date{year{2024}, month{2}, day{1}}, Date{year{2024}, month{2}, day{29}}));
+        return PeriodoListagem{Date{year{2024}, month{2}, day{1}},
+                               Date{year{2024}, month{2}, day{29}}};
     };
     MetricasQt m;
     return gerarListagem(p, totais, f, m);
-}
-
-// Lines with their runs of blanks made one, without empty lines.
-std::vector<std::string> linhas(const std::string& texto)
-{
-    std::vector<std::string> r;
-    std::stringstream s(texto);
-    std::string l;
-    while (std::getline(s, l)) {
-        std::string c;
-        for (const char ch : l) {
-            if (ch == '\f') {
-                continue;
-            }
-            if (ch == ' ' && (c.empty() || c.back() == ' ')) {
-                continue;
-            }
-            c += ch;
-        }
-        while (!c.empty() && c.back() == ' ') {
-            c.pop_back();
-        }
-        if (!c.empty()) {
-            r.push_back(c);
-        }
-    }
-    return r;
 }
 
 std::string arquivo(const char* nome)
@@ -101,7 +76,7 @@ TEST(Renderizadores, TextAndPdfCarryTheSameLines)
                      "Óleo de Amêndoas   12.50                   g\n");
     const std::string pdf = arquivo("zandoval_teste.pdf");
     salvarRelatorio(d, pdf);
-    EXPECT_EQ(linhas(comando("pdftotext -layout '" + pdf + "' -")), linhas(texto));
+    EXPECT_EQ(linhasLidas(comando("pdftotext -layout '" + pdf + "' -")), linhasLidas(texto));
     // Every font embedded, with a map back to text; the default font is monospace.
     const std::string fontes = comando("pdffonts '" + pdf + "'");
     EXPECT_NE(fontes.find("Mono"), std::string::npos) << fontes;
@@ -124,7 +99,7 @@ TEST(Renderizadores, TextAndPdfCarryTheSameLines)
     // The printer's file output is a document of the same pages.
     const std::string prn = arquivo("zandoval_teste.prn");
     salvarRelatorio(d, prn);
-    EXPECT_EQ(linhas(comando("pdftotext -layout '" + prn + "' -")), linhas(texto));
+    EXPECT_EQ(linhasLidas(comando("pdftotext -layout '" + prn + "' -")), linhasLidas(texto));
 }
 
 TEST(Renderizadores, HtmlAndRtfCarryTheLinesInAMonospaceFont)
@@ -141,17 +116,53 @@ TEST(Renderizadores, HtmlAndRtfCarryTheLinesInAMonospaceFont)
 
     const std::string r = renderizarRtf(d);
     EXPECT_EQ(r.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
-    EXPECT_NE(r.find("\\fmodern\\fprq1\\fcharset0 Lucida Console;"), std::string::npos);
     EXPECT_NE(r.find("\\'c1cido F\\'f3lico"), std::string::npos);
     EXPECT_NE(r.find("\\fs26\\b\\ul Consumo de Mat\\'e9rias Primas"), std::string::npos);
-    // A word processor reads it back as the same lines (LibreOffice where installed).
-    if (!comando("command -v soffice").empty()) {
-        const std::string rtf = arquivo("zandoval_teste.rtf");
-        salvarRelatorio(d, rtf);
-        comando("cd '" + std::filesystem::temp_directory_path().string() +
-                "' && soffice --headless --convert-to txt:Text '" + rtf + "' >/dev/null 2>&1");
-        EXPECT_EQ(linhas(lerArquivo(arquivo("zandoval_teste.txt"))), linhas(renderizarTexto(d)));
+    // A word processor reads it back as the same lines.
+    const std::filesystem::path pasta = arquivo("zandoval_teste_rtf");
+    std::filesystem::remove_all(pasta);
+    const std::string rtf = (pasta / "consumo.rtf").string();
+    std::filesystem::create_directories(pasta);
+    salvarRelatorio(d, rtf);
+    comando("timeout 180 soffice -env:UserInstallation=file://" + (pasta / "perfil").string() +
+            " --headless --convert-to txt:Text --outdir '" + pasta.string() + "' '" + rtf +
+            "' >/dev/null 2>&1");
+    EXPECT_EQ(linhasLidas(lerArquivo(pasta / "consumo.txt")), linhasLidas(renderizarTexto(d)));
+    std::filesystem::remove_all(pasta);
+}
+
+TEST(Renderizadores, TheRtfNamesTheFontThePdfWasDrawnWith)
+{
+    // Where the listing's font is missing, the RTF names the fallback the PDF
+    // embeds, so a word processor lays the columns out alike; a family that is
+    // installed is named as it is.
+    const DocumentoRelatorio d = amostra();
+    const std::string pdf = arquivo("zandoval_teste_fontes.pdf");
+    salvarRelatorio(d, pdf);
+    std::string embutidas;
+    for (const char c : comando("pdffonts '" + pdf + "'")) {
+        if (c != ' ') {
+            embutidas += c;
+        }
     }
+    const std::string r = renderizarRtf(d);
+    const auto ini = r.find("{\\fonttbl");
+    const std::string tabela = r.substr(ini, r.find("}}", ini) - ini);
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_search(tabela, m, std::regex("\\\\fmodern\\\\fprq1\\\\fcharset0 ([^;]+);")))
+        << tabela;
+    std::string semEspacos = m[1];
+    semEspacos.erase(std::remove(semEspacos.begin(), semEspacos.end(), ' '), semEspacos.end());
+    EXPECT_NE(embutidas.find(semEspacos), std::string::npos) << tabela << "\n" << embutidas;
+    const bool temLucida = QFontDatabase::families().contains(QStringLiteral("Lucida Console"));
+    EXPECT_EQ(m[1] == "Lucida Console", temLucida) << tabela;
+
+    for (const char* instalada : {"DejaVu Sans Mono", "DejaVu Sans"}) {
+        EXPECT_EQ(familiaUsada(Fonte{instalada, 10, false, false}).familia, instalada);
+    }
+    EXPECT_TRUE(familiaUsada(Fonte{"Courrier New", 10, false, false}).larguraFixa);
+    EXPECT_FALSE(familiaUsada(Fonte{"DejaVu Sans", 10, false, false}).larguraFixa);
 }
 
 TEST(Renderizadores, ASnapshotOpensAgainAsTheSamePages)

@@ -1,7 +1,9 @@
 // The report engine's windows as a user goes through them: the output
 // dialog, the preview, saving to a file, and printing a page range.
 #include "DocumentoTeste.h"
+#include "ErroNoSlot.h"
 #include "FontesQt.h"
+#include "LeituraPlanilha.h"
 #include "Listagem.h"
 #include "MotorRelatorio.h"
 #include "Renderizadores.h"
@@ -40,6 +42,61 @@ QDialog* modal()
     return qobject_cast<QDialog*>(QApplication::activeModalWidget());
 }
 
+// A report of three pages of plain text.
+DocumentoRelatorio documento()
+{
+    return documentoDePaginas(3);
+}
+// A run's result without the database: two totals and one detail row.
+ResultadoRelatorio resultado()
+{
+    using namespace std::chrono;
+    ResultadoRelatorio r;
+    r.pedido.CNPJLoja = "11222333000181";
+    r.pedido.DataInicial = year{2008} / 3 / 1;
+    r.pedido.DataFinal = year{2008} / 3 / 31;
+    r.emissao = year{2008} / 4 / 5;
+    r.documento = documento();
+    TotalConsumo t;
+    t.nomeInsumo = "Óleo de Amêndoas D'Ávila";
+    t.qdeTotal = Decimal{1'250'750'000, -6};
+    t.unidade = "ml";
+    r.totais.push_back(t);
+    t.nomeInsumo = "Ácido Kójico";
+    t.qdeTotal = Decimal{12'500'000, -6};
+    t.unidade = "g";
+    r.totais.push_back(t);
+    r.lerDetalhe = [](const VisitaDetalhe& v) {
+        LinhaDetalhe l;
+        l.pedido = "01.1045";
+        l.data = year{2008} / 3 / 3;
+        l.materia = "Ácido Kójico";
+        l.qdeTotal = Decimal{12'500'000, -6};
+        v(l);
+    };
+    return r;
+}
+
+// Chooses the file destination, the format by its name and the file name in
+// the output dialog, and confirms it.
+void escolherArquivo(const std::string& formato, const std::filesystem::path& arquivo)
+{
+    QDialog* d = modal();
+    ASSERT_NE(d, nullptr);
+    auto* combo = d->findChild<QComboBox*>();
+    const int i = combo->findText(QString::fromStdString(formato));
+    ASSERT_GE(i, 0) << formato;
+    combo->setCurrentIndex(i);
+    for (auto* r : d->findChildren<QRadioButton*>()) {
+        if (r->text() == "File") {
+            r->setChecked(true);
+        }
+    }
+    d->findChild<QLineEdit*>(QStringLiteral("arquivo"))
+        ->setText(QString::fromStdString(arquivo.string()));
+    d->accept();
+}
+
 QRadioButton* opcao(QWidget* w, const char* texto)
 {
     for (auto* r : w->findChildren<QRadioButton*>()) {
@@ -50,11 +107,6 @@ QRadioButton* opcao(QWidget* w, const char* texto)
     return nullptr;
 }
 
-// A report of three pages of plain text.
-DocumentoRelatorio documento()
-{
-    return documentoDePaginas(3);
-}
 DocumentoRelatorio gerar(const Folha& folha)
 {
     for (int n = 1; n <= 3; ++n) {
@@ -73,7 +125,7 @@ DocumentoRelatorio listagemLonga(int materias, const Folha& folha)
     }
     FontesListagem f;
     f.hoje = Date{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{5}};
-    f.periodo = [] { return std::optional<std::pair<Date, Date>>(); };
+    f.periodo = [] { return PeriodoListagem{}; };
     MetricasQt m;
     return gerarListagem(LayoutListagem{}, totais, f, m, folha);
 }
@@ -248,10 +300,10 @@ TEST(Saida, TheOutputDialogOffersPreviewFirstAndEveryFormat)
         return gerar(folha);
     });
     EXPECT_TRUE(previewMarcado);
-    EXPECT_EQ(formatos,
-              (std::vector<std::string>{"Rave Snapshot File (NDR)", "Native Printer Output (PRN)",
-                                        "Adobe Acrobat (PDF)", "Web Page (HTML)",
-                                        "Plain Text (TXT)", "Rich Text Format (RTF)"}));
+    EXPECT_EQ(formatos, (std::vector<std::string>{
+                            "Rave Snapshot File (NDR)", "Native Printer Output (PRN)",
+                            "Adobe Acrobat (PDF)", "Web Page (HTML)", "Plain Text (TXT)",
+                            "Rich Text Format (RTF)", "Planilha Excel (XLSX)", "CSV (Excel)"}));
     EXPECT_EQ(geracoes, 0);
 }
 
@@ -492,4 +544,73 @@ TEST(Saida, PrintingAPageRange)
     ASSERT_NE(pos, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pos + 6)), 2) << info;
     EXPECT_NE(comando("pdftotext '" + caminho + "' -").find("Página 2"), std::string::npos);
+}
+
+TEST(Saida, ARunsTotalsAndDetailAsSpreadsheetsFromTheOutputDialog)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / "zandoval_planilhas";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    const ResultadoRelatorio r = resultado();
+
+    // A name without an extension gets the chosen format's.
+    QTimer::singleShot(0, [&] { escolherArquivo("Planilha Excel (XLSX)", pasta / "consumo"); });
+    ExecuteReport(nullptr, r);
+    const Leitura x = lerXlsx(pasta / "consumo.xlsx");
+    EXPECT_EQ(x["Consumo!A1"].valor, "Consumo de Matérias Primas");
+    EXPECT_EQ(x["Consumo!B2"].valor, "11.222.333/0001-81");
+    EXPECT_EQ(x["Consumo!B3"].valor, "2008-03-01");
+    EXPECT_EQ(x["Consumo!B4"].valor, "2008-03-31");
+    EXPECT_EQ(x["Consumo!B5"].valor, "2008-04-05");
+    EXPECT_EQ(x["Consumo!A8"].valor, "Óleo de Amêndoas D'Ávila"); // the listing's order
+    EXPECT_EQ(x["Consumo!B8"].tipo, "float");
+    EXPECT_EQ(x["Consumo!B8"].valor, "1250.75");
+    EXPECT_EQ(x["Consumo!A9"].valor, "Ácido Kójico");
+    EXPECT_EQ(x["Detalhe!A2"].valor, "01.1045");
+    EXPECT_EQ(x["Detalhe!C2"].tipo, "datetime");
+    EXPECT_EQ(x.graficos.size(), 2u); // g and ml
+
+    QTimer::singleShot(0, [&] { escolherArquivo("CSV (Excel)", pasta / "consumo.csv"); });
+    ExecuteReport(nullptr, r);
+    const auto csv = registros("csv", pasta / "consumo.csv");
+    ASSERT_EQ(csv.size(), 9u);
+    EXPECT_EQ(csv[2], (std::vector<std::string>{"registro", "Início do período", "01/03/2008"}));
+    EXPECT_EQ(csv[7],
+              (std::vector<std::string>{"registro", "Óleo de Amêndoas D'Ávila", "1250,75", "ml"}));
+    EXPECT_EQ(csv[8], (std::vector<std::string>{"registro", "Ácido Kójico", "12,50", "g"}));
+    std::filesystem::remove_all(pasta);
+}
+
+TEST(Saida, ASpreadsheetThatCannotBeWrittenIsAMessageAndNoFile)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / "zandoval_sem_pasta";
+    std::filesystem::remove_all(pasta);
+    const ResultadoRelatorio r = resultado();
+    for (const std::string formato : {"Planilha Excel (XLSX)", "CSV (Excel)"}) {
+        SCOPED_TRACE(formato);
+        // As the window runs it: the engine inside its slot helper.
+        std::string mensagem;
+        QTimer::singleShot(0, [&] { escolherArquivo(formato, pasta / "consumo"); });
+        executarNoSlot([&](const std::string& t) { mensagem = t; },
+                       [&] { ExecuteReport(nullptr, r); });
+        EXPECT_EQ(mensagem.rfind("Não foi possível gravar na pasta \"" + pasta.string() + "\"", 0),
+                  0u)
+            << mensagem;
+        EXPECT_FALSE(std::filesystem::exists(pasta));
+    }
+}
+
+TEST(Saida, AListingOpenedFromAFileIsNoSpreadsheet)
+{
+    const auto arquivo = std::filesystem::temp_directory_path() / "zandoval_reaberto.xlsx";
+    std::filesystem::remove(arquivo);
+    try {
+        salvarRelatorio(documento(), arquivo.string());
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Uma listagem aberta de um arquivo não pode ser gravada "
+                                         "como Planilha Excel (XLSX): a planilha precisa dos "
+                                         "dados do relatório. Monte o relatório de novo.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
 }

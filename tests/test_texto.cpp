@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -100,6 +101,26 @@ TEST(Decimal, RoundsToSixPlacesHalvesAwayFromZero)
     EXPECT_EQ((Decimal{-125, -3}.rescaled(-2).units), -13);
     EXPECT_EQ((Decimal{30400000, -6}.toString()), "30.4");
     EXPECT_EQ((Decimal{-500000, -6}.toString()), "-0.5");
+}
+
+TEST(Decimal, RefusesWhatSixtyFourBitsCannotHold)
+{
+    // At six places the units end a little above 9.2e12: up to there the value
+    // is exact, beyond it the conversion refuses instead of wrapping around.
+    EXPECT_EQ(Decimal::fromDouble(5e12, -6).units, 5000000000000000000);
+    EXPECT_EQ(Decimal::fromDouble(-9.2e12, -6).units, -9200000000000000000);
+    for (const double grande : {9.3e12, -9.3e12, 1e13, 1e300, HUGE_VAL, std::nan("")}) {
+        EXPECT_THROW(Decimal::fromDouble(grande, -6), DecimalForaDoAlcance) << grande;
+    }
+    EXPECT_EQ(Decimal::fromDouble(1e13, 0).units, 10000000000000);
+
+    EXPECT_EQ((Decimal{9200000000000, 0}.rescaled(-6).units), 9200000000000000000);
+    EXPECT_THROW((Decimal{9300000000000, 0}.rescaled(-6)), DecimalForaDoAlcance);
+    EXPECT_THROW((Decimal{-9300000000000, 0}.rescaled(-6)), DecimalForaDoAlcance);
+    EXPECT_THROW(Value(std::int64_t{9300000000000}).asDecimal(-6), DecimalForaDoAlcance);
+    // A comparison never throws: what does not fit at the finer scale differs.
+    EXPECT_FALSE((Decimal{9300000000000, 0} == Decimal{1, -6}));
+    EXPECT_TRUE((Decimal{5, 0} == Decimal{5000000, -6}));
 }
 
 TEST(Value, TextForms)

@@ -1,0 +1,74 @@
+#include "LeituraPlanilha.h"
+
+#include "Utilitarios.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace zandoval::teste {
+
+const Celula& Leitura::operator[](const std::string& ref) const
+{
+    static const Celula vazia;
+    const auto it = celulas.find(ref);
+    return it == celulas.end() ? vazia : it->second;
+}
+
+std::string textoLido(const std::string& modo, const std::filesystem::path& arquivo)
+{
+    return comando(ZANDOVAL_LER_PLANILHA " " + modo + " '" + arquivo.string() + "' 2>&1");
+}
+
+std::vector<std::vector<std::string>> registros(const std::string& modo,
+                                                const std::filesystem::path& arquivo)
+{
+    const std::string saida = textoLido(modo, arquivo);
+    std::vector<std::vector<std::string>> r;
+    std::istringstream linhas(saida);
+    std::string linha;
+    while (std::getline(linhas, linha)) {
+        std::vector<std::string> campos;
+        std::size_t i = 0;
+        for (std::size_t j; (j = linha.find('\x1f', i)) != std::string::npos; i = j + 1) {
+            campos.push_back(linha.substr(i, j - i));
+        }
+        campos.push_back(linha.substr(i));
+        r.push_back(std::move(campos));
+    }
+    if (r.empty() || (r[0][0] != "folhas" && r[0][0] != "registro")) {
+        ADD_FAILURE() << "the reader failed:\n" << saida;
+    }
+    return r;
+}
+
+Leitura lerXlsx(const std::filesystem::path& arquivo)
+{
+    Leitura l;
+    for (const auto& r : registros("xlsx", arquivo)) {
+        if (r[0] == "folhas") {
+            l.folhas.assign(r.begin() + 1, r.end());
+        } else if (r[0] == "celula" && r.size() == 6) {
+            l.celulas[r[1] + "!" + r[2]] = {r[3], r[4], r[5]};
+        } else if (r[0] == "grafico" && r.size() >= 4) {
+            Grafico& g = l.graficos[r[1]];
+            if (r[2] == "folha") {
+                g.folha = r[3];
+            } else if (r[2] == "tipo") {
+                g.tipo = r[3];
+            } else if (r[2] == "titulo") {
+                g.titulo = r[3];
+            } else if (r[2] == "eixo") {
+                g.eixos.push_back(r[3]);
+            } else if (r[2] == "serie") {
+                g.folhasDosDados.insert(r[3]);
+                g.folhasDosDados.insert(r[4]);
+            } else if (r[2] == "barra") {
+                g.barras.emplace_back(r[3], r[4]);
+            }
+        }
+    }
+    return l;
+}
+
+} // namespace zandoval::teste
