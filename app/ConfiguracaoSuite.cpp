@@ -1,5 +1,7 @@
 #include "ConfiguracaoSuite.h"
 
+#include "Arquivos.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -67,7 +69,7 @@ std::optional<std::filesystem::path> localizar(const std::filesystem::path& past
     };
     for (const auto& entrada : std::filesystem::directory_iterator(pasta, ec)) {
         if (entrada.is_regular_file(ec) &&
-            semCaixa(entrada.path().filename().string()) == kNomeArquivo) {
+            semCaixa(utf8(entrada.path().filename())) == kNomeArquivo) {
             return entrada.path();
         }
     }

@@ -1,5 +1,6 @@
 #include "Inicializacao.h"
 
+#include "Arquivos.h"
 #include "CaminhosBanco.h"
 #include "ConfiguracaoSuite.h"
 #include "Contexto.h"
@@ -10,31 +11,14 @@
 #include "IdentificacaoEstacao.h"
 #include "Plataforma.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace zandoval {
 
 namespace {
 
 constexpr const char* kArquivoBiblioteca = "c:\\quindale\\CaminhoGDS.txt";
 
-std::string lerArquivo(const std::filesystem::path& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    if (!f) {
-        throw std::runtime_error("Não foi possível abrir o arquivo \"" + caminho.string() + "\".");
-    }
-    std::stringstream s;
-    s << f.rdbuf();
-    if (f.bad()) {
-        throw std::runtime_error("Erro de leitura no arquivo \"" + caminho.string() + "\".");
-    }
-    return s.str();
-}
+} // namespace
 
-// The client library that the suite's client-library file names; empty when
-// the file is missing or its first line is empty.
 std::string bibliotecaDoArquivo(Plataforma& plataforma)
 {
     const auto caminho = plataforma.arquivoDaSuite(kArquivoBiblioteca);
@@ -49,6 +33,8 @@ std::string bibliotecaDoArquivo(Plataforma& plataforma)
     }
     return caminhoBibliotecaCliente(linha);
 }
+
+namespace {
 
 // Runs one start-up step; an error goes to the error report and abandons the
 // step. Returns false when the step threw.

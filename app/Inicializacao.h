@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace zandoval {
 
 class DM;
@@ -29,6 +31,11 @@ inline constexpr const char* kMensagemEncerramento = "O programa será fechado."
 // Reads the suite configuration into contexto.IPServidorCentral. False when the
 // file is missing (after its message).
 bool lerConfiguracaoSuite(Contexto& contexto, Plataforma& plataforma);
+
+// The client library that the suite's client-library file
+// (c:\quindale\CaminhoGDS.txt) names; empty when the file is missing or its
+// first line is empty. Throws when the file is there but cannot be read.
+std::string bibliotecaDoArquivo(Plataforma& plataforma);
 
 // The creation of each data module: client library, database path, the
 // workstation's identification. False when the workstation was not identified

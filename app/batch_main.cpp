@@ -4,6 +4,7 @@
 #include "Acompanhamento.h"
 #include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
+#include "Arquivos.h"
 #include "Contexto.h"
 #include "Cp1252.h"
 #include "DM.h"
@@ -197,8 +198,14 @@ std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro
 
 int main(int argc, char** argv)
 {
+    // The arguments in UTF-8, as every text of the program, file names included.
+    std::vector<std::string> textos = argumentosUtf8(argc, argv);
+    std::vector<char*> ponteiros;
+    for (auto& t : textos) {
+        ponteiros.push_back(t.data());
+    }
     std::string erro;
-    const auto args = lerArgumentos(argc, argv, erro);
+    const auto args = lerArgumentos(static_cast<int>(ponteiros.size()), ponteiros.data(), erro);
     if (!args) {
         if (!erro.empty()) {
             std::cerr << "zandoval-batch: " << erro << "\n\n";
@@ -220,7 +227,7 @@ int main(int argc, char** argv)
         plataforma.usuario = args->valores.at("--usuario");
     }
     if (args->valores.count("--ini")) {
-        plataforma.ini = args->valores.at("--ini");
+        plataforma.ini = caminhoUtf8(args->valores.at("--ini"));
     }
     AcompanhamentoBatch acompanhamento;
     Contexto contexto;

@@ -5,7 +5,8 @@
 //
 // Prints, for 5,000 and 20,000 orders: the server's INSERT … SELECT, the
 // program's load and consolidation, their ratio, the growth from 5,000 to
-// 20,000 orders, and the batch runner's peak memory on the larger month.
+// 20,000 orders, and the batch runner's time and peak memory at 20,000 and
+// 80,000 orders.
 #include "Acompanhamento.h"
 #include "CarregarConsumo.h"
 #include "ConsolidarConsumo.h"
@@ -279,10 +280,18 @@ int main(int argc, char** argv)
                 medidas[1].programa / medidas[0].programa,
                 medidas[1].servidor / medidas[0].servidor);
 
+    // Peak memory of the whole batch run, at the larger month and at four times it.
     const std::string ini = (plataforma.pastaExecutavel() / "QUINDALE.INI").string();
-    const long kb = picoMemoriaKb({batch, "--ini", ini, "--usuario", plataforma.usuario, "--de",
-                                   "01/03/08", "--ate", "31/03/08"});
-    std::printf("zandoval-batch, 20000 pedidos: pico de memória %.1f MB\n",
-                static_cast<double>(kb) / 1024.0);
+    for (const int pedidos : {20000, 80000}) {
+        if (pedidos != opcoes.pedidos) {
+            opcoes.pedidos = pedidos;
+            gerarAmostra(c, opcoes);
+        }
+        const auto t0 = Relogio::now();
+        const long kb = picoMemoriaKb({batch, "--ini", ini, "--usuario", plataforma.usuario, "--de",
+                                       "01/03/08", "--ate", "31/03/08"});
+        std::printf("zandoval-batch, %d pedidos: %.2f s, pico de memória %.1f MB\n", pedidos,
+                    segundos(t0), static_cast<double>(kb) / 1024.0);
+    }
     return 0;
 }

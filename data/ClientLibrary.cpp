@@ -1,5 +1,6 @@
 #include "ClientLibrary.h"
 
+#include "Arquivos.h"
 #include "DatabaseError.h"
 
 #include <firebird/Interface.h>
@@ -7,6 +8,7 @@
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -58,6 +60,19 @@ std::mutex& travaCarregadas()
     return trava;
 }
 
+// The address of one of a loaded library's entry points; null when it has none.
+#ifdef _WIN32
+void* simbolo(HMODULE biblioteca, const char* nome)
+{
+    return reinterpret_cast<void*>(GetProcAddress(biblioteca, nome));
+}
+#else
+void* simbolo(void* biblioteca, const char* nome)
+{
+    return dlsym(biblioteca, nome);
+}
+#endif
+
 } // namespace
 
 std::string ClientLibrary::platformPath(const std::string& vendorLib)
@@ -88,23 +103,29 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& vendorLib)
     if (auto existente = carregadas()[caminho].lock()) {
         return existente;
     }
+    // The name is UTF-8, as every text of the program; the loader takes it as a
+    // file name.
+    const std::filesystem::path arquivo = caminhoUtf8(caminho);
 #ifdef _WIN32
-    HMODULE handle = LoadLibraryA(caminho.c_str());
+    // A library named by its full path is loaded from there, and the libraries
+    // it needs are looked for beside it first (the client library brings its
+    // own runtime). A bare name is looked for where Windows looks.
+    HMODULE handle = arquivo.is_absolute()
+                         ? LoadLibraryExW(arquivo.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
+                         : LoadLibraryW(arquivo.c_str());
     if (!handle) {
         throw DatabaseError("Não foi possível carregar a biblioteca cliente do banco de dados \"" +
-                            caminho + "\".");
+                            caminho + "\" (erro " + std::to_string(GetLastError()) + ").");
     }
-    auto entrada = reinterpret_cast<Firebird::IMaster* (*)()>(
-        GetProcAddress(handle, "fb_get_master_interface"));
 #else
-    void* handle = dlopen(caminho.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         throw DatabaseError("Não foi possível carregar a biblioteca cliente do banco de dados \"" +
                             caminho + "\": " + dlerror());
     }
-    using Entrada = Firebird::IMaster* (*)();
-    auto entrada = reinterpret_cast<Entrada>(dlsym(handle, "fb_get_master_interface"));
 #endif
+    using Entrada = Firebird::IMaster* (*)();
+    auto entrada = reinterpret_cast<Entrada>(simbolo(handle, "fb_get_master_interface"));
     if (!entrada) {
         throw DatabaseError("A biblioteca \"" + caminho +
                             "\" não é uma biblioteca cliente do Firebird.");
@@ -112,11 +133,7 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& vendorLib)
     std::shared_ptr<ClientLibrary> lib(
         new ClientLibrary(caminho, reinterpret_cast<void*>(handle), entrada()));
     using SqlState = void (*)(char*, const std::intptr_t*);
-#ifdef _WIN32
-    lib->m_sqlState = reinterpret_cast<SqlState>(GetProcAddress(handle, "fb_sqlstate"));
-#else
-    lib->m_sqlState = reinterpret_cast<SqlState>(dlsym(handle, "fb_sqlstate"));
-#endif
+    lib->m_sqlState = reinterpret_cast<SqlState>(simbolo(handle, "fb_sqlstate"));
     carregadas()[caminho] = lib;
     // Keep one reference for the life of the process (see carregadas()).
     static auto* vivas = new std::vector<std::shared_ptr<ClientLibrary>>;

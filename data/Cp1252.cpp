@@ -73,6 +73,16 @@ char32_t proximoCodigo(std::string_view s, std::size_t& i)
     return c;
 }
 
+// Length of the leading run of ASCII bytes.
+std::size_t prefixoAscii(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
 char byteCp1252(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
@@ -90,9 +100,14 @@ char byteCp1252(char32_t c)
 
 std::string paraCp1252(std::string_view utf8)
 {
-    std::string saida;
+    // Most texts are plain ASCII, the same in both encodings: copied as they are.
+    const std::size_t ascii = prefixoAscii(utf8);
+    std::string saida(utf8.substr(0, ascii));
+    if (ascii == utf8.size()) {
+        return saida;
+    }
     saida.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
+    for (std::size_t i = ascii; i < utf8.size();) {
         saida.push_back(byteCp1252(proximoCodigo(utf8, i)));
     }
     return saida;
@@ -100,8 +115,13 @@ std::string paraCp1252(std::string_view utf8)
 
 std::string deCp1252(std::string_view bytes)
 {
-    std::string saida;
+    const std::size_t ascii = prefixoAscii(bytes);
+    std::string saida(bytes.substr(0, ascii));
+    if (ascii == bytes.size()) {
+        return saida;
+    }
     saida.reserve(bytes.size() + bytes.size() / 8);
+    bytes.remove_prefix(ascii);
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80) {

@@ -250,6 +250,13 @@ void Statement::bind(Transaction& transaction, const std::vector<Value>& params)
                 }
                 m_wireMeta = novo;
                 m_wireSignature = assinatura;
+                // Asked once per layout: a block of inserts has thousands of parameters.
+                m_wireOffsets.resize(envios.size());
+                m_wireNullOffsets.resize(envios.size());
+                for (unsigned i = 0; i < envios.size(); ++i) {
+                    m_wireOffsets[i] = m_wireMeta->getOffset(&st, i);
+                    m_wireNullOffsets[i] = m_wireMeta->getNullOffset(&st, i);
+                }
             } catch (...) {
                 b->release();
                 throw;
@@ -258,8 +265,8 @@ void Statement::bind(Transaction& transaction, const std::vector<Value>& params)
         m_inBuffer.assign(m_wireMeta->getMessageLength(&st), 0);
         for (unsigned i = 0; i < envios.size(); ++i) {
             const Envio& e = envios[i];
-            const unsigned off = m_wireMeta->getOffset(&st, i);
-            const unsigned nulo = m_wireMeta->getNullOffset(&st, i);
+            const unsigned off = m_wireOffsets[i];
+            const unsigned nulo = m_wireNullOffsets[i];
             const Value& v = params[i];
             const std::int16_t indicador = v.isNull() ? -1 : 0;
             escrever(m_inBuffer, nulo, indicador);
@@ -344,7 +351,7 @@ Statement::Message Statement::encode(Transaction& transaction, const std::vector
     Message m;
     m.m_meta = m_wireMeta;
     m.m_meta->addRef();
-    m.m_buffer = m_inBuffer;
+    m.m_buffer = std::move(m_inBuffer); // the next bind lays out its own
     return m;
 }
 

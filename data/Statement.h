@@ -100,6 +100,8 @@ private:
     Firebird::IMessageMetadata* m_outMeta = nullptr;
     Firebird::IMessageMetadata* m_wireMeta = nullptr;
     std::vector<unsigned> m_wireSignature;
+    std::vector<unsigned> m_wireOffsets;
+    std::vector<unsigned> m_wireNullOffsets;
     Firebird::IResultSet* m_cursor = nullptr;
     Transaction* m_cursorTransaction = nullptr;
     std::vector<FieldInfo> m_parameters;

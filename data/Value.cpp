@@ -138,9 +138,10 @@ Decimal Decimal::fromDouble(double value, int scale)
     if (!std::isfinite(value)) {
         foraDoAlcance(formatarReal(value), scale);
     }
-    char b[64];
-    std::snprintf(b, sizeof b, "%.14e", std::fabs(value));
-    // b = "d.dddddddddddddde±XX"
+    // The same digits as printf's "%.14e" (exact and correctly rounded), without
+    // its cost: b = "d.dddddddddddddde±XX".
+    char b[64] = {};
+    std::to_chars(b, b + sizeof b - 1, std::fabs(value), std::chars_format::scientific, 14);
     std::string digitos;
     digitos.push_back(b[0]);
     digitos.append(b + 2, 14);

@@ -1,5 +1,6 @@
 #include "MotorRelatorio.h"
 
+#include "Arquivos.h"
 #include "ErroNoSlot.h"
 #include "FontesQt.h"
 #include "Renderizadores.h"
@@ -31,8 +32,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace zandoval {
@@ -412,12 +411,10 @@ public:
 
     void abrir(const std::string& caminho)
     {
-        std::ifstream f(caminho, std::ios::binary);
-        std::stringstream conteudo;
-        conteudo << f.rdbuf();
+        const std::string conteudo = lerArquivo(caminhoUtf8(caminho));
         // A listing opened from a file is its pages only.
         m_resultado = ResultadoRelatorio{};
-        m_resultado.documento = DocumentoRelatorio::desserializar(conteudo.str());
+        m_resultado.documento = DocumentoRelatorio::desserializar(conteudo);
         m_widget->updatePreview();
         ir(1);
     }

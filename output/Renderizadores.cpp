@@ -1,5 +1,6 @@
 #include "Renderizadores.h"
 
+#include "Arquivos.h"
 #include "Cp1252.h"
 #include "FontesQt.h"
 #include "Planilha.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -169,11 +169,7 @@ std::filesystem::path caminhoUtf8(const std::string& caminho)
 
 void gravar(const std::string& caminho, const std::string& conteudo)
 {
-    std::ofstream f(caminho, std::ios::binary);
-    f << conteudo;
-    if (!f) {
-        throw std::runtime_error("não foi possível gravar o arquivo \"" + caminho + "\"");
-    }
+    gravarArquivo(caminhoUtf8(caminho), conteudo);
 }
 
 } // namespace

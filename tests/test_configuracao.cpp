@@ -68,7 +68,10 @@ TEST(ConfiguracaoSuite, FoundBesideTheExecutableWhateverTheLetterCase)
     EXPECT_FALSE(configuracao::localizar(pasta));
     std::ofstream(pasta / "quindale.ini") << "x";
     ASSERT_TRUE(configuracao::localizar(pasta));
-    EXPECT_EQ(configuracao::localizar(pasta)->filename(), "quindale.ini");
+    // On a file system that tells cases apart that is the file's own name; on
+    // Windows the name asked for reaches the same file.
+    EXPECT_TRUE(
+        std::filesystem::equivalent(*configuracao::localizar(pasta), pasta / "quindale.ini"));
     std::ofstream(pasta / "QUINDALE.INI") << "x";
     EXPECT_EQ(configuracao::localizar(pasta)->filename(), "QUINDALE.INI");
     std::filesystem::remove_all(pasta);
@@ -99,10 +102,16 @@ TEST(CaminhosBanco, ClientLibraryFolder)
     for (const auto& c : casos) {
         EXPECT_EQ(caminhoBibliotecaCliente(c.linha), c.biblioteca) << c.linha;
     }
-    // What the loader opens here for those names.
+    // What the loader opens on this system for those names.
+#ifdef _WIN32
+    EXPECT_EQ(ClientLibrary::platformPath("gds32.dll"), "fbclient.dll");
+    EXPECT_EQ(ClientLibrary::platformPath("D:\\BD\\cliente\\GDS32.DLL"),
+              "D:\\BD\\cliente\\GDS32.DLL");
+#else
     EXPECT_EQ(ClientLibrary::platformPath("gds32.dll"), "libfbclient.so.2");
     EXPECT_EQ(ClientLibrary::platformPath("/opt/fb/lib\\GDS32.DLL"),
               "/opt/fb/lib/libfbclient.so.2");
+#endif
 }
 
 TEST(CaminhosBanco, SuiteFilesLiveUnderEtcQuindale)

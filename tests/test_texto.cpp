@@ -154,12 +154,13 @@ TEST(Value, ReadsDayMonthYearDates)
 TEST(Value, TodayIsTheWorkstationsDateNotUtcs)
 {
     // A zone whose date differs from UTC's at this moment: fourteen hours ahead
-    // in UTC's afternoon, twelve hours behind in its morning.
+    // in UTC's afternoon, twelve hours behind in its morning. Written with a
+    // three-letter name, the one form both the C library here and Windows' take.
     const auto agora = std::chrono::system_clock::now();
     const auto diaUtc = floor<days>(agora);
     const auto horaUtc = floor<hours>(agora - diaUtc).count();
     const bool adiante = horaUtc >= 12;
-    const char* const zona = adiante ? "<+14>-14" : "<-12>12";
+    const char* const zona = adiante ? "ZZA-14" : "ZZB12";
 
     const char* const antes = std::getenv("TZ");
     const std::string zonaAnterior = antes ? antes : "";

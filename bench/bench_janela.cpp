@@ -1,0 +1,132 @@
+// The main window at 5,000 orders: from the click on "Montar Relatório" to the
+// report engine's "Output Options" dialog painted, on Qt's offscreen platform
+// and the private server, with the window's own output step.
+//
+//   bench_janela --servidor 127.0.0.1/PORT [--pedidos N] [--repeticoes N]
+#include "AplicacaoQt.h"
+#include "ArgumentosSemTela.h"
+#include "Connection.h"
+#include "Contexto.h"
+#include "DM.h"
+#include "DM2.h"
+#include "FormSNGPC.h"
+#include "GeradorAmostra.h"
+#include "Inicializacao.h"
+#include "PlataformaTeste.h"
+#include "TestServer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+using namespace zandoval;
+using namespace zandoval::teste;
+using Relogio = std::chrono::steady_clock;
+
+namespace {
+
+// Notes the first paint of the output dialog and closes it.
+class Observador : public QObject
+{
+public:
+    std::optional<Relogio::time_point> pintado;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !pintado) {
+            auto* d = qobject_cast<QDialog*>(alvo);
+            if (d && d->windowTitle() == QStringLiteral("Output Options")) {
+                pintado = Relogio::now();
+                QTimer::singleShot(0, d, &QDialog::reject);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string servidor;
+    int pedidos = 5000;
+    int repeticoes = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--servidor") {
+            servidor = argv[i + 1];
+        } else if (a == "--pedidos") {
+            pedidos = std::atoi(argv[i + 1]);
+        } else if (a == "--repeticoes") {
+            repeticoes = std::atoi(argv[i + 1]);
+        }
+    }
+    if (servidor.empty()) {
+        std::cerr << "uso: bench_janela --servidor HOST/PORTA [--pedidos N] [--repeticoes N]\n";
+        return 2;
+    }
+    ArgumentosSemTela argumentos;
+    AplicacaoQt<QApplication> app(argumentos.argc, argumentos.argv());
+
+    auto suite = ScratchDatabase::at(servidor + ":C:\\quindale\\dados\\quindale.bd",
+                                     ScratchDatabase::Schema::Suite);
+    auto interface = ScratchDatabase::at(servidor + ":C:\\quindale\\Interfac01\\quindale.bd",
+                                         ScratchDatabase::Schema::Interface);
+    Connection c(suite->suiteSettings());
+    OpcoesAmostra o;
+    o.pedidos = pedidos;
+    gerarAmostra(c, o);
+
+    PlataformaTeste plataforma("bench_janela");
+    plataforma.configurarServidor(servidor);
+    plataforma.usuario = o.usuario;
+    Contexto contexto;
+    DM dm;
+    DM2 dm2;
+    if (iniciar(dm, dm2, contexto, plataforma).encerrar) {
+        std::cerr << "o início falhou\n";
+        return 1;
+    }
+    FormSNGPC janela(contexto, plataforma, dm, dm2);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    for (int i = 0; i < 300 && janela.ativacoes() == 0; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    Observador observador;
+    app.installEventFilter(&observador);
+
+    std::vector<double> tempos;
+    for (int i = 0; i < repeticoes; ++i) {
+        janela.abrirParametros();
+        janela.findChild<QLineEdit*>(QStringLiteral("DBEdit9"))
+            ->setText(QStringLiteral("01/03/08"));
+        janela.findChild<QLineEdit*>(QStringLiteral("DBEdit10"))
+            ->setText(QStringLiteral("31/03/08"));
+        observador.pintado.reset();
+        const auto t0 = Relogio::now();
+        janela.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        if (!observador.pintado) {
+            std::cerr << "o diálogo de saída não apareceu\n";
+            for (const auto& e : plataforma.erros) {
+                std::cerr << e << "\n";
+            }
+            return 1;
+        }
+        tempos.push_back(std::chrono::duration<double>(*observador.pintado - t0).count());
+    }
+    std::sort(tempos.begin(), tempos.end());
+    std::printf("janela, %d pedidos: do clique em \"Montar Relatório\" ao diálogo \"Output "
+                "Options\": mediana %.2f s (mín. %.2f s, máx. %.2f s)\n",
+                pedidos, tempos[tempos.size() / 2], tempos.front(), tempos.back());
+    return plataforma.erros.empty() ? 0 : 1;
+}

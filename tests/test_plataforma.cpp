@@ -1,0 +1,226 @@
+// The machine seam with the names of a Brazilian workstation: a logon name, the
+// program's folder and report folders with accents, from the system's calls to
+// the program's UTF-8 and back to file names. This program stands in a folder
+// named "Aplicação Ω", beside a stand-in for the database client library: the
+// Ω is outside the ANSI code page of a Brazilian Windows (1252), in which a
+// program that takes its folder through the ANSI calls loses it.
+#include "Arquivos.h"
+#include "ClientLibrary.h"
+#include "Contexto.h"
+#include "Cp1252.h"
+#include "DatabaseError.h"
+#include "Inicializacao.h"
+#include "PlataformaSistema.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+using namespace zandoval;
+
+namespace {
+
+#ifdef _WIN32
+// The library of the client as this system names it, beside this program.
+constexpr const char* kClienteFalso = "GDS32.DLL";
+
+// The tests that write to c:\ or expect the logon name that CTest gives run
+// only under Wine, in the Windows of the build tree.
+bool sobWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+#else
+constexpr const char* kClienteFalso = "libfbclient.so.2";
+#endif
+
+// A scratch folder, emptied before and removed after.
+struct Pasta
+{
+    explicit Pasta(const std::string& nome)
+        : caminho(std::filesystem::temp_directory_path() / nome)
+    {
+        std::filesystem::remove_all(caminho);
+        std::filesystem::create_directories(caminho);
+    }
+    ~Pasta()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(caminho, ec);
+    }
+    std::filesystem::path caminho;
+};
+
+} // namespace
+
+TEST(Utf16, ToUtf8)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::u16string utf16;
+        std::string utf8;
+    };
+    const Caso casos[] = {
+        {"empty", u"", ""},
+        {"ASCII", u"maria", "maria"},
+        {"accented logon name", u"João", "Jo\xC3\xA3o"},
+        {"cedilla and acute", u"Conceição Araújo", "Concei\xC3\xA7\xC3\xA3o Ara\xC3\xBAjo"},
+        {"three-byte character", u"€ 5", "\xE2\x82\xAC 5"},
+        {"surrogate pair", u"p\U0001F48Ap", "p\xF0\x9F\x92\x8Ap"},
+        {"lone high surrogate",
+         {u'a', 0xD800, u'b'},
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"lone low surrogate",
+         {0xDC00, u'b'},
+         "\xEF\xBF\xBD"
+         "b"},
+        {"pair in the wrong order", {0xDC00, 0xD800}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"high surrogate at the end", {u'a', 0xDBFF}, "a\xEF\xBF\xBD"},
+    };
+    for (const auto& c : casos) {
+        const std::string r = deUtf16(c.utf16);
+        EXPECT_EQ(r, c.utf8) << c.nome;
+        EXPECT_TRUE(utf8Valido(r)) << c.nome;
+    }
+}
+
+TEST(Arquivos, ReportWrittenIntoAFolderNamedRelatorios)
+{
+    const Pasta base("zandoval_plataforma");
+    const std::string pasta = utf8(base.caminho) + "/Relatórios";
+    std::filesystem::create_directories(caminhoUtf8(pasta));
+    const std::string arquivo = pasta + "/Consumo de março.txt";
+    gravarArquivo(caminhoUtf8(arquivo), "Ácido Fólico\r\n");
+    EXPECT_EQ(lerArquivo(caminhoUtf8(arquivo)), "Ácido Fólico\r\n");
+
+    // The system holds the names as they were written.
+    std::vector<std::filesystem::path::string_type> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(base.caminho)) {
+        nomes.push_back(e.path().filename().native());
+        for (const auto& f : std::filesystem::directory_iterator(e.path())) {
+            nomes.push_back(f.path().filename().native());
+        }
+    }
+#ifdef _WIN32
+    const std::vector<std::wstring> esperados = {L"Relatórios", L"Consumo de março.txt"};
+#else
+    const std::vector<std::string> esperados = {"Relatórios", "Consumo de março.txt"};
+#endif
+    EXPECT_EQ(nomes, esperados);
+
+    // A failure names the file as the user wrote it.
+    try {
+        gravarArquivo(caminhoUtf8(pasta + "/Não existe/x.txt"), "x");
+        ADD_FAILURE() << "written into a folder that does not exist";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Relatórios"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Não existe"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(lerArquivo(caminhoUtf8(pasta + "/Março.txt")), std::runtime_error);
+}
+
+TEST(PlataformaSistema, ConfigurationBesideAProgramInAFolderWithAnAccent)
+{
+    PlataformaSistema plataforma;
+    const auto pasta = plataforma.pastaExecutavel();
+    EXPECT_EQ(utf8(pasta.filename()), "Aplicação Ω");
+
+    const auto ini = pasta / "QUINDALE.INI";
+    gravarArquivo(ini, "LOG ATIVADO....................................: N\r\n"
+                       "IP DO SERVIDOR CENTRAL.........................: srv01\r\n");
+    Contexto contexto;
+    const bool lido = lerConfiguracaoSuite(contexto, plataforma);
+    std::filesystem::remove(ini);
+    ASSERT_TRUE(lido);
+    EXPECT_EQ(contexto.IPServidorCentral, "srv01");
+}
+
+TEST(ClientLibrary, LoadedFromAFolderWithAnAccent)
+{
+    const std::string pasta = utf8(PlataformaSistema().pastaExecutavel());
+    ASSERT_TRUE(std::filesystem::exists(caminhoUtf8(pasta) / kClienteFalso));
+
+    // The suite names the library by its folder and GDS32.DLL.
+    const auto biblioteca = ClientLibrary::load(pasta + "\\GDS32.DLL");
+    EXPECT_NE(biblioteca->master(), nullptr);
+    EXPECT_EQ(biblioteca->path(), ClientLibrary::platformPath(pasta + "\\GDS32.DLL"));
+
+    try {
+        ClientLibrary::load(pasta + "\\Cliente não instalado\\GDS32.DLL");
+        ADD_FAILURE() << "a library that is not there was loaded";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("Aplicação"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Cliente não instalado"), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(PlataformaSistema, ArgumentsInUtf8)
+{
+#ifdef _WIN32
+    // The command line that CTest gives this program.
+    const std::vector<std::string> argumentos = argumentosUtf8(0, nullptr);
+    ASSERT_GE(argumentos.size(), 2u);
+    EXPECT_NE(argumentos.front().find("Aplicação Ω"), std::string::npos) << argumentos.front();
+    EXPECT_EQ(argumentos.back(), "Relatórios\\Março Ω.pdf");
+#else
+    char a0[] = "/opt/Aplicação Ω/zandoval-batch";
+    char a1[] = "--saida";
+    char a2[] = "Relatórios/Março Ω.pdf";
+    char* argv[] = {a0, a1, a2, nullptr};
+    EXPECT_EQ(argumentosUtf8(3, argv), (std::vector<std::string>{a0, a1, a2}));
+#endif
+}
+
+#ifdef _WIN32
+
+TEST(PlataformaWindows, LogonNameWithAnAccent)
+{
+    if (!sobWine()) {
+        GTEST_SKIP() << "the logon name is set by CTest for Wine";
+    }
+    wchar_t nome[257];
+    DWORD n = 257;
+    ASSERT_TRUE(GetUserNameW(nome, &n));
+    EXPECT_EQ(std::wstring(nome), L"João");
+    EXPECT_EQ(PlataformaSistema().usuarioLogado(), "João");
+}
+
+TEST(PlataformaWindows, SuiteFilesUnderCQuindale)
+{
+    if (!sobWine()) {
+        GTEST_SKIP() << "writes to c:\\quindale\\, only in Wine's Windows";
+    }
+    PlataformaSistema plataforma;
+    const auto arquivo = plataforma.arquivoDaSuite("c:\\quindale\\CaminhoGDS.txt");
+    EXPECT_EQ(arquivo.native(), L"c:\\quindale\\CaminhoGDS.txt");
+
+    // The client library in a folder of c:\quindale\ with an accent, named by
+    // the suite's file in Windows-1252 (as the suite writes it) or in UTF-8.
+    const std::filesystem::path cliente = L"c:\\quindale\\Cliente Ação";
+    std::filesystem::create_directories(cliente);
+    std::filesystem::copy_file(plataforma.pastaExecutavel() / kClienteFalso,
+                               cliente / kClienteFalso,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string pasta = "C:\\quindale\\Cliente Ação";
+    for (const std::string& linha : {paraCp1252(pasta), pasta}) {
+        gravarArquivo(arquivo, linha + "\r\nsegunda linha\r\n");
+        const std::string biblioteca = bibliotecaDoArquivo(plataforma);
+        EXPECT_EQ(biblioteca, pasta + "\\GDS32.DLL");
+        EXPECT_NE(ClientLibrary::load(biblioteca)->master(), nullptr);
+    }
+    std::filesystem::remove(arquivo);
+    EXPECT_EQ(bibliotecaDoArquivo(plataforma), "");
+    // The library stays loaded, so Windows may keep its folder.
+    std::error_code ec;
+    std::filesystem::remove_all("c:\\quindale", ec);
+}
+
+#endif
