@@ -48,7 +48,6 @@ ResultadoRelatorio executarRelatorio(const ParamRelatorio& pedido, DM& dm, DM2& 
         MetricasQt metricas;
         return gerarListagem(layout, totais, fontes, metricas, folha);
     };
-    r.documento = r.gerarPaginas({});
     r.lerDetalhe = [&reporting = dm2.reporting, pedido = r.pedido](const VisitaDetalhe& visita) {
         lerDetalheConsumo(reporting, pedido, visita);
     };

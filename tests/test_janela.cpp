@@ -58,7 +58,7 @@ protected:
             ++saidas;
             papelPedido = r.pedido.layout.PaperName;
             lojaPedida = r.pedido.CNPJLoja;
-            relatorio = r.documento;
+            relatorio = r.gerarPaginas({});
         };
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
