@@ -570,16 +570,17 @@ void FormSNGPC::montarRelatorio()
                    [this] {
                        // The request, captured once: nothing the run reads changes after this.
                        ParamRelatorio pedido;
+                       pedido.definirLoja(s(m_loja->currentText()));
+                       pedido.EstacaoLocal = m_contexto.EstacaoLocal;
+                       pedido.definirTipoPedido(s(m_tipoPedido->currentText()));
+                       pedido.MateriaPrima = s(m_materia->currentText());
+                       pedido.layout = layoutDoPainel();
+                       // The store chosen stays in force, even when a date is
+                       // refused: the activation checks use it.
+                       m_contexto.CNPJLoja = pedido.CNPJLoja;
                        if (!lerPeriodo(pedido.DataInicial, pedido.DataFinal)) {
                            return; // the panel stays, nothing runs
                        }
-                       pedido.CNPJLoja = prefixoUtf8(s(m_loja->currentText()), 20);
-                       pedido.EstacaoLocal = m_contexto.EstacaoLocal;
-                       pedido.TipoPedido = prefixoUtf8(s(m_tipoPedido->currentText()), 25);
-                       pedido.MateriaPrima = s(m_materia->currentText());
-                       pedido.layout = layoutDoPainel();
-                       // The store chosen stays in force: the activation checks use it.
-                       m_contexto.CNPJLoja = pedido.CNPJLoja;
                        gravarPeriodo(m_dm2, pedido);
                        m_painelParametros->hide();
                        if (m_contexto.LojaAusente) {

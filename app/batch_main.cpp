@@ -268,9 +268,9 @@ int main(int argc, char** argv)
         // What confirming the parameters panel does: the request, then the
         // period stored.
         ParamRelatorio pedido;
-        pedido.CNPJLoja = prefixoUtf8(valor("--loja", contexto.CNPJLoja), 20);
+        pedido.definirLoja(valor("--loja", contexto.CNPJLoja));
         pedido.EstacaoLocal = contexto.EstacaoLocal;
-        pedido.TipoPedido = prefixoUtf8(valor("--tipo", "Pedido"), 25);
+        pedido.definirTipoPedido(valor("--tipo", "Pedido"));
         pedido.MateriaPrima = valor("--materia", ParamRelatorio::kTodasAsMaterias);
         pedido.DataInicial = args->de;
         pedido.DataFinal = args->ate;

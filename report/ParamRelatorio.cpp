@@ -48,6 +48,16 @@ std::string ParamRelatorio::cnpjNasTabelas() const
     return prefixoUtf8(CNPJLoja, 14);
 }
 
+void ParamRelatorio::definirLoja(std::string_view texto)
+{
+    CNPJLoja = prefixoUtf8(texto, 20);
+}
+
+void ParamRelatorio::definirTipoPedido(std::string_view texto)
+{
+    TipoPedido = prefixoUtf8(texto, 25);
+}
+
 const std::vector<Papel>& papeis()
 {
     static const std::vector<Papel> lista = {

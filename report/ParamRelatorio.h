@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zandoval {
@@ -55,6 +56,11 @@ struct ParamRelatorio
     // store's rows all use this value, so that a store typed punctuated
     // ("12.345.678/0001-90") finds again the rows it wrote.
     std::string cnpjNasTabelas() const;
+
+    // The store and the order type as typed or chosen, kept to the lengths the
+    // request holds (20 and 25 characters).
+    void definirLoja(std::string_view texto);
+    void definirTipoPedido(std::string_view texto);
 };
 
 // A paper the listing can be laid out on: its name as offered and chosen, and

@@ -304,11 +304,14 @@ TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
 
     janela->abrirParametros();
+    controle<QComboBox>("ComboBox2")->setEditText("44555666000172");
     edit("DBEdit9")->setText("31/02/08");
     edit("DBEdit10")->setText("31/03/08");
     janela->montarRelatorio();
     EXPECT_EQ(plataforma.mensagens.back(), "'31/02/08' não é uma data válida.");
     EXPECT_TRUE(controle("PainelConfig")->isVisible());
+    // The store typed is in force all the same: the next activation checks it.
+    EXPECT_EQ(contexto.CNPJLoja, "44555666000172");
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
     EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
 }
