@@ -453,3 +453,34 @@ TEST(PizzaGauge, ThePercentageStandsOutWhereverItLies)
         EXPECT_GT(visiveis[1], 20) << "right part of \"" << pct << " %\" hardly visible";
     }
 }
+
+TEST_F(Janela, AStoreNotFoundByALoadHoldsTheReportsUntilAnActivationFindsOne)
+{
+    mostrar();
+    const auto confirmar = [&](const char* loja) {
+        janela->abrirParametros();
+        controle<QComboBox>("ComboBox2")->setEditText(loja);
+        edit("DBEdit9")->setText("01/03/08");
+        edit("DBEdit10")->setText("31/03/08");
+        janela->montarRelatorio();
+    };
+    confirmar("99888777000166");
+    ASSERT_FALSE(plataforma.mensagens.empty());
+    EXPECT_EQ(plataforma.mensagens.back().rfind("(5) Não foi encontrado o registro da loja "
+                                                "\"99.888.777/0001-66\"",
+                                                0),
+              0u);
+    const auto mensagens = plataforma.mensagens.size();
+    EXPECT_EQ(saidas, 0);
+
+    // The registered store again: nothing runs until an activation finds it.
+    confirmar("11222333000181");
+    EXPECT_EQ(plataforma.mensagens.size(), mensagens);
+    EXPECT_EQ(saidas, 0);
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
+
+    janela->ativar();
+    confirmar("11222333000181");
+    EXPECT_EQ(saidas, 1);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+}
