@@ -41,10 +41,13 @@ ResultadoRelatorio executarRelatorio(const ParamRelatorio& pedido, DM& dm, DM2& 
         return r;
     }
     r.totais = ConsolidarConsumo(r.pedido, dm2.reporting, acompanhamento);
-    MetricasQt metricas;
     const FontesListagem fontes = fontesDoPedido(r.pedido);
     r.emissao = fontes.hoje;
-    r.documento = gerarListagem(r.pedido.layout, r.totais, fontes, metricas);
+    r.gerarPaginas = [layout = r.pedido.layout, totais = r.totais,
+                      fontes](const std::function<void(int)>& folha) {
+        MetricasQt metricas;
+        return gerarListagem(layout, totais, fontes, metricas, folha);
+    };
     r.lerDetalhe = [&reporting = dm2.reporting, pedido = r.pedido](const VisitaDetalhe& visita) {
         lerDetalheConsumo(reporting, pedido, visita);
     };

@@ -17,16 +17,19 @@ void gravarPeriodo(DM2& dm2, const ParamRelatorio& pedido);
 FontesListagem fontesDoPedido(const ParamRelatorio& pedido);
 
 // One run of the consumption report, the same for the window and the batch
-// runner: the load of the request's orders into RP_VENDAMP, the consolidation
-// into RP_CONSMP and the generation of the listing of the totals. The run reads
-// only its own copy of the request. Progress and messages go to
-// `acompanhamento`.
+// runner: the load of the request's orders into RP_VENDAMP and the
+// consolidation into RP_CONSMP. The result carries the generation of the
+// listing of the totals (`gerarPaginas`), which the output step runs: the
+// report engine after its output dialog, under its status window, and the
+// batch runner for a file. The run reads only its own copy of the request.
+// Progress and messages go to `acompanhamento`.
 //
 // When the store is not registered the load stops before anything changes:
-// the result is not `concluido()` and holds no totals and no pages. Errors (of
-// the database, of a layout option that is no number) go to the caller, with
-// the load's and the consolidation's tables as they were before each of them.
-// Needs the Qt application object, for the fonts of the listing.
+// the result is not `concluido()` and holds no totals. Errors of the database
+// go to the caller, with the load's and the consolidation's tables as they were
+// before each of them; those of the listing (a layout option that is no
+// number) come with its generation. The listing needs the Qt application
+// object, for its fonts.
 ResultadoRelatorio executarRelatorio(const ParamRelatorio& pedido, DM& dm, DM2& dm2,
                                      Acompanhamento& acompanhamento);
 

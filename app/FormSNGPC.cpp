@@ -216,13 +216,37 @@ FormSNGPC::FormSNGPC(Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
         if (w && w != windowHandle() && !QApplication::activeModalWidget()) {
             m_ignorarAtivacao = false;
+            m_primeiraSemAtivacao = false;
         }
     });
-    // 940 by 600, centred.
-    resize(940, 600);
+    // 940 by 600 with the frame, centred with it. The frame is the window
+    // manager's and known only once the window is on screen (ajustarMoldura);
+    // until then, and where there is none, the whole window is the client area.
+    resize(kLargura, kAltura);
+    centralizar();
+}
+
+void FormSNGPC::centralizar()
+{
     if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        move(tela->availableGeometry().center() - rect().center());
+        const QRect area = tela->availableGeometry();
+        // A top-level widget is moved by its frame's corner.
+        move(area.x() + (area.width() - kLargura) / 2, area.y() + (area.height() - kAltura) / 2);
     }
+}
+
+void FormSNGPC::ajustarMoldura()
+{
+    if (m_molduraAjustada || !isVisible() || !windowHandle()) {
+        return;
+    }
+    const QMargins moldura = windowHandle()->frameMargins();
+    if (moldura.isNull()) {
+        return; // not known yet, or no frame at all
+    }
+    m_molduraAjustada = true;
+    resize(kLargura - moldura.left() - moldura.right(), kAltura - moldura.top() - moldura.bottom());
+    centralizar();
 }
 
 FormSNGPC::~FormSNGPC() = default;
@@ -396,8 +420,20 @@ bool FormSNGPC::event(QEvent* e)
         if (m_ignorarAtivacao) {
             m_ignorarAtivacao = false;
         } else {
-            QTimer::singleShot(0, this, [this] { ativar(); });
+            QTimer::singleShot(0, this, [this] {
+                // Checked when the work would run: the first display's own
+                // work may have run in between.
+                if (m_primeiraSemAtivacao) {
+                    m_primeiraSemAtivacao = false;
+                    return;
+                }
+                ativar();
+            });
         }
+    }
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize ||
+        e->type() == QEvent::WindowActivate) {
+        ajustarMoldura();
     }
     return QMainWindow::event(e);
 }
@@ -405,9 +441,12 @@ bool FormSNGPC::event(QEvent* e)
 void FormSNGPC::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
-    // Without a window manager the first display brings no activation.
+    QTimer::singleShot(0, this, [this] { ajustarMoldura(); });
+    // Without a window manager the first display brings no activation; with a
+    // slow one it comes late, and then runs nothing.
     QTimer::singleShot(300, this, [this] {
         if (m_ativacoes == 0 && isVisible()) {
+            m_primeiraSemAtivacao = true;
             ativar();
         }
     });
@@ -531,16 +570,17 @@ void FormSNGPC::montarRelatorio()
                    [this] {
                        // The request, captured once: nothing the run reads changes after this.
                        ParamRelatorio pedido;
+                       pedido.definirLoja(s(m_loja->currentText()));
+                       pedido.EstacaoLocal = m_contexto.EstacaoLocal;
+                       pedido.definirTipoPedido(s(m_tipoPedido->currentText()));
+                       pedido.MateriaPrima = s(m_materia->currentText());
+                       pedido.layout = layoutDoPainel();
+                       // The store chosen stays in force, even when a date is
+                       // refused: the activation checks use it.
+                       m_contexto.CNPJLoja = pedido.CNPJLoja;
                        if (!lerPeriodo(pedido.DataInicial, pedido.DataFinal)) {
                            return; // the panel stays, nothing runs
                        }
-                       pedido.CNPJLoja = prefixoUtf8(s(m_loja->currentText()), 20);
-                       pedido.EstacaoLocal = m_contexto.EstacaoLocal;
-                       pedido.TipoPedido = prefixoUtf8(s(m_tipoPedido->currentText()), 25);
-                       pedido.MateriaPrima = s(m_materia->currentText());
-                       pedido.layout = layoutDoPainel();
-                       // The store chosen stays in force: the activation checks use it.
-                       m_contexto.CNPJLoja = pedido.CNPJLoja;
                        gravarPeriodo(m_dm2, pedido);
                        m_painelParametros->hide();
                        if (m_contexto.LojaAusente) {

@@ -52,6 +52,9 @@ class FormSNGPC : public QMainWindow
 public:
     static constexpr const char* kTitulo =
         "Relatórios de movimentação de Matérias Primas e Produtos de Revenda";
+    // The window's size when created, frame included.
+    static constexpr int kLargura = 940;
+    static constexpr int kAltura = 600;
 
     FormSNGPC(Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2,
               QWidget* parent = nullptr);
@@ -95,6 +98,8 @@ private:
     bool lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate);
     LayoutListagem layoutDoPainel() const;
     void relatarErro(const std::string& texto);
+    void ajustarMoldura();
+    void centralizar();
 
     Contexto& m_contexto;
     Plataforma& m_plataforma;
@@ -102,6 +107,11 @@ private:
     DM2& m_dm2;
     int m_ativacoes = 0;
     bool m_ignorarAtivacao = false;
+    // The first display's checks ran without an activation: the platform's
+    // first activation, when a slow window manager brings it late, belongs to
+    // the same display and runs nothing.
+    bool m_primeiraSemAtivacao = false;
+    bool m_molduraAjustada = false;
     bool m_emAndamento = false;
     bool m_fecharAoTerminar = false;
     std::unique_ptr<FormatosFixos> m_formatos;

@@ -10,14 +10,6 @@ class DM;
 class DM2;
 struct Contexto;
 
-// What the checks of the main window's activation prepare for the parameters
-// panel: the material list (first "Todas as matérias primas") and the store list.
-struct ListasAtivacao
-{
-    std::vector<std::string> materias;
-    std::vector<std::string> lojas;
-};
-
 // The store check: `LojaAusente` becomes whether DADOSGER lacks `CNPJLoja`, with
 // the message "(2) …" when it does. Returns true when the store is registered.
 bool verificarLoja(DM& dm, Contexto& contexto, Acompanhamento& acompanhamento);

@@ -10,6 +10,7 @@
 #include "DM.h"
 #include "DM2.h"
 #include "ExecucaoRelatorio.h"
+#include "FontesQt.h"
 #include "Inicializacao.h"
 #include "PlataformaSistema.h"
 #include "Renderizadores.h"
@@ -222,6 +223,25 @@ int main(int argc, char** argv)
     ArgumentosSemTela argumentos;
     AplicacaoQt<QGuiApplication> app(argumentos.argc, argumentos.argv());
 
+    // A layout option the listing cannot read is a bad argument: refused
+    // before anything reaches the database, by laying out an empty listing
+    // with the options as given.
+    LayoutListagem layout;
+    for (const auto& o : opcoesLayout()) {
+        if (!o.opcaoBatch.empty()) {
+            layout.*o.campo = valor(o.opcaoBatch, o.padrao);
+        }
+    }
+    try {
+        ParamRelatorio semPeriodo;
+        semPeriodo.layout = layout;
+        MetricasQt metricas;
+        gerarListagem(layout, {}, fontesDoPedido(semPeriodo), metricas);
+    } catch (const std::exception& e) {
+        std::cerr << "zandoval-batch: " << e.what() << "\n";
+        return kArgumentos;
+    }
+
     PlataformaBatch plataforma;
     if (args->valores.count("--usuario")) {
         plataforma.usuario = args->valores.at("--usuario");
@@ -248,20 +268,16 @@ int main(int argc, char** argv)
         // What confirming the parameters panel does: the request, then the
         // period stored.
         ParamRelatorio pedido;
-        pedido.CNPJLoja = prefixoUtf8(valor("--loja", contexto.CNPJLoja), 20);
+        pedido.definirLoja(valor("--loja", contexto.CNPJLoja));
         pedido.EstacaoLocal = contexto.EstacaoLocal;
-        pedido.TipoPedido = prefixoUtf8(valor("--tipo", "Pedido"), 25);
+        pedido.definirTipoPedido(valor("--tipo", "Pedido"));
         pedido.MateriaPrima = valor("--materia", ParamRelatorio::kTodasAsMaterias);
         pedido.DataInicial = args->de;
         pedido.DataFinal = args->ate;
-        for (const auto& o : opcoesLayout()) {
-            if (!o.opcaoBatch.empty()) {
-                pedido.layout.*o.campo = valor(o.opcaoBatch, o.padrao);
-            }
-        }
+        pedido.layout = layout;
         gravarPeriodo(dm2, pedido);
 
-        const ResultadoRelatorio r = executarRelatorio(pedido, dm, dm2, acompanhamento);
+        ResultadoRelatorio r = executarRelatorio(pedido, dm, dm2, acompanhamento);
         if (!r.concluido()) {
             return kLojaAusente;
         }
@@ -278,6 +294,7 @@ int main(int argc, char** argv)
         }
 
         if (const auto it = args->valores.find("--saida"); it != args->valores.end()) {
+            r.documento = r.gerarPaginas({});
             salvarRelatorio(r, it->second);
             std::cout << "Arquivo gravado em " << it->second << "\n";
         }

@@ -271,7 +271,8 @@ namespace zandoval {
 
 DocumentoRelatorio gerarListagem(const LayoutListagem& param,
                                  const std::vector<TotalConsumo>& totais,
-                                 const FontesListagem& fontes, MetricasFonte& metricas)
+                                 const FontesListagem& fontes, MetricasFonte& metricas,
+                                 const std::function<void(int)>& folha)
 {
     DocumentoRelatorio d;
     d.titulo = param.ReportTitle;
@@ -281,7 +282,7 @@ DocumentoRelatorio gerarListagem(const LayoutListagem& param,
     for (const auto& t : totais) {
         linhas.push_back(celulasConsumo(t));
     }
-    ReportSurface surface(d, metricas, ReportSurface::Margens{});
+    ReportSurface surface(d, metricas, ReportSurface::Margens{}, folha);
     PrintListing(surface, param, colunasConsumo(), linhas, fontes);
     return d;
 }

@@ -68,10 +68,12 @@ void PrintListing(ReportSurface& surface, const LayoutListagem& param,
 
 // One generation of the consumption listing into a page description: the
 // engine's page settings (margins of 0.5 inch left and top, 0.25 bottom; the
-// paper by name) and the listing of the totals.
+// paper by name) and the listing of the totals. `folha` is told each page as
+// it starts; what it throws stops the generation and goes to the caller.
 DocumentoRelatorio gerarListagem(const LayoutListagem& param,
                                  const std::vector<TotalConsumo>& totais,
-                                 const FontesListagem& fontes, MetricasFonte& metricas);
+                                 const FontesListagem& fontes, MetricasFonte& metricas,
+                                 const std::function<void(int)>& folha = {});
 
 namespace listagem {
 // Delphi-style conversions of the layout options; throw ErroConversao.

@@ -12,7 +12,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,6 +59,7 @@ public:
         : QDialog(pai)
     {
         setWindowTitle(QStringLiteral("Report Status"));
+        setObjectName(QStringLiteral("ReportStatus"));
         auto* c = new QVBoxLayout(this);
         m_texto = new QLabel(this);
         m_texto->setMinimumWidth(240);
@@ -65,11 +68,15 @@ public:
         c->addWidget(cancelar, 0, Qt::AlignCenter);
         connect(cancelar, &QPushButton::clicked, this, [this] { m_cancelado = true; });
     }
+    // Shows the text of the page that starts, lets the window take the
+    // user's click, and stops the work when Cancel was pressed.
     void mostrar(const QString& modelo, int pagina)
     {
         QString t = modelo;
         m_texto->setText(t.replace(QStringLiteral("%p"), QString::number(pagina)));
-        show();
+        if (!isVisible()) {
+            show();
+        }
         QApplication::processEvents();
         if (m_cancelado) {
             throw CancelarGeracao();
@@ -81,7 +88,41 @@ private:
     bool m_cancelado = false;
 };
 
-// "Output Options": destination, copies, collate, duplex, page range, setup.
+// "Preview Setup": how the preview opens.
+class DialogoPreview : public QDialog
+{
+public:
+    DialogoPreview(QWidget* pai, int zoom, bool maximizado)
+        : QDialog(pai)
+    {
+        setWindowTitle(QStringLiteral("Preview Setup"));
+        auto* f = new QFormLayout(this);
+        m_zoom = new QSpinBox(this);
+        m_zoom->setObjectName(QStringLiteral("zoomPreview"));
+        m_zoom->setRange(10, 400);
+        m_zoom->setSuffix(QStringLiteral(" %"));
+        m_zoom->setValue(zoom);
+        m_maximizado = new QCheckBox(QStringLiteral("Maximized"), this);
+        m_maximizado->setObjectName(QStringLiteral("previewMaximizado"));
+        m_maximizado->setChecked(maximizado);
+        f->addRow(QStringLiteral("Zoom"), m_zoom);
+        f->addRow(m_maximizado);
+        auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        f->addRow(botoes);
+        connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    }
+    int zoom() const { return m_zoom->value(); }
+    bool maximizado() const { return m_maximizado->isChecked(); }
+
+private:
+    QSpinBox* m_zoom;
+    QCheckBox* m_maximizado;
+};
+
+// "Output Options": destination, copies, collate, duplex, page range, printer
+// setup, preview setup. It closes on OK only with a destination it can carry
+// out: a file destination needs a file name, a page selection a valid list.
 class DialogoSaida : public QDialog
 {
 public:
@@ -103,6 +144,7 @@ public:
         }
         formato->setCurrentIndex(static_cast<int>(formatoPreselecionado()));
         arquivo = new QLineEdit(destino);
+        arquivo->setObjectName(QStringLiteral("arquivo"));
         auto* procurar = new QPushButton(QStringLiteral("..."), destino);
         auto* linhaArquivo = new QHBoxLayout;
         linhaArquivo->addWidget(arquivo);
@@ -127,24 +169,33 @@ public:
         c->addWidget(copiasGrupo);
 
         auto* faixaGrupo = new QGroupBox(QStringLiteral("Page Range"), this);
-        auto* g = new QHBoxLayout(faixaGrupo);
+        auto* g = new QGridLayout(faixaGrupo);
         todas = new QRadioButton(QStringLiteral("All"), faixaGrupo);
         paginas = new QRadioButton(QStringLiteral("Pages"), faixaGrupo);
+        selecao = new QRadioButton(QStringLiteral("Selection"), faixaGrupo);
         todas->setChecked(true);
         de = new QSpinBox(faixaGrupo);
         ate = new QSpinBox(faixaGrupo);
         de->setRange(1, 9999);
         ate->setRange(1, 9999);
         ate->setValue(9999);
-        g->addWidget(todas);
-        g->addWidget(paginas);
-        g->addWidget(de);
-        g->addWidget(new QLabel(QStringLiteral("to"), faixaGrupo));
-        g->addWidget(ate);
+        lista = new QLineEdit(faixaGrupo);
+        lista->setObjectName(QStringLiteral("selecao"));
+        lista->setPlaceholderText(QStringLiteral("1,3-5"));
+        g->addWidget(todas, 0, 0);
+        g->addWidget(paginas, 1, 0);
+        g->addWidget(de, 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("to"), faixaGrupo), 1, 2);
+        g->addWidget(ate, 1, 3);
+        g->addWidget(selecao, 2, 0);
+        g->addWidget(lista, 2, 1, 1, 3);
         c->addWidget(faixaGrupo);
+        connect(lista, &QLineEdit::textEdited, this, [this] { selecao->setChecked(true); });
 
         auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         auto* setup = botoes->addButton(QStringLiteral("Setup"), QDialogButtonBox::ActionRole);
+        auto* setupPreview =
+            botoes->addButton(QStringLiteral("Preview Setup"), QDialogButtonBox::ActionRole);
         c->addWidget(botoes);
         connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -152,12 +203,27 @@ public:
             QPrintDialog dialogo(&m_impressora, this);
             dialogo.exec();
         });
+        connect(setupPreview, &QPushButton::clicked, this, [this] {
+            DialogoPreview dialogo(this, m_zoomPreview, m_previewMaximizado);
+            if (dialogo.exec() == QDialog::Accepted) {
+                m_zoomPreview = dialogo.zoom();
+                m_previewMaximizado = dialogo.maximizado();
+            }
+        });
         connect(procurar, &QPushButton::clicked, this, [this] {
+            QString filtro =
+                this->filtro(formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())]);
             const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("File"),
-                                                              arquivo->text(), filtros());
+                                                              arquivo->text(), filtros(), &filtro);
             if (!nome.isEmpty()) {
                 arquivo->setText(nome);
                 arquivoRadio->setChecked(true);
+                // The format of the filter chosen there.
+                const auto i = filtros().split(QStringLiteral(";;")).indexOf(filtro);
+                // (every format is offered here, in the table's order)
+                if (i >= 0) {
+                    formato->setCurrentIndex(static_cast<int>(i));
+                }
             }
         });
     }
@@ -171,9 +237,48 @@ public:
             if (x.precisaDados && !comDados) {
                 continue;
             }
-            f << QString::fromStdString(x.nome + " (" + x.padrao + ")").replace(';', ' ');
+            f << filtro(x);
         }
         return f.join(QStringLiteral(";;"));
+    }
+    static QString filtro(const FormatoArquivo& f)
+    {
+        return QString::fromStdString(f.nome + " (" + f.padrao + ")").replace(';', ' ');
+    }
+    // The format of a filter; the preselected one for a filter of none.
+    static const FormatoArquivo& formatoDoFiltro(const QString& escolhido)
+    {
+        for (const auto& f : formatosArquivo()) {
+            if (filtro(f) == escolhido) {
+                return f;
+            }
+        }
+        return formatosArquivo()[formatoPreselecionado()];
+    }
+
+    void accept() override
+    {
+        if (arquivoRadio->isChecked() &&
+            QFileInfo(arquivo->text()).fileName().trimmed().isEmpty()) {
+            recusar(QStringLiteral("Informe o nome do arquivo em que o relatório será salvo."),
+                    arquivo);
+            return;
+        }
+        if (paginas->isChecked() && de->value() > ate->value()) {
+            recusar(QStringLiteral("A página inicial (%1) é maior que a final (%2).")
+                        .arg(de->value())
+                        .arg(ate->value()),
+                    de);
+            return;
+        }
+        if (selecao->isChecked() && !lerFolhas(lista->text().toStdString())) {
+            recusar(QStringLiteral("Lista de páginas inválida: \"%1\".\rInforme páginas e "
+                                   "intervalos separados por vírgula, como 1,3-5.")
+                        .arg(lista->text()),
+                    lista);
+            return;
+        }
+        QDialog::accept();
     }
 
     OpcoesSaida opcoes() const
@@ -182,15 +287,20 @@ public:
         o.destino = preview->isChecked()           ? OpcoesSaida::Destino::Preview
                     : impressoraRadio->isChecked() ? OpcoesSaida::Destino::Impressora
                                                    : OpcoesSaida::Destino::Arquivo;
-        o.arquivo = arquivo->text().toStdString();
+        o.arquivo = arquivo->text().trimmed().toStdString();
         o.formato = static_cast<std::size_t>(formato->currentIndex());
         o.copias = copias->value();
         o.agrupar = agrupar->isChecked();
         o.duplex = duplex->isChecked();
         if (paginas->isChecked()) {
-            o.deFolha = de->value();
-            o.ateFolha = ate->value();
+            for (int n = de->value(); n <= ate->value(); ++n) {
+                o.folhas.push_back(n);
+            }
+        } else if (selecao->isChecked()) {
+            o.folhas = lerFolhas(lista->text().toStdString()).value_or(std::vector<int>{});
         }
+        o.zoomPreview = m_zoomPreview;
+        o.previewMaximizado = m_previewMaximizado;
         return o;
     }
 
@@ -204,11 +314,22 @@ public:
     QCheckBox* duplex;
     QRadioButton* todas;
     QRadioButton* paginas;
+    QRadioButton* selecao;
     QSpinBox* de;
     QSpinBox* ate;
+    QLineEdit* lista;
 
 private:
+    // A message over the dialog, which stays open on the field to correct.
+    void recusar(const QString& texto, QWidget* campo)
+    {
+        QMessageBox::warning(this, QApplication::applicationName(), texto);
+        campo->setFocus();
+    }
+
     QPrinter& m_impressora;
+    int m_zoomPreview = 100;
+    bool m_previewMaximizado = true;
 };
 
 // "Report Preview": modal, maximized, at 100 %, with page navigation, zoom,
@@ -217,7 +338,8 @@ private:
 class JanelaPreview : public QDialog
 {
 public:
-    JanelaPreview(QWidget* pai, QPrinter& impressora, ResultadoRelatorio resultado)
+    JanelaPreview(QWidget* pai, QPrinter& impressora, ResultadoRelatorio resultado,
+                  double zoom = 1.0)
         : QDialog(pai)
         , m_impressora(impressora)
         , m_resultado(std::move(resultado))
@@ -245,16 +367,19 @@ public:
         barra->addAction(QStringLiteral("100 %"), this, [this] { m_widget->setZoomFactor(1.0); });
         barra->addAction(QStringLiteral("Page Width"), this, [this] { m_widget->fitToWidth(); });
         barra->addSeparator();
-        barra->addAction(QStringLiteral("Print"), this, [this] {
+        auto* imprimirAcao = barra->addAction(QStringLiteral("Print"), this, [this] {
             executarNoSlot(relatorNaJanela(this), [&] {
                 QPrintDialog dialogo(&m_impressora, this);
+                dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage);
+                dialogo.setMinMax(1, std::max(1, m_widget->pageCount()));
                 if (dialogo.exec() == QDialog::Accepted) {
-                    OpcoesSaida o;
-                    o.copias = m_impressora.copyCount();
-                    imprimir(m_impressora, m_resultado.documento, o);
+                    // What the dialog chose: page range, copies, collate, duplex.
+                    imprimir(m_impressora, m_resultado.documento,
+                             opcoesDaImpressora(m_impressora, m_widget->currentPage()));
                 }
             });
         });
+        imprimirAcao->setObjectName(QStringLiteral("imprimir"));
         // A report saved as a snapshot opens again in the same window.
         barra->addAction(QStringLiteral("Open"), this, [this] {
             const QString nome =
@@ -265,15 +390,20 @@ public:
             }
         });
         barra->addAction(QStringLiteral("Save"), this, [this] {
+            const bool comDados = m_resultado.temDados();
+            QString filtro = DialogoSaida::filtro(formatosArquivo()[formatoPreselecionado()]);
             const QString nome = QFileDialog::getSaveFileName(
-                this, QStringLiteral("Save"), {}, DialogoSaida::filtros(m_resultado.temDados()));
+                this, QStringLiteral("Save"), {}, DialogoSaida::filtros(comDados), &filtro);
             if (!nome.isEmpty()) {
-                executarNoSlot(relatorNaJanela(this),
-                               [&] { salvarRelatorio(m_resultado, nome.toStdString()); });
+                executarNoSlot(relatorNaJanela(this), [&] {
+                    // The format of the filter chosen, by the output dialog's rule.
+                    const auto& f = DialogoSaida::formatoDoFiltro(filtro);
+                    salvarNoFormato(m_resultado, nome.toStdString(), f);
+                });
             }
         });
         m_widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        m_widget->setZoomFactor(1.0);
+        m_widget->setZoomFactor(zoom);
         m_widget->updatePreview();
         atualizar();
     }
@@ -309,16 +439,29 @@ private:
 
 } // namespace
 
-std::optional<std::size_t> escolherPapel(const std::vector<std::string>& nomes,
-                                         const std::string& papel)
+OpcoesSaida opcoesDaImpressora(const QPrinter& impressora, int atual)
 {
-    const QString procurado = QString::fromStdString(papel);
-    for (std::size_t i = 0; i < nomes.size(); ++i) {
-        if (QString::fromStdString(nomes[i]).contains(procurado, Qt::CaseInsensitive)) {
-            return i;
+    OpcoesSaida o;
+    o.destino = OpcoesSaida::Destino::Impressora;
+    o.copias = impressora.copyCount();
+    o.agrupar = impressora.collateCopies();
+    o.duplex = impressora.duplex() != QPrinter::DuplexNone;
+    switch (impressora.printRange()) {
+    case QPrinter::PageRange:
+        for (const auto& faixa : impressora.pageRanges().toRangeList()) {
+            for (int n = faixa.from; n <= faixa.to; ++n) {
+                o.folhas.push_back(n);
+            }
         }
+        break;
+    case QPrinter::CurrentPage:
+        o.folhas.push_back(atual);
+        break;
+    case QPrinter::AllPages:
+    case QPrinter::Selection:
+        break;
     }
-    return std::nullopt;
+    return o;
 }
 
 void imprimir(QPrinter& impressora, const DocumentoRelatorio& d, const OpcoesSaida& o,
@@ -327,8 +470,21 @@ void imprimir(QPrinter& impressora, const DocumentoRelatorio& d, const OpcoesSai
     impressora.setDocName(QStringLiteral("ReportPrinter Report"));
     impressora.setCopyCount(o.copias);
     impressora.setCollateCopies(o.agrupar);
-    impressora.setDuplex(o.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
-    desenharPaginas(impressora, d, o.deFolha, o.ateFolha, folha);
+    if (!o.duplex) {
+        impressora.setDuplex(QPrinter::DuplexNone);
+    } else if (impressora.duplex() == QPrinter::DuplexNone) {
+        impressora.setDuplex(QPrinter::DuplexAuto);
+    }
+    // The pages are chosen here; the printer gets them all.
+    impressora.setPrintRange(QPrinter::AllPages);
+    desenharPaginas(impressora, d, o.folhas, folha);
+}
+
+Papel papelDaImpressora(const QPrinter& impressora)
+{
+    const QPageSize tamanho = impressora.pageLayout().pageSize();
+    const QSizeF polegadas = tamanho.size(QPageSize::Inch);
+    return Papel{tamanho.name().toStdString(), polegadas.width(), polegadas.height()};
 }
 
 void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento)
@@ -343,28 +499,35 @@ void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento)
 }
 
 void ExecuteReport(QWidget* janela, const std::string& papel,
-                   const std::function<DocumentoRelatorio()>& gerar)
+                   const std::function<DocumentoRelatorio(const Folha&)>& gerar)
 {
-    ExecuteReport(janela, papel, [&] {
+    ExecuteReport(janela, papel, [&](const Folha& folha) {
         ResultadoRelatorio r;
-        r.documento = gerar();
+        r.documento = gerar(folha);
         return r;
     });
 }
 
 void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado)
 {
-    ExecuteReport(janela, resultado.pedido.layout.PaperName, [&] { return resultado; });
+    ExecuteReport(janela, resultado.pedido.layout.PaperName, [&](const Folha& folha) {
+        ResultadoRelatorio r = resultado;
+        if (r.gerarPaginas) {
+            r.documento = r.gerarPaginas(folha);
+        }
+        return r;
+    });
 }
 
 void ExecuteReport(QWidget* janela, const std::string& papel,
-                   const std::function<ResultadoRelatorio()>& gerar)
+                   const std::function<ResultadoRelatorio(const Folha&)>& gerar)
 {
     QPrinter impressora(QPrinter::HighResolution);
     // Margins 0.5 inch left and top and 0.25 bottom are laid out in the page
     // description; the printer draws from the paper's corner.
     impressora.setFullPage(true);
-    // The paper by name, on the current printer's list.
+    // The paper by name, on the current printer's list (on the program's
+    // papers where there is no printer).
     const QPrinterInfo atual = QPrinterInfo::printerInfo(impressora.printerName());
     std::vector<std::string> nomes;
     std::vector<QPageSize> tamanhos;
@@ -375,7 +538,7 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
     if (tamanhos.empty()) {
         for (const auto& p : papeis()) {
             tamanhos.emplace_back(QSizeF(p.larguraPolegadas, p.alturaPolegadas), QPageSize::Inch,
-                                  QString(), QPageSize::FuzzyMatch);
+                                  QString::fromStdString(p.nome), QPageSize::FuzzyMatch);
         }
     }
     for (const auto& t : tamanhos) {
@@ -394,16 +557,22 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
 
     JanelaStatus status(janela);
     try {
-        status.mostrar(QStringLiteral("Generating page %p"), 1);
-        const ResultadoRelatorio resultado = gerar();
-        const DocumentoRelatorio& documento = resultado.documento;
-        status.mostrar(QStringLiteral("Generating page %p"),
-                       static_cast<int>(documento.paginas.size()));
-        status.hide();
+        ResultadoRelatorio resultado =
+            gerar([&](int n) { status.mostrar(QStringLiteral("Generating page %p"), n); });
+        // Every output on the printer's paper: the one taken by name, or the
+        // one chosen in the printer setup.
+        const Papel folhaDaImpressora = papelDaImpressora(impressora);
+        DocumentoRelatorio& documento = resultado.documento;
+        documento.papel = folhaDaImpressora.nome;
+        documento.larguraPolegadas = folhaDaImpressora.larguraPolegadas;
+        documento.alturaPolegadas = folhaDaImpressora.alturaPolegadas;
         switch (o.destino) {
         case OpcoesSaida::Destino::Preview: {
-            JanelaPreview preview(janela, impressora, resultado);
-            preview.setWindowState(Qt::WindowMaximized);
+            status.hide();
+            JanelaPreview preview(janela, impressora, resultado, o.zoomPreview / 100.0);
+            if (o.previewMaximizado) {
+                preview.setWindowState(Qt::WindowMaximized);
+            }
             preview.exec();
             break;
         }
@@ -412,12 +581,10 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
                      [&](int n) { status.mostrar(QStringLiteral("Printing page %p"), n); });
             break;
         case OpcoesSaida::Destino::Arquivo: {
-            std::string caminho = o.arquivo;
+            status.hide();
             const auto& f = formatosArquivo()[o.formato];
-            if (!formatoPorArquivo(caminho)) {
-                caminho += "." + f.extensao;
-            }
-            salvarRelatorio(resultado, caminho);
+            documento = selecionarFolhas(documento, o.folhas);
+            salvarNoFormato(resultado, o.arquivo, f);
             break;
         }
         }

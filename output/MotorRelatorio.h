@@ -25,19 +25,26 @@ struct OpcoesSaida
     int copias = 1;
     bool agrupar = true;
     bool duplex = false;
-    int deFolha = 0; // 0: every page
-    int ateFolha = 0;
+    // The page range, printed or saved: empty for every page.
+    std::vector<int> folhas;
+    // The preview setup.
+    int zoomPreview = 100; // percent
+    bool previewMaximizado = true;
 };
 
-// The first paper whose name contains the chosen one, ignoring case ("A4" takes
-// "A4 Small" when it comes before "A4"); none when no name matches.
-std::optional<std::size_t> escolherPapel(const std::vector<std::string>& nomes,
-                                         const std::string& papel);
+// What the system's print dialog left on the printer: copies, collate, duplex
+// and the page range (all, from/to, a page list, the current page `atual`).
+OpcoesSaida opcoesDaImpressora(const QPrinter& impressora, int atual = 1);
 
-// Prints on the printer as it is set up (paper, copies, collate, duplex, page
-// range), under the job title "ReportPrinter Report".
+// Prints the pages `opcoes.folhas` (all when empty) on the printer as it is
+// set up (paper, and the opcoes' copies, collate and duplex; a two-sided mode
+// already chosen on the printer is kept), under the job title "ReportPrinter
+// Report".
 void imprimir(QPrinter& impressora, const DocumentoRelatorio& documento, const OpcoesSaida& opcoes,
               const std::function<void(int)>& folha = {});
+
+// The paper the printer is set to, as the page description records it.
+Papel papelDaImpressora(const QPrinter& impressora);
 
 // The modal, maximized "Report Preview" of a report (a saved snapshot opened
 // again, for instance).
@@ -45,17 +52,22 @@ void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento);
 
 // One run of the report engine: sets the printer's paper by `papel`, asks for
 // the destination ("Output Options"), has the result generated (with the
-// "Report Status" window) and shows its pages in the modal, maximized "Report
-// Preview", prints them or saves them in the chosen format. Returns when the
-// engine is done; a cancelled dialog ends it quietly, without generating.
-// Errors (a layout option that is no number, a file that cannot be written) go
-// to the caller; those of the preview's own commands go to the error report.
+// "Report Status" window showing "Generating page %p" as each page starts, the
+// `folha` that `gerar` is given) and shows its pages in the modal, maximized
+// "Report Preview", prints them or saves them in the chosen format, every one
+// on the printer's paper (as chosen by name or in the printer setup). Returns
+// when the engine is done; a cancelled dialog, or the status window's Cancel
+// during the generation, ends it quietly with no output. Errors (a layout
+// option that is no number, a file that cannot be written) go to the caller;
+// those of the preview's own commands go to the error report.
+using Folha = std::function<void(int)>;
 void ExecuteReport(QWidget* janela, const std::string& papel,
-                   const std::function<ResultadoRelatorio()>& gerar);
+                   const std::function<ResultadoRelatorio(const Folha& folha)>& gerar);
 // The same for a report that is only its pages.
 void ExecuteReport(QWidget* janela, const std::string& papel,
-                   const std::function<DocumentoRelatorio()>& gerar);
-// The output of a run's result, on the paper of its request.
+                   const std::function<DocumentoRelatorio(const Folha& folha)>& gerar);
+// The output of a run's result, on the paper of its request; its pages are
+// generated again under the status window (gerarPaginas).
 void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado);
 
 } // namespace zandoval

@@ -174,22 +174,38 @@ void gravar(const std::string& caminho, const std::string& conteudo)
 
 } // namespace
 
-void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d, int de, int ate,
-                     const std::function<void(int)>& folha)
+void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
+                     const std::vector<int>& folhas, const std::function<void(int)>& folha)
 {
+    std::vector<int> numeros;
+    const int total = static_cast<int>(d.paginas.size());
+    if (folhas.empty()) {
+        for (int n = 1; n <= total; ++n) {
+            numeros.push_back(n);
+        }
+    } else {
+        for (const int n : folhas) {
+            if (n >= 1 && n <= total) {
+                numeros.push_back(n);
+            }
+        }
+        if (numeros.empty()) {
+            throw std::runtime_error(
+                "nenhuma das páginas escolhidas existe no relatório, que tem " +
+                std::to_string(total) + " página(s)");
+        }
+    }
     QPainter p;
     if (!p.begin(&dispositivo)) {
         throw std::runtime_error("não foi possível gravar o relatório");
     }
     const double escala = dispositivo.logicalDpiX() / DocumentoRelatorio::kUnidadesPorPolegada;
-    const int primeira = de > 0 ? de : 1;
-    const int ultima = std::min(ate > 0 ? ate : static_cast<int>(d.paginas.size()),
-                                static_cast<int>(d.paginas.size()));
     // The painter's origin is the printable area's corner; positions are from
     // the paper's edges.
     const QRectF util = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
-    for (int n = primeira; n <= ultima; ++n) {
-        if (n > primeira) {
+    for (std::size_t i = 0; i < numeros.size(); ++i) {
+        const int n = numeros[i];
+        if (i > 0) {
             dispositivo.newPage();
         }
         if (folha) {
@@ -202,6 +218,74 @@ void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d
         }
     }
     p.end();
+}
+
+std::optional<std::vector<int>> lerFolhas(const std::string& lista)
+{
+    std::vector<int> r;
+    std::size_t i = 0;
+    const auto brancos = [&] {
+        while (i < lista.size() && (lista[i] == ' ' || lista[i] == '\t')) {
+            ++i;
+        }
+    };
+    const auto numero = [&]() -> int {
+        brancos();
+        int n = 0;
+        const std::size_t ini = i;
+        while (i < lista.size() && lista[i] >= '0' && lista[i] <= '9') {
+            if (n > 99999) {
+                return 0; // no report has that many pages
+            }
+            n = n * 10 + (lista[i] - '0');
+            ++i;
+        }
+        brancos();
+        return i == ini ? 0 : n;
+    };
+    for (;;) {
+        const int de = numero();
+        int ate = de;
+        if (i < lista.size() && lista[i] == '-') {
+            ++i;
+            ate = numero();
+        }
+        if (de < 1 || ate < de) {
+            return std::nullopt;
+        }
+        for (int n = de; n <= ate; ++n) {
+            r.push_back(n);
+        }
+        if (i == lista.size()) {
+            break;
+        }
+        if (lista[i] != ',') {
+            return std::nullopt;
+        }
+        ++i;
+    }
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+}
+
+DocumentoRelatorio selecionarFolhas(const DocumentoRelatorio& d, const std::vector<int>& folhas)
+{
+    if (folhas.empty()) {
+        return d;
+    }
+    DocumentoRelatorio r = d;
+    r.paginas.clear();
+    for (const int n : folhas) {
+        if (n >= 1 && n <= static_cast<int>(d.paginas.size())) {
+            r.paginas.push_back(d.paginas[static_cast<std::size_t>(n - 1)]);
+        }
+    }
+    if (r.paginas.empty()) {
+        throw std::runtime_error("nenhuma das páginas escolhidas existe no relatório, que tem " +
+                                 std::to_string(d.paginas.size()) + " página(s)");
+    }
+    return r;
 }
 
 std::vector<std::string> FormatoArquivo::extensoes() const
@@ -458,19 +542,42 @@ std::string renderizarRtf(const DocumentoRelatorio& d)
     return s + "}\n";
 }
 
+std::string nomeComExtensao(const std::string& caminho, const FormatoArquivo& formato)
+{
+    const auto ponto = caminho.rfind('.');
+    const auto barra = caminho.find_last_of("/\\");
+    if (ponto != std::string::npos && (barra == std::string::npos || ponto > barra)) {
+        std::string ext = caminho.substr(ponto + 1);
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const auto& e : formato.extensoes()) {
+            if (e == ext) {
+                return caminho;
+            }
+        }
+    }
+    return caminho + "." + formato.extensao;
+}
+
 void salvarRelatorio(const ResultadoRelatorio& resultado, const std::string& caminho)
 {
     const FormatoArquivo* f = formatoPorArquivo(caminho);
     if (!f) {
         throw std::runtime_error("formato de arquivo desconhecido: \"" + caminho + "\"");
     }
-    if (f->precisaDados && !resultado.temDados()) {
+    salvarNoFormato(resultado, caminho, *f);
+}
+
+void salvarNoFormato(const ResultadoRelatorio& resultado, const std::string& caminho,
+                     const FormatoArquivo& f)
+{
+    if (f.precisaDados && !resultado.temDados()) {
         throw std::runtime_error("Uma listagem aberta de um arquivo não pode ser gravada como " +
-                                 f->nome +
+                                 f.nome +
                                  ": a planilha precisa dos dados do relatório. Monte o "
                                  "relatório de novo.");
     }
-    f->gravar(resultado, caminho);
+    f.gravar(resultado, nomeComExtensao(caminho, f));
 }
 
 void salvarRelatorio(const DocumentoRelatorio& documento, const std::string& caminho)

@@ -4,6 +4,7 @@
 #include "ResultadoRelatorio.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,18 @@ std::size_t formatoPreselecionado();
 // ignored); nullptr when none fits.
 const FormatoArquivo* formatoPorArquivo(const std::string& caminho);
 
+// The name a file of format `formato` is written under: the chosen format
+// decides what the file holds, so a name that does not end in one of its
+// extensions (case ignored) gets the format's extension added ("marco" and
+// "marco.pdf" with Plain Text chosen become "marco.txt" and "marco.pdf.txt").
+std::string nomeComExtensao(const std::string& caminho, const FormatoArquivo& formato);
+
+// Writes the result in `formato` under nomeComExtensao(caminho, formato).
+// Throws std::runtime_error for a spreadsheet of a result without the run's
+// data, or a file that cannot be written.
+void salvarNoFormato(const ResultadoRelatorio& resultado, const std::string& caminho,
+                     const FormatoArquivo& formato);
+
 // Writes the result in the format of the file's extension. Throws
 // std::runtime_error for an unknown extension, a format that needs the run's
 // data when the result has only pages, or a file that cannot be written.
@@ -46,11 +59,22 @@ void salvarRelatorio(const ResultadoRelatorio& resultado, const std::string& cam
 // The same for a report without the run's data (a snapshot opened again).
 void salvarRelatorio(const DocumentoRelatorio& documento, const std::string& caminho);
 
-// Draws the pages from..to (counted from 1; 0 for all) on a paged device (a
-// PDF file, a printer, the preview) at their positions from the paper's edges;
-// `folha` is told each page as it starts.
+// Draws the pages `folhas` (counted from 1, ascending; empty for all; numbers
+// past the last page are left out) on a paged device (a PDF file, a printer,
+// the preview) at their positions from the paper's edges; `folha` is told
+// each page as it starts. Throws std::runtime_error when none of the pages
+// exists.
 void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& documento,
-                     int de = 0, int ate = 0, const std::function<void(int)>& folha = {});
+                     const std::vector<int>& folhas = {},
+                     const std::function<void(int)>& folha = {});
+
+// The pages of a page list such as "1,3-5" (blanks allowed around numbers and
+// commas), ascending, each once; none when the text is not such a list (a
+// zero, a range backwards, anything but digits, '-' and ',').
+std::optional<std::vector<int>> lerFolhas(const std::string& lista);
+// Only the pages `folhas` of a report (all when empty), in their order.
+DocumentoRelatorio selecionarFolhas(const DocumentoRelatorio& documento,
+                                    const std::vector<int>& folhas);
 
 // The text forms, for the writers and for tests.
 // Plain text: the listing's lines as characters, pages separated by a form feed.

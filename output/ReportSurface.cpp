@@ -1,14 +1,20 @@
 #include "ReportSurface.h"
 
+#include <utility>
+
 namespace zandoval {
 
 ReportSurface::ReportSurface(DocumentoRelatorio& documento, MetricasFonte& metricas,
-                             Margens margens)
+                             Margens margens, std::function<void(int)> folha)
     : m_doc(documento)
     , m_metricas(metricas)
     , m_margens(margens)
+    , m_folha(std::move(folha))
 {
     m_doc.paginas.emplace_back();
+    if (m_folha) {
+        m_folha(static_cast<int>(m_doc.paginas.size()));
+    }
     m_linhaAltura = alturaLinha();
     m_linhaDescendente = descendente();
     m_x = margemEsquerda();
@@ -72,6 +78,9 @@ void ReportSurface::NewLine()
 void ReportSurface::NewPage()
 {
     m_doc.paginas.emplace_back();
+    if (m_folha) {
+        m_folha(static_cast<int>(m_doc.paginas.size()));
+    }
     m_linhaAltura = alturaLinha();
     m_linhaDescendente = descendente();
     m_x = margemEsquerda();

@@ -21,8 +21,8 @@ struct ResultadoRelatorio
     ParamRelatorio pedido;
     ResumoCarga carga;
     std::vector<TotalConsumo> totais;
-    DocumentoRelatorio documento;
-    Date emissao; // the listing's "Data Emissão"
+    DocumentoRelatorio documento; // empty until generated (gerarPaginas)
+    Date emissao;                 // the listing's "Data Emissão"
 
     // Hands each detail row of the run to `visita` (lerDetalheConsumo: in the
     // order the load wrote them, only the chosen material's when the report is
@@ -30,6 +30,13 @@ struct ResultadoRelatorio
     // file; reads through the run's connection, so it is for use while the
     // run's data modules live.
     std::function<void(const VisitaDetalhe&)> lerDetalhe;
+
+    // Generates the listing of the totals on the request's layout, with the
+    // run's emission date, telling `folha` each page as it starts (what
+    // `folha` throws stops the generation). The report engine generates
+    // through it after its output dialog, so its status window follows the
+    // pages. Empty for a listing opened from a file.
+    std::function<DocumentoRelatorio(const std::function<void(int)>& folha)> gerarPaginas;
 
     bool concluido() const { return carga.resultado == ResultadoCarga::Concluida; }
     // Whether the run's data is here, not only its pages: the spreadsheets

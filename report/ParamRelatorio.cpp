@@ -2,6 +2,9 @@
 
 #include "Cp1252.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace zandoval {
 
 namespace {
@@ -55,6 +58,16 @@ bool ParamRelatorio::incluiMateria(std::string_view nomeDetalhe) const
     return MateriaPrima == kTodasAsMaterias || nomeNosTotais(nomeDetalhe) == MateriaPrima;
 }
 
+void ParamRelatorio::definirLoja(std::string_view texto)
+{
+    CNPJLoja = prefixoUtf8(texto, 20);
+}
+
+void ParamRelatorio::definirTipoPedido(std::string_view texto)
+{
+    TipoPedido = prefixoUtf8(texto, 25);
+}
+
 const std::vector<Papel>& papeis()
 {
     static const std::vector<Papel> lista = {
@@ -65,14 +78,32 @@ const std::vector<Papel>& papeis()
     return lista;
 }
 
-const Papel& papelPorNome(const std::string& nome)
+std::optional<std::size_t> escolherPapel(const std::vector<std::string>& nomes,
+                                         const std::string& papel)
 {
-    for (const auto& p : papeis()) {
-        if (p.nome == nome) {
-            return p;
+    if (papel.empty()) {
+        return std::nullopt;
+    }
+    // Paper names are ASCII; other bytes compare as they are.
+    const auto minusculas = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
+            return static_cast<char>(c < 0x80 ? std::tolower(c) : c);
+        });
+        return s;
+    };
+    const std::string procurado = minusculas(papel);
+    for (std::size_t i = 0; i < nomes.size(); ++i) {
+        if (minusculas(nomes[i]).find(procurado) != std::string::npos) {
+            return i;
         }
     }
-    return papeis().front();
+    return std::nullopt;
+}
+
+const Papel& papelPorNome(const std::string& nome)
+{
+    const auto i = escolherPapel(nomesPapeis(), nome);
+    return papeis()[i.value_or(0)];
 }
 
 const std::vector<OpcaoLayout>& opcoesLayout()

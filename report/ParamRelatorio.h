@@ -65,6 +65,11 @@ struct ParamRelatorio
     // the totals is `MateriaPrima`. The totals and the detail rows the
     // spreadsheets get are chosen by this one rule.
     bool incluiMateria(std::string_view nomeDetalhe) const;
+
+    // The store and the order type as typed or chosen, kept to the lengths the
+    // request holds (20 and 25 characters).
+    void definirLoja(std::string_view texto);
+    void definirTipoPedido(std::string_view texto);
 };
 
 // A paper the listing can be laid out on: its name as offered and chosen, and
@@ -77,7 +82,15 @@ struct Papel
 };
 // A4, A5 and Letter, in the order offered.
 const std::vector<Papel>& papeis();
-// The paper of a name; A4 for a name not in the table.
+
+// The one rule that turns a paper name into a paper, for the printer and for
+// every file: the first of `nomes` that contains `papel`, ignoring case ("A4"
+// takes "A4 Small" when it comes before "A4", "letter" takes "Letter"); none
+// when no name matches or `papel` is empty (an empty name would otherwise
+// match the first paper of any list).
+std::optional<std::size_t> escolherPapel(const std::vector<std::string>& nomes,
+                                         const std::string& papel);
+// The paper of a name among papeis() by that rule; A4 when none matches.
 const Papel& papelPorNome(const std::string& nome);
 
 // One layout option of the parameters panel and of the batch runner: the field

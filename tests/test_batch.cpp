@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <fstream>
 #include <set>
@@ -209,6 +210,9 @@ TEST_F(Batch, ExitStatusAndMessages)
          "data inválida em --de"},
         {"an unknown option", ini() + periodo + " --formato pdf", 2,
          "opção desconhecida: --formato"},
+        {"a layout option the listing cannot read, without a file",
+         ini() + " --usuario balconista --materia Cafeína --linhas abc" + periodo, 2,
+         "'abc' is not a valid integer value"},
         {"an unknown output format", ini() + periodo + " --saida x.doc", 2,
          "formato de saída desconhecido: x.doc"},
         {"no configuration file", "--ini /nao/existe.ini" + periodo, 3,
@@ -352,4 +356,25 @@ TEST_F(Batch, AQuantityTooLargeForTheDetailStopsTheRunWithNothingChanged)
         EXPECT_EQ(contar("select sum(CODIGOVENDA) from RP_VENDAMP"), soma);
         EXPECT_EQ(contar("select count(*) from RP_CONSMP"), totais);
     }
+}
+
+TEST_F(Batch, TheEmissionDateIsTheWorkstationsDate)
+{
+    // A zone whose date differs from UTC's at this moment: fourteen hours
+    // ahead in UTC's afternoon, twelve hours behind in its morning.
+    const auto agora = std::chrono::system_clock::now();
+    const auto diaUtc = std::chrono::floor<std::chrono::days>(agora);
+    const bool adiante = std::chrono::floor<std::chrono::hours>(agora - diaUtc).count() >= 12;
+    const Date local{
+        std::chrono::floor<std::chrono::days>(agora + std::chrono::hours(adiante ? 14 : -12))};
+    const auto txt = plataforma.pasta / "emissao.txt";
+    const std::string comando = std::string("env TZ=") + (adiante ? "ZZA-14 " : "ZZB12 ") +
+                                ZANDOVAL_BATCH + " " + ini() +
+                                " --usuario balconista --de 01/03/08 --ate 03/03/08 --saida '" +
+                                txt.string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(comando.c_str()), 0);
+    const std::string texto = lerArquivo(txt);
+    EXPECT_NE(texto.find("Data Emissão: " + formatarData(local)), std::string::npos)
+        << texto.substr(0, 120);
+    EXPECT_NE(local, Date{diaUtc});
 }

@@ -6,10 +6,19 @@
 #include "Renderizadores.h"
 
 #include "Utilitarios.h"
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QMessageBox>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +34,60 @@ using namespace zandoval::teste;
 
 namespace {
 
+const std::filesystem::path kSaida = std::filesystem::path(getpwuid(getuid())->pw_dir) / "PDF";
+
+// The job cups-pdf writes into ~/PDF, once it is complete: its file and
+// pdfinfo's account of it.
+std::pair<std::filesystem::path, std::string> trabalhoImpresso()
+{
+    std::filesystem::path arquivo;
+    for (int i = 0; i < 200 && arquivo.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(kSaida, ec)) {
+            arquivo = e.path();
+        }
+    }
+    // The file shows up while the queue still writes it.
+    std::string info;
+    for (int i = 0; !arquivo.empty() && i < 100 && info.find("Pages:") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        info = comando("pdfinfo '" + arquivo.string() + "' 2>/dev/null");
+    }
+    return {arquivo, info};
+}
+
+// Runs `f` on the modal dialog of type T once it is up (the system's print
+// dialog takes a while to list the printers). After 20 s the modal on top is
+// rejected, so that a test fails instead of hanging.
+template <class T, class F> void quandoModal(F f, const QString& titulo = {})
+{
+    auto* espera = new QTimer;
+    auto inicio = std::chrono::steady_clock::now();
+    QObject::connect(espera, &QTimer::timeout, [espera, inicio, f, titulo] {
+        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (d && (titulo.isEmpty() || d->windowTitle() == titulo)) {
+            espera->deleteLater();
+            espera->stop();
+            f(d);
+        } else if (std::chrono::steady_clock::now() - inicio > std::chrono::seconds(20)) {
+            espera->deleteLater();
+            espera->stop();
+            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came up";
+            if (auto* outro = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                outro->reject();
+            }
+        }
+    });
+    espera->start(50);
+}
+
+int paginas(const std::string& info)
+{
+    const auto pos = info.find("Pages:");
+    return pos == std::string::npos ? -1 : std::stoi(info.substr(pos + 6));
+}
+
 } // namespace
 
 TEST(Impressao, ThePaperByNameAndTheJobTitleReachThePrinter)
@@ -39,8 +102,7 @@ TEST(Impressao, ThePaperByNameAndTheJobTitleReachThePrinter)
     const auto a5 = escolherPapel(nomes, "A5");
     ASSERT_TRUE(a5);
 
-    const std::filesystem::path saida = std::filesystem::path(getpwuid(getuid())->pw_dir) / "PDF";
-    std::filesystem::remove_all(saida);
+    std::filesystem::remove_all(kSaida);
 
     const DocumentoRelatorio d = documentoDePaginas(2);
     QPrinter impressora(pdf, QPrinter::HighResolution);
@@ -49,27 +111,80 @@ TEST(Impressao, ThePaperByNameAndTheJobTitleReachThePrinter)
     imprimir(impressora, d, OpcoesSaida{});
 
     // The job lands as a PDF named after its title.
-    std::filesystem::path arquivo;
-    for (int i = 0; i < 200 && arquivo.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(saida, ec)) {
-            arquivo = e.path();
-        }
-    }
-    ASSERT_FALSE(arquivo.empty()) << "nothing printed into " << saida;
+    const auto [arquivo, info] = trabalhoImpresso();
+    ASSERT_FALSE(arquivo.empty()) << "nothing printed into " << kSaida;
     EXPECT_NE(arquivo.filename().string().find("ReportPrinter_Report"), std::string::npos)
         << arquivo;
-    // The file shows up while the queue still writes it.
-    std::string info;
-    for (int i = 0; i < 100 && info.find("Pages:") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        info = comando("pdfinfo '" + arquivo.string() + "' 2>/dev/null");
-    }
     EXPECT_NE(info.find("A5"), std::string::npos) << info;
-    const auto pos = info.find("Pages:");
-    ASSERT_NE(pos, std::string::npos);
-    EXPECT_EQ(std::stoi(info.substr(pos + 6)), 2);
+    EXPECT_EQ(paginas(info), 2) << info;
     // (The print system draws the text again as its own glyphs: what a printer
     // gets is checked by its pages, paper and title, not by extracting text.)
+}
+
+TEST(Impressao, ThePreviewPrintsWhatThePrintDialogChose)
+{
+    // From the preview of a four-page report, the system's print dialog on
+    // the PDF queue with the pages 2 to 3, two copies, not collated, long-edge
+    // duplex where the queue has it: only those pages print, and the rest of
+    // the choice stays.
+    ASSERT_FALSE(QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull());
+    std::filesystem::remove_all(kSaida);
+    QPrinter* usada = nullptr;
+    int copias = 0;
+    bool agrupadas = true;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+    bool duplexDisponivel = false;
+    quandoModal<QDialog>(
+        [&](QDialog* saida) {
+            saida->accept(); // Output Options, preview preselected
+            quandoModal<QDialog>(
+                [&](QDialog* preview) {
+                    quandoModal<QPrintDialog>([&](QPrintDialog* dialogo) {
+                        auto* impressoras =
+                            dialogo->findChild<QComboBox*>(QStringLiteral("printers"));
+                        impressoras->setCurrentIndex(impressoras->findText(QStringLiteral("PDF")));
+                        dialogo->findChild<QRadioButton*>(QStringLiteral("printRange"))
+                            ->setChecked(true);
+                        dialogo->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(2);
+                        dialogo->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(3);
+                        dialogo->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+                        dialogo->findChild<QCheckBox*>(QStringLiteral("collate"))
+                            ->setChecked(false);
+                        auto* longo =
+                            dialogo->findChild<QRadioButton*>(QStringLiteral("duplexLong"));
+                        duplexDisponivel = longo->isEnabled();
+                        longo->setChecked(true);
+                        usada = dialogo->printer();
+                        // A message box of the dialog (a choice it refuses) fails here.
+                        QTimer::singleShot(1000, [dialogo] {
+                            if (auto* m =
+                                    qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                                ADD_FAILURE() << m->text().toStdString();
+                                m->accept();
+                                dialogo->reject();
+                            }
+                        });
+                        dialogo->accept();
+                    });
+                    preview->findChild<QAction*>(QStringLiteral("imprimir"))->trigger();
+                    if (usada) {
+                        copias = usada->copyCount();
+                        agrupadas = usada->collateCopies();
+                        duplex = usada->duplex();
+                    }
+                    preview->accept();
+                },
+                QStringLiteral("Report Preview"));
+        },
+        QStringLiteral("Output Options"));
+    ExecuteReport(nullptr, "A4", [](const Folha&) { return documentoDePaginas(4); });
+    ASSERT_NE(usada, nullptr);
+    EXPECT_EQ(copias, 2);
+    EXPECT_FALSE(agrupadas);
+    // (cups-pdf offers no duplex: the dialog leaves it off.)
+    EXPECT_EQ(duplex, duplexDisponivel ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
+    const auto [arquivo, info] = trabalhoImpresso();
+    ASSERT_FALSE(arquivo.empty()) << "nothing printed into " << kSaida;
+    // cups-pdf writes one copy of the job.
+    EXPECT_EQ(paginas(info), 2) << info;
 }

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ protected:
             ++saidas;
             papelPedido = r.pedido.layout.PaperName;
             lojaPedida = r.pedido.CNPJLoja;
-            relatorio = r.documento;
+            relatorio = r.gerarPaginas({});
         };
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
@@ -111,7 +112,12 @@ ScratchDatabase* Janela::s_if = nullptr;
 TEST_F(Janela, SizeTitleMenuAndHiddenSurfaces)
 {
     mostrar();
-    EXPECT_EQ(janela->size(), QSize(940, 600));
+    // The frame included (the offscreen platform draws a frame of 2 pixels),
+    // centred with it.
+    esperar([&] { return janela->frameGeometry().size() == QSize(940, 600); });
+    EXPECT_EQ(janela->frameGeometry().size(), QSize(940, 600));
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((janela->frameGeometry().center() - tela.center()).manhattanLength(), 2);
     EXPECT_EQ(janela->windowTitle().toStdString(),
               " VEK SISTEMAS - RELATÓRIOS     Usuário: \"balconista\"     Estação: 01     Loja: "
               "11.222.333/0001-81");
@@ -164,6 +170,43 @@ TEST_F(Janela, ActivationRunsAtFirstShowAndOnReturnButNotAfterAMessageBox)
     esperar([&] { return janela->ativacoes() > 1; });
     EXPECT_EQ(janela->ativacoes(), 2);
     EXPECT_EQ(combo("ComboBox4")->currentIndex(), 0); // selections reset
+}
+
+TEST_F(Janela, ALateFirstActivationDoesNotRunTheChecksAgain)
+{
+    // A slow window manager: the first display's activation is held back
+    // until the fallback of the first display has run the checks.
+    struct Retida : QObject
+    {
+        QWidget* janela = nullptr;
+        bool reter = true;
+        bool eventFilter(QObject* alvo, QEvent* e) override
+        {
+            return reter && alvo == janela && e->type() == QEvent::WindowActivate;
+        }
+    } retida;
+    retida.janela = janela.get();
+    qApp->installEventFilter(&retida);
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    esperar([&] { return janela->ativacoes() > 0; });
+    ASSERT_EQ(janela->ativacoes(), 1);
+    retida.reter = false;
+    QEvent tardia(QEvent::WindowActivate);
+    QApplication::sendEvent(janela.get(), &tardia);
+    QTest::qWait(100);
+    EXPECT_EQ(janela->ativacoes(), 1);
+    qApp->removeEventFilter(&retida);
+
+    // Activations after that run as before.
+    QWidget outra;
+    outra.show();
+    QApplication::setActiveWindow(&outra);
+    QTest::qWait(50);
+    outra.close();
+    QApplication::setActiveWindow(janela.get());
+    esperar([&] { return janela->ativacoes() > 1; });
+    EXPECT_EQ(janela->ativacoes(), 2);
 }
 
 TEST_F(Janela, ThePanelsDefaultsTabOrderAndEnterKey)
@@ -261,11 +304,14 @@ TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
 
     janela->abrirParametros();
+    controle<QComboBox>("ComboBox2")->setEditText("44555666000172");
     edit("DBEdit9")->setText("31/02/08");
     edit("DBEdit10")->setText("31/03/08");
     janela->montarRelatorio();
     EXPECT_EQ(plataforma.mensagens.back(), "'31/02/08' não é uma data válida.");
     EXPECT_TRUE(controle("PainelConfig")->isVisible());
+    // The store typed is in force all the same: the next activation checks it.
+    EXPECT_EQ(contexto.CNPJLoja, "44555666000172");
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
     EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
 }
@@ -406,4 +452,35 @@ TEST(PizzaGauge, ThePercentageStandsOutWhereverItLies)
         EXPECT_GT(visiveis[0], 20) << "left part of \"" << pct << " %\" hardly visible";
         EXPECT_GT(visiveis[1], 20) << "right part of \"" << pct << " %\" hardly visible";
     }
+}
+
+TEST_F(Janela, AStoreNotFoundByALoadHoldsTheReportsUntilAnActivationFindsOne)
+{
+    mostrar();
+    const auto confirmar = [&](const char* loja) {
+        janela->abrirParametros();
+        controle<QComboBox>("ComboBox2")->setEditText(loja);
+        edit("DBEdit9")->setText("01/03/08");
+        edit("DBEdit10")->setText("31/03/08");
+        janela->montarRelatorio();
+    };
+    confirmar("99888777000166");
+    ASSERT_FALSE(plataforma.mensagens.empty());
+    EXPECT_EQ(plataforma.mensagens.back().rfind("(5) Não foi encontrado o registro da loja "
+                                                "\"99.888.777/0001-66\"",
+                                                0),
+              0u);
+    const auto mensagens = plataforma.mensagens.size();
+    EXPECT_EQ(saidas, 0);
+
+    // The registered store again: nothing runs until an activation finds it.
+    confirmar("11222333000181");
+    EXPECT_EQ(plataforma.mensagens.size(), mensagens);
+    EXPECT_EQ(saidas, 0);
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
+
+    janela->ativar();
+    confirmar("11222333000181");
+    EXPECT_EQ(saidas, 1);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
 }

@@ -2,6 +2,7 @@
 // dialog, the preview, saving to a file, and printing a page range.
 #include "DocumentoTeste.h"
 #include "ErroNoSlot.h"
+#include "FontesQt.h"
 #include "LeituraPlanilha.h"
 #include "Listagem.h"
 #include "MotorRelatorio.h"
@@ -9,14 +10,19 @@
 
 #include "Utilitarios.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPageRanges>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -31,17 +37,16 @@ using namespace zandoval::teste;
 
 namespace {
 
-// A report of three pages of plain text.
-DocumentoRelatorio documento()
-{
-    return documentoDePaginas(3);
-}
-
 QDialog* modal()
 {
     return qobject_cast<QDialog*>(QApplication::activeModalWidget());
 }
 
+// A report of three pages of plain text.
+DocumentoRelatorio documento()
+{
+    return documentoDePaginas(3);
+}
 // A run's result without the database: two totals and one detail row.
 ResultadoRelatorio resultado()
 {
@@ -87,7 +92,8 @@ void escolherArquivo(const std::string& formato, const std::filesystem::path& ar
             r->setChecked(true);
         }
     }
-    d->findChild<QLineEdit*>()->setText(QString::fromStdString(arquivo.string()));
+    d->findChild<QLineEdit*>(QStringLiteral("arquivo"))
+        ->setText(QString::fromStdString(arquivo.string()));
     d->accept();
 }
 
@@ -101,15 +107,176 @@ QRadioButton* opcao(QWidget* w, const char* texto)
     return nullptr;
 }
 
+DocumentoRelatorio gerar(const Folha& folha)
+{
+    for (int n = 1; n <= 3; ++n) {
+        folha(n);
+    }
+    return documento();
+}
+
+// A long listing: `materias` totals, 59 to a page, each page told to `folha`.
+DocumentoRelatorio listagemLonga(int materias, const Folha& folha)
+{
+    std::vector<TotalConsumo> totais(static_cast<std::size_t>(materias));
+    for (int i = 0; i < materias; ++i) {
+        totais[static_cast<std::size_t>(i)].nomeInsumo = "Matéria " + std::to_string(i + 1);
+        totais[static_cast<std::size_t>(i)].unidade = "g";
+    }
+    FontesListagem f;
+    f.hoje = Date{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{5}};
+    f.periodo = [] { return PeriodoListagem{}; };
+    MetricasQt m;
+    return gerarListagem(LayoutListagem{}, totais, f, m, folha);
+}
+
+// The "Output Options" dialog with a file destination of `formato` and name
+// `nome`.
+void paraArquivo(QDialog* d, int formato, const std::string& nome)
+{
+    opcao(d, "File")->setChecked(true);
+    d->findChild<QComboBox*>()->setCurrentIndex(formato);
+    d->findChild<QLineEdit*>(QStringLiteral("arquivo"))->setText(QString::fromStdString(nome));
+}
+
+// Presses the button `texto` of a dialog.
+void pressionar(QWidget* d, const char* texto)
+{
+    for (auto* b : d->findChildren<QPushButton*>()) {
+        if (b->text() == texto) {
+            b->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << texto;
+}
+
+// The text of the message box on top, closed.
+QString fecharMensagem()
+{
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caixa) {
+        return {};
+    }
+    const QString texto = caixa->text();
+    caixa->accept();
+    return texto;
+}
+
+std::string ler(const std::string& caminho)
+{
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+const int kTxt = 4; // "Plain Text (TXT)" in the format list
+
 } // namespace
 
-TEST(Saida, PaperIsChosenByName)
+TEST(Saida, PaperIsChosenByNameOneRuleForPrinterAndFiles)
 {
+    // A printer's list.
     const std::vector<std::string> nomes = {"Letter", "A4 Small", "A4", "A5"};
     EXPECT_EQ(escolherPapel(nomes, "A4"), 1u);
     EXPECT_EQ(escolherPapel(nomes, "a5"), 3u);
     EXPECT_EQ(escolherPapel(nomes, "Letter"), 0u);
     EXPECT_EQ(escolherPapel(nomes, "Legal"), std::nullopt);
+    EXPECT_EQ(escolherPapel(nomes, ""), std::nullopt); // not the first paper of every list
+    // The files' papers, by the same rule.
+    const struct
+    {
+        const char* nome;
+        const char* papel;
+        double altura;
+    } casos[] = {
+        {"A4", "A4", 11.69},      {"a5", "A5", 8.27},     {"letter", "Letter", 11},
+        {"LETTER", "Letter", 11}, {"Legal", "A4", 11.69}, {"", "A4", 11.69},
+    };
+    for (const auto& c : casos) {
+        DocumentoRelatorio d;
+        d.definirPapel(c.nome);
+        EXPECT_EQ(papelPorNome(c.nome).nome, c.papel) << c.nome;
+        EXPECT_DOUBLE_EQ(d.alturaPolegadas, c.altura) << c.nome;
+    }
+}
+
+TEST(Saida, APaperTypedInLowerCaseReachesEveryFile)
+{
+    // "letter" on the printer's list (or the program's papers where there is
+    // no printer) gives Letter; the files are written on the same paper.
+    const auto pasta = std::filesystem::temp_directory_path();
+    for (const auto& [formato, extensao] : std::vector<std::pair<int, std::string>>{
+             {1, "prn"}, {2, "pdf"}, {3, "html"}, {5, "rtf"}}) {
+        const std::string caminho = (pasta / ("zandoval_carta." + extensao)).string();
+        std::filesystem::remove(caminho);
+        QTimer::singleShot(0, [&] {
+            QDialog* d = modal();
+            ASSERT_NE(d, nullptr);
+            paraArquivo(d, formato, caminho);
+            d->accept();
+        });
+        ExecuteReport(nullptr, "letter", gerar);
+        ASSERT_TRUE(std::filesystem::exists(caminho)) << caminho;
+        if (extensao == "pdf" || extensao == "prn") {
+            // 612 x 792 points.
+            EXPECT_NE(comando("pdfinfo '" + caminho + "'").find("612 x 792"), std::string::npos)
+                << caminho;
+        } else if (extensao == "html") {
+            EXPECT_NE(ler(caminho).find("width: 8.500in; height: 11.000in"), std::string::npos);
+        } else {
+            EXPECT_NE(ler(caminho).find("\\paperw12240\\paperh15840"), std::string::npos);
+        }
+    }
+}
+
+TEST(Saida, PageListsAreRead)
+{
+    const struct
+    {
+        const char* lista;
+        std::optional<std::vector<int>> folhas;
+    } casos[] = {
+        {"1,3-5", std::vector<int>{1, 3, 4, 5}},
+        {" 4 , 2-3 ,2 ", std::vector<int>{2, 3, 4}},
+        {"7-7", std::vector<int>{7}},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"5-3", std::nullopt},
+        {"1,,2", std::nullopt},
+        {"1,", std::nullopt},
+        {"-2", std::nullopt},
+        {"2-", std::nullopt},
+        {"1 2", std::nullopt},
+        {"1;2", std::nullopt},
+        {"a", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(lerFolhas(c.lista), c.folhas) << '"' << c.lista << '"';
+    }
+}
+
+TEST(Saida, TheChosenFormatDecidesAndTheNameGetsItsExtension)
+{
+    const auto& f = formatosArquivo();
+    const struct
+    {
+        const char* nome;
+        std::size_t formato;
+        const char* gravado;
+    } casos[] = {
+        {"marco", 4, "marco.txt"},
+        {"marco.TXT", 4, "marco.TXT"},
+        {"marco.pdf", 4, "marco.pdf.txt"},
+        {"marco.htm", 3, "marco.htm"},
+        {"relatorios.2008/marco", 2, "relatorios.2008/marco.pdf"},
+        {"marco.", 2, "marco..pdf"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(nomeComExtensao(c.nome, f[c.formato]), c.gravado) << c.nome;
+    }
 }
 
 TEST(Saida, TheOutputDialogOffersPreviewFirstAndEveryFormat)
@@ -128,9 +295,9 @@ TEST(Saida, TheOutputDialogOffersPreviewFirstAndEveryFormat)
         }
         d->reject(); // cancelled: nothing is generated
     });
-    ExecuteReport(nullptr, "A4", [&] {
+    ExecuteReport(nullptr, "A4", [&](const Folha& folha) {
         ++geracoes;
-        return documento();
+        return gerar(folha);
     });
     EXPECT_TRUE(previewMarcado);
     EXPECT_EQ(formatos, (std::vector<std::string>{
@@ -142,18 +309,149 @@ TEST(Saida, TheOutputDialogOffersPreviewFirstAndEveryFormat)
 
 TEST(Saida, ToAFileInTheChosenFormat)
 {
-    const auto caminho = std::filesystem::temp_directory_path() / "zandoval_saida";
-    std::filesystem::remove(caminho.string() + ".txt");
+    // Typed ".pdf", chosen Plain Text: a text file, named so.
+    const auto caminho = (std::filesystem::temp_directory_path() / "zandoval_saida.pdf").string();
+    std::filesystem::remove(caminho);
+    std::filesystem::remove(caminho + ".txt");
     QTimer::singleShot(0, [&] {
         QDialog* d = modal();
         ASSERT_NE(d, nullptr);
-        opcao(d, "File")->setChecked(true);
-        d->findChild<QComboBox*>()->setCurrentIndex(4); // Plain Text (TXT)
-        d->findChild<QLineEdit*>()->setText(QString::fromStdString(caminho.string()));
+        paraArquivo(d, kTxt, caminho);
         d->accept();
     });
-    ExecuteReport(nullptr, "A4", documento);
-    EXPECT_TRUE(std::filesystem::exists(caminho.string() + ".txt"));
+    ExecuteReport(nullptr, "A4", gerar);
+    EXPECT_FALSE(std::filesystem::exists(caminho));
+    EXPECT_EQ(ler(caminho + ".txt"), renderizarTexto(documento()));
+}
+
+TEST(Saida, TheDialogStaysOpenUntilItsChoicesCanBeCarriedOut)
+{
+    // An empty file name, then a bad page list: each gets a message and the
+    // dialog stays; nothing is generated or written until both are right.
+    const auto pasta = std::filesystem::temp_directory_path() / "zandoval_dialogo";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    const auto anterior = std::filesystem::current_path();
+    std::filesystem::current_path(pasta);
+    const std::string caminho = (pasta / "paginas.txt").string();
+    std::vector<QString> mensagens;
+    std::vector<bool> abertoDepois;
+    int geracoes = 0;
+    QTimer::singleShot(0, [&] {
+        QDialog* d = modal();
+        ASSERT_NE(d, nullptr);
+        const auto tentar = [&] {
+            QTimer::singleShot(0, [&] { mensagens.push_back(fecharMensagem()); });
+            pressionar(d, "OK");
+            abertoDepois.push_back(d->isVisible() && d->result() != QDialog::Accepted);
+        };
+        for (const std::string& nome : {std::string(), std::string("   "), pasta.string() + "/"}) {
+            paraArquivo(d, 2, nome); // PDF
+            tentar();
+        }
+        paraArquivo(d, kTxt, caminho);
+        opcao(d, "Selection")->setChecked(true);
+        d->findChild<QLineEdit*>(QStringLiteral("selecao"))->setText(QStringLiteral("3-1"));
+        tentar();
+        d->findChild<QLineEdit*>(QStringLiteral("selecao"))->setText(QStringLiteral("1,3"));
+        pressionar(d, "OK");
+    });
+    ExecuteReport(nullptr, "A4", [&](const Folha& folha) {
+        ++geracoes;
+        return gerar(folha);
+    });
+    std::filesystem::current_path(anterior);
+    ASSERT_EQ(mensagens.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(mensagens[static_cast<std::size_t>(i)],
+                  "Informe o nome do arquivo em que o relatório será salvo.");
+    }
+    EXPECT_EQ(mensagens[3], "Lista de páginas inválida: \"3-1\".\rInforme páginas e intervalos "
+                            "separados por vírgula, como 1,3-5.");
+    EXPECT_EQ(abertoDepois, std::vector<bool>(4, true));
+    EXPECT_EQ(geracoes, 1);
+    // No hidden ".pdf" anywhere; the selection's pages only.
+    std::vector<std::string> arquivos;
+    for (const auto& e : std::filesystem::directory_iterator(pasta)) {
+        arquivos.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(arquivos, std::vector<std::string>{"paginas.txt"});
+    const std::string texto = ler(caminho);
+    EXPECT_EQ(texto, "Página 1\n\fPágina 3\n");
+}
+
+TEST(Saida, ThePreviewSetupChoosesHowThePreviewOpens)
+{
+    bool maximizada = true;
+    double zoom = 0;
+    QTimer::singleShot(0, [&] {
+        QDialog* d = modal();
+        ASSERT_NE(d, nullptr);
+        QTimer::singleShot(0, [&] {
+            QDialog* setup = modal();
+            ASSERT_NE(setup, nullptr);
+            EXPECT_EQ(setup->windowTitle(), "Preview Setup");
+            auto* z = setup->findChild<QSpinBox*>(QStringLiteral("zoomPreview"));
+            EXPECT_EQ(z->value(), 100);
+            z->setValue(150);
+            setup->findChild<QCheckBox*>(QStringLiteral("previewMaximizado"))->setChecked(false);
+            setup->accept();
+        });
+        pressionar(d, "Preview Setup");
+        QTimer::singleShot(100, [&] {
+            QDialog* p = modal();
+            ASSERT_NE(p, nullptr);
+            maximizada = p->windowState() & Qt::WindowMaximized;
+            zoom = p->findChild<QPrintPreviewWidget*>()->zoomFactor();
+            p->accept();
+        });
+        d->accept();
+    });
+    ExecuteReport(nullptr, "A4", gerar);
+    EXPECT_FALSE(maximizada);
+    EXPECT_DOUBLE_EQ(zoom, 1.5);
+}
+
+TEST(Saida, TheStatusWindowFollowsEveryPageAndItsCancelStopsTheGeneration)
+{
+    // A long listing: 3,000 materials, 51 pages.
+    const std::string caminho =
+        (std::filesystem::temp_directory_path() / "zandoval_cancelado.txt").string();
+    for (const int cancelarEm : {0, 20}) {
+        std::filesystem::remove(caminho);
+        std::vector<QString> textos;
+        QTimer::singleShot(0, [&] {
+            QDialog* d = modal();
+            ASSERT_NE(d, nullptr);
+            paraArquivo(d, kTxt, caminho);
+            d->accept();
+        });
+        ExecuteReport(nullptr, "A4", [&](const Folha& folha) {
+            return listagemLonga(3000, [&](int n) {
+                folha(n);
+                // What the status window shows once the page has started.
+                QDialog* status = nullptr;
+                for (auto* w : QApplication::topLevelWidgets()) {
+                    if (w->objectName() == "ReportStatus" && w->isVisible()) {
+                        status = qobject_cast<QDialog*>(w);
+                    }
+                }
+                ASSERT_NE(status, nullptr);
+                EXPECT_EQ(status->windowTitle(), "Report Status");
+                textos.push_back(status->findChild<QLabel*>()->text());
+                if (n == cancelarEm) {
+                    pressionar(status, "Cancel");
+                }
+            });
+        });
+        std::vector<QString> esperados;
+        const int ultima = cancelarEm ? cancelarEm : 51;
+        for (int n = 1; n <= ultima; ++n) {
+            esperados.push_back(QStringLiteral("Generating page %1").arg(n));
+        }
+        EXPECT_EQ(textos, esperados) << cancelarEm;
+        EXPECT_EQ(std::filesystem::exists(caminho), cancelarEm == 0) << cancelarEm;
+    }
 }
 
 TEST(Saida, ThePreviewIsModalMaximizedAtFullSizeWithEveryPage)
@@ -175,7 +473,7 @@ TEST(Saida, ThePreviewIsModalMaximizedAtFullSizeWithEveryPage)
             p->accept();
         });
     });
-    ExecuteReport(nullptr, "A4", documento);
+    ExecuteReport(nullptr, "A4", gerar);
     EXPECT_EQ(titulo, "Report Preview");
     EXPECT_TRUE(maximizada);
     EXPECT_DOUBLE_EQ(zoom, 1.0);
@@ -200,6 +498,32 @@ TEST(Saida, ASnapshotOpensInThePreview)
     EXPECT_EQ(paginas, 3);
 }
 
+TEST(Saida, WhatThePrintDialogLeftOnThePrinterIsWhatPrints)
+{
+    const struct
+    {
+        QPrinter::PrintRange faixa;
+        const char* paginas;
+        std::vector<int> folhas;
+    } casos[] = {
+        {QPrinter::AllPages, "", {}},
+        {QPrinter::PageRange, "2-3", {2, 3}},
+        {QPrinter::PageRange, "1,3-4", {1, 3, 4}},
+        {QPrinter::CurrentPage, "", {2}},
+    };
+    for (const auto& c : casos) {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setPrintRange(c.faixa);
+        impressora.setPageRanges(QPageRanges::fromString(QString::fromUtf8(c.paginas)));
+        impressora.setCopyCount(3);
+        impressora.setCollateCopies(false);
+        const OpcoesSaida o = opcoesDaImpressora(impressora, 2);
+        EXPECT_EQ(o.folhas, c.folhas) << c.paginas;
+        EXPECT_EQ(o.copias, 3);
+        EXPECT_FALSE(o.agrupar);
+    }
+}
+
 TEST(Saida, PrintingAPageRange)
 {
     // The print path into a file: what a printer would get.
@@ -210,8 +534,7 @@ TEST(Saida, PrintingAPageRange)
     impressora.setOutputFileName(QString::fromStdString(caminho));
     impressora.setFullPage(true);
     OpcoesSaida o;
-    o.deFolha = 2;
-    o.ateFolha = 3;
+    o.folhas = {2, 3, 7};
     std::vector<int> impressas;
     imprimir(impressora, documento(), o, [&](int n) { impressas.push_back(n); });
     EXPECT_EQ(impressas, (std::vector<int>{2, 3}));
