@@ -172,10 +172,9 @@ enum Col {
     cDiluicao
 };
 
-// numeric(15,6), the detail's quantity and price columns: at most
-// 999,999,999.999999 either way. The server does not hold a scaled 64-bit
-// column to its precision, so the load does.
 constexpr std::int64_t kMaiorNumeric15_6 = 999'999'999'999'999; // at six places
+
+} // namespace
 
 bool cabeNumeric15_6(const Decimal& d)
 {
@@ -189,14 +188,16 @@ bool cabeNumeric15_6(const Decimal& d)
     return d.units <= limite && d.units >= -limite;
 }
 
+namespace {
+
 ValorForaDaColuna foraDaColuna(const Ingrediente& ing, const Value& material,
                                const std::string& oQue)
 {
     return ValorForaDaColuna("Favor verificar o pedido nº " + ing.estacao + "." + ing.npedido +
                              "." + ing.nformula + ", matéria prima \"" + material.asString() +
-                             "\": " + oQue +
-                             " passa do maior valor que o relatório grava (999999999.999999). A "
-                             "carga foi interrompida e nada foi gravado.");
+                             "\": " + oQue + " passa do maior valor que o relatório grava (" +
+                             kMaiorNumeric15_6Texto +
+                             "). A carga foi interrompida e nada foi gravado.");
 }
 
 // The quantity rules for one ingredient, with every figure checked against

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Value.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -24,6 +26,12 @@ class ValorForaDaColuna : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Whether a value fits numeric(15,6), the quantity columns of RP_VENDAMP and
+// RP_CONSMP: at most 999,999,999.999999 either way. The server does not hold a
+// scaled 64-bit column to its precision, so the program does before writing.
+bool cabeNumeric15_6(const Decimal& d);
+inline constexpr const char* kMaiorNumeric15_6Texto = "999999999.999999";
 
 struct ResumoCarga
 {

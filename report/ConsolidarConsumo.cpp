@@ -2,6 +2,7 @@
 
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
+#include "CarregarConsumo.h"
 #include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Transaction.h"
@@ -61,11 +62,18 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
                 continue;
             }
             const std::string nome = ParamRelatorio::nomeNosTotais(detalheNome);
+            // Each detail row fits its column; their sum may not.
+            const Decimal total = g[4].asDecimal(-6);
+            if (!cabeNumeric15_6(total)) {
+                throw ValorForaDaColuna(
+                    "O consumo total da matéria prima \"" + nome + "\" (" + total.toString() +
+                    ") passa do maior valor que o relatório grava (" + kMaiorNumeric15_6Texto +
+                    "). A consolidação foi interrompida e nada foi gravado.");
+            }
             progresso += static_cast<int>(g[5].asInt());
             acompanhamento.progresso(progresso, nome);
             noPasso("gravando RP_CONSMP", [&] {
-                escrita.add(
-                    {++codigo, loja, p.EstacaoLocal, g[1], g[2], nome, g[3], g[4].asDecimal(-6)});
+                escrita.add({++codigo, loja, p.EstacaoLocal, g[1], g[2], nome, g[3], total});
             });
             acompanhamento.processarEventos();
         }

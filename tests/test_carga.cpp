@@ -410,6 +410,27 @@ TEST_F(Carga, ConsolidationOneTotalPerMaterial)
         EXPECT_EQ(queryDirect(*m_suite, "select count(*) from RP_CONSMP").rows[0][0].asInt(),
                   static_cast<std::int64_t>(c.esperado.size()));
     }
+
+    // Rows that each fit their column, whose sum does not: the consolidation
+    // stops and the totals stay as they were.
+    pedido.MateriaPrima = "B";
+    ASSERT_EQ(ConsolidarConsumo(pedido, dm2.reporting, msgs).size(), 1u);
+    linha(7, "D", "g", Decimal{600000000, 0});
+    linha(8, "D", "g", Decimal{600000000, 0});
+    pedido.MateriaPrima = ParamRelatorio::kTodasAsMaterias;
+    try {
+        ConsolidarConsumo(pedido, dm2.reporting, msgs);
+        ADD_FAILURE() << "a total above 999,999,999.999999 was written";
+    } catch (const ValorForaDaColuna& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "O consumo total da matéria prima \"D\" (1200000000) passa do maior valor que o "
+                  "relatório grava (999999999.999999). A consolidação foi interrompida e nada foi "
+                  "gravado.");
+    }
+    EXPECT_EQ(
+        queryDirect(*m_suite, "select NOMEINSUMO from RP_CONSMP").at(0, "NOMEINSUMO").asString(),
+        "B");
+    EXPECT_EQ(queryDirect(*m_suite, "select count(*) from RP_CONSMP").rows[0][0].asInt(), 1);
 }
 
 TEST_F(Carga, SeveralWorkstationsLoadAndConsolidateAtOnce)
