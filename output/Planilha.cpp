@@ -1,5 +1,6 @@
 #include "Planilha.h"
 
+#include "Arquivos.h"
 #include "FormatarCNPJ.h"
 
 #include <xlsxwriter.h>
@@ -31,12 +32,6 @@ namespace {
 
 const char* const kUnidadesGrafico[] = {"g", "ml", "un"};
 constexpr std::size_t kMaioresNoGrafico = 20;
-
-std::string texto(const fs::path& p)
-{
-    const auto s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 std::string dataLonga(const std::optional<Date>& d)
 {
@@ -106,8 +101,8 @@ class Livro
 public:
     // Writes to `arquivo`; messages name `destino`, the file the user chose.
     Livro(const fs::path& arquivo, const fs::path& destino, const std::string& pastaTemporaria)
-        : m_arquivo(texto(arquivo))
-        , m_destino(texto(destino))
+        : m_arquivo(utf8(arquivo))
+        , m_destino(utf8(destino))
         , m_pastaTemporaria(pastaTemporaria)
     {
         lxw_workbook_options opcoes{};
@@ -624,7 +619,7 @@ std::string textoCsv(const DadosPlanilha& d)
 void gravarAtomico(const fs::path& destino, const std::function<void(const fs::path&)>& escrever)
 {
     const fs::path pasta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
-    const std::string mensagemPasta = "Não foi possível gravar na pasta \"" + texto(pasta) +
+    const std::string mensagemPasta = "Não foi possível gravar na pasta \"" + utf8(pasta) +
                                       "\": verifique se ela existe e se você pode gravar nela.";
     std::error_code ec;
     if (!fs::is_directory(pasta, ec)) {
@@ -637,8 +632,8 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
     std::random_device aleatorio;
     fs::path temporario;
     for (int tentativa = 0;; ++tentativa) {
-        temporario = pasta / ("." + texto(destino.filename()) + "." +
-                              std::to_string(aleatorio() % 1000000) + ".tmp");
+        temporario = pasta / caminhoUtf8("." + utf8(destino.filename()) + "." +
+                                         std::to_string(aleatorio() % 1000000) + ".tmp");
         bool existia = false;
         if (criarNovo(temporario, existia)) {
             break;
@@ -661,13 +656,13 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
 
     escrever(temporario);
     if (!paraODisco(temporario)) {
-        throw ErroGravacaoArquivo("Não foi possível gravar o arquivo \"" + texto(destino) +
+        throw ErroGravacaoArquivo("Não foi possível gravar o arquivo \"" + utf8(destino) +
                                   "\": falta espaço ou a pasta não aceita gravação.");
     }
 
     fs::rename(temporario, destino, ec);
     if (ec) {
-        throw ErroGravacaoArquivo("Não foi possível substituir o arquivo \"" + texto(destino) +
+        throw ErroGravacaoArquivo("Não foi possível substituir o arquivo \"" + utf8(destino) +
                                   "\": ele pode estar aberto em outro programa. Feche-o e "
                                   "tente de novo.");
     }
@@ -684,7 +679,7 @@ void gravarXlsx(const DadosPlanilha& dados, const fs::path& caminho)
         // The writer's row files go to the system's temporary folder.
         std::error_code ec;
         const fs::path tmp = fs::temp_directory_path(ec);
-        Livro livro(temporario, caminho, ec ? texto(temporario.parent_path()) : texto(tmp));
+        Livro livro(temporario, caminho, ec ? utf8(temporario.parent_path()) : utf8(tmp));
         lxw_doc_properties propriedades{};
         std::string titulo = dados.titulo;
         std::string programa = "Zandoval";
@@ -707,7 +702,7 @@ void gravarCsv(const DadosPlanilha& dados, const fs::path& caminho)
         saida.write(t.data(), static_cast<std::streamsize>(t.size()));
         saida.close();
         if (!saida) {
-            throw ErroGravacaoArquivo("Não foi possível gravar o arquivo \"" + texto(caminho) +
+            throw ErroGravacaoArquivo("Não foi possível gravar o arquivo \"" + utf8(caminho) +
                                       "\": falta espaço ou a pasta não aceita gravação.");
         }
     });

@@ -161,12 +161,6 @@ void desenhar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d)
     desenharPaginas(dispositivo, d);
 }
 
-// A file name as the writers receive it (UTF-8), as a path on any system.
-std::filesystem::path caminhoUtf8(const std::string& caminho)
-{
-    return std::filesystem::path(std::u8string(caminho.begin(), caminho.end()));
-}
-
 void gravar(const std::string& caminho, const std::string& conteudo)
 {
     gravarArquivo(caminhoUtf8(caminho), conteudo);

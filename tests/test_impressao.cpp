@@ -2,6 +2,7 @@
 // that the fixture "impressora" sets up: the paper chosen by name, every
 // page, the job title.
 #include "DocumentoTeste.h"
+#include "Modais.h"
 #include "MotorRelatorio.h"
 #include "Renderizadores.h"
 
@@ -55,31 +56,6 @@ std::pair<std::filesystem::path, std::string> trabalhoImpresso()
         info = comando("pdfinfo '" + arquivo.string() + "' 2>/dev/null");
     }
     return {arquivo, info};
-}
-
-// Runs `f` on the modal dialog of type T once it is up (the system's print
-// dialog takes a while to list the printers). After 20 s the modal on top is
-// rejected, so that a test fails instead of hanging.
-template <class T, class F> void quandoModal(F f, const QString& titulo = {})
-{
-    auto* espera = new QTimer;
-    auto inicio = std::chrono::steady_clock::now();
-    QObject::connect(espera, &QTimer::timeout, [espera, inicio, f, titulo] {
-        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (d && (titulo.isEmpty() || d->windowTitle() == titulo)) {
-            espera->deleteLater();
-            espera->stop();
-            f(d);
-        } else if (std::chrono::steady_clock::now() - inicio > std::chrono::seconds(20)) {
-            espera->deleteLater();
-            espera->stop();
-            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came up";
-            if (auto* outro = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                outro->reject();
-            }
-        }
-    });
-    espera->start(50);
 }
 
 int paginas(const std::string& info)
@@ -156,7 +132,7 @@ TEST(Impressao, ThePreviewPrintsWhatThePrintDialogChose)
                         longo->setChecked(true);
                         usada = dialogo->printer();
                         // A message box of the dialog (a choice it refuses) fails here.
-                        QTimer::singleShot(1000, [dialogo] {
+                        QTimer::singleShot(1000, dialogo, [dialogo] {
                             if (auto* m =
                                     qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                                 ADD_FAILURE() << m->text().toStdString();

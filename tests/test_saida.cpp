@@ -5,6 +5,7 @@
 #include "FontesQt.h"
 #include "LeituraPlanilha.h"
 #include "Listagem.h"
+#include "Modais.h"
 #include "MotorRelatorio.h"
 #include "Renderizadores.h"
 
@@ -398,13 +399,13 @@ TEST(Saida, ThePreviewSetupChoosesHowThePreviewOpens)
             setup->accept();
         });
         pressionar(d, "Preview Setup");
-        QTimer::singleShot(100, [&] {
-            QDialog* p = modal();
-            ASSERT_NE(p, nullptr);
-            maximizada = p->windowState() & Qt::WindowMaximized;
-            zoom = p->findChild<QPrintPreviewWidget*>()->zoomFactor();
-            p->accept();
-        });
+        quandoModal<QDialog>(
+            [&](QDialog* p) {
+                maximizada = p->windowState() & Qt::WindowMaximized;
+                zoom = p->findChild<QPrintPreviewWidget*>()->zoomFactor();
+                p->accept();
+            },
+            QStringLiteral("Report Preview"));
         d->accept();
     });
     ExecuteReport(nullptr, "A4", gerar);
