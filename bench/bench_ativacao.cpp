@@ -5,6 +5,7 @@
 //   bench_ativacao --servidor 127.0.0.1/PORT
 #include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
+#include "BancosDoPrograma.h"
 #include "BulkInsert.h"
 #include "Connection.h"
 #include "Contexto.h"
@@ -43,14 +44,9 @@ int main(int argc, char** argv)
     ArgumentosSemTela argumentos;
     AplicacaoQt<QApplication> app(argumentos.argc, argumentos.argv());
 
-    auto suite = ScratchDatabase::at(servidor + ":C:\\quindale\\dados\\quindale.bd",
-                                     ScratchDatabase::Schema::Suite);
-    auto interface = ScratchDatabase::at(servidor + ":C:\\quindale\\Interfac01\\quindale.bd",
-                                         ScratchDatabase::Schema::Interface);
-    Connection c(suite->suiteSettings());
-    OpcoesAmostra o;
-    o.pedidos = 10;
-    gerarAmostra(c, o);
+    const std::string usuario = OpcoesAmostra{}.usuario;
+    const BancosDoPrograma bancos(10, usuario, servidor);
+    Connection c(bancos.suite->suiteSettings());
     // Up to 5,000 materials, two in three with a DCB.
     const auto existentes = queryDirect(c, "select count(*) from COMPONEN").rows[0][0].asInt();
     {
@@ -66,7 +62,7 @@ int main(int argc, char** argv)
 
     PlataformaTeste plataforma("bench_ativacao");
     plataforma.configurarServidor(servidor);
-    plataforma.usuario = o.usuario;
+    plataforma.usuario = usuario;
     Contexto contexto;
     DM dm;
     DM2 dm2;

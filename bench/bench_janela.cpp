@@ -5,7 +5,7 @@
 //   bench_janela --servidor 127.0.0.1/PORT [--pedidos N] [--repeticoes N]
 #include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
-#include "Connection.h"
+#include "BancosDoPrograma.h"
 #include "Contexto.h"
 #include "DM.h"
 #include "DM2.h"
@@ -77,18 +77,12 @@ int main(int argc, char** argv)
     ArgumentosSemTela argumentos;
     AplicacaoQt<QApplication> app(argumentos.argc, argumentos.argv());
 
-    auto suite = ScratchDatabase::at(servidor + ":C:\\quindale\\dados\\quindale.bd",
-                                     ScratchDatabase::Schema::Suite);
-    auto interface = ScratchDatabase::at(servidor + ":C:\\quindale\\Interfac01\\quindale.bd",
-                                         ScratchDatabase::Schema::Interface);
-    Connection c(suite->suiteSettings());
-    OpcoesAmostra o;
-    o.pedidos = pedidos;
-    gerarAmostra(c, o);
+    const std::string usuario = OpcoesAmostra{}.usuario;
+    const BancosDoPrograma bancos(pedidos, usuario, servidor);
 
     PlataformaTeste plataforma("bench_janela");
     plataforma.configurarServidor(servidor);
-    plataforma.usuario = o.usuario;
+    plataforma.usuario = usuario;
     Contexto contexto;
     DM dm;
     DM2 dm2;

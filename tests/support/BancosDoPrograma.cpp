@@ -5,11 +5,12 @@
 
 namespace zandoval::teste {
 
-BancosDoPrograma::BancosDoPrograma(int pedidos, const std::string& usuario)
-    : suite(ScratchDatabase::atAlias("C:\\quindale\\dados\\quindale.bd",
-                                     ScratchDatabase::Schema::Suite))
-    , interface(ScratchDatabase::atAlias("C:\\quindale\\Interfac01\\quindale.bd",
-                                         ScratchDatabase::Schema::Interface))
+BancosDoPrograma::BancosDoPrograma(int pedidos, const std::string& usuario,
+                                   const std::string& servidor)
+    : suite(ScratchDatabase::at(servidor + ":C:\\quindale\\dados\\quindale.bd",
+                                ScratchDatabase::Schema::Suite))
+    , interface(ScratchDatabase::at(servidor + ":C:\\quindale\\Interfac01\\quindale.bd",
+                                    ScratchDatabase::Schema::Interface))
 {
     Connection c(suite->suiteSettings());
     OpcoesAmostra o;
