@@ -71,6 +71,19 @@ protected:
     }
     QComboBox* combo(const char* nome) { return controle<QComboBox>(nome); }
     QLineEdit* edit(const char* nome) { return controle<QLineEdit>(nome); }
+    // The user goes to another (non-modal) window of the program and comes
+    // back: an activation.
+    void voltarDeOutraJanela()
+    {
+        const int antes = janela->ativacoes();
+        QWidget outra;
+        outra.show();
+        QApplication::setActiveWindow(&outra);
+        QTest::qWait(50);
+        outra.close();
+        QApplication::setActiveWindow(janela.get());
+        esperar([&] { return janela->ativacoes() > antes; });
+    }
     void mostrar()
     {
         janela->show();
@@ -161,13 +174,7 @@ TEST_F(Janela, ActivationRunsAtFirstShowAndOnReturnButNotAfterAMessageBox)
 
     // Coming back from a non-modal window of the program is an activation.
     combo("ComboBox4")->setCurrentIndex(3);
-    QWidget outra;
-    outra.show();
-    QApplication::setActiveWindow(&outra);
-    QTest::qWait(50);
-    outra.close();
-    QApplication::setActiveWindow(janela.get());
-    esperar([&] { return janela->ativacoes() > 1; });
+    voltarDeOutraJanela();
     EXPECT_EQ(janela->ativacoes(), 2);
     EXPECT_EQ(combo("ComboBox4")->currentIndex(), 0); // selections reset
 }
@@ -199,13 +206,7 @@ TEST_F(Janela, ALateFirstActivationDoesNotRunTheChecksAgain)
     qApp->removeEventFilter(&retida);
 
     // Activations after that run as before.
-    QWidget outra;
-    outra.show();
-    QApplication::setActiveWindow(&outra);
-    QTest::qWait(50);
-    outra.close();
-    QApplication::setActiveWindow(janela.get());
-    esperar([&] { return janela->ativacoes() > 1; });
+    voltarDeOutraJanela();
     EXPECT_EQ(janela->ativacoes(), 2);
 }
 
