@@ -67,50 +67,112 @@ std::string nomeParametro(std::size_t i)
     return "p_" + s;
 }
 
+// How many characters a text parameter of `f` holds: its bytes, less for
+// the character sets of several bytes a character.
+unsigned caracteres(const FieldInfo& f)
+{
+    switch (f.charSet) {
+    case 3: // UNICODE_FSS
+        return f.length / 3;
+    case 4: // UTF8
+        return f.length / 4;
+    default:
+        return f.length;
+    }
+}
+
 } // namespace
 
 BulkInsert::BulkInsert(Transaction& transaction, std::string table,
-                       std::vector<std::string> columns, Constantes constants, Copias copies)
+                       std::vector<std::string> columns, Constantes constants, Copias copies,
+                       Origem origem)
     : m_transaction(transaction)
     , m_table(std::move(table))
     , m_columns(std::move(columns))
     , m_constants(std::move(constants))
     , m_copies(std::move(copies))
+    , m_origem(std::move(origem))
 {
-    for (const auto& [destino, origem] : m_copies) {
-        if (std::find(m_columns.begin(), m_columns.end(), origem) == m_columns.end()) {
-            throw DatabaseError("Coluna " + destino + " copia " + origem +
+    for (const auto& [destino, origemDaCopia] : m_copies) {
+        if (std::find(m_columns.begin(), m_columns.end(), origemDaCopia) == m_columns.end()) {
+            throw DatabaseError("Coluna " + destino + " copia " + origemDaCopia +
                                 ", que não está entre as colunas gravadas.");
         }
     }
+    // The types of the columns come from the server: a plain insert of every
+    // column is prepared, never run.
     std::string marcas;
     std::string nomes;
-    for (const auto& c : m_columns) {
+    const auto juntar = [&](const std::string& c) {
         nomes += (nomes.empty() ? "" : ", ") + c;
         marcas += marcas.empty() ? "?" : ", ?";
+    };
+    for (const auto& c : m_columns) {
+        juntar(c);
     }
     for (const auto& c : m_constants) {
-        nomes += (nomes.empty() ? "" : ", ") + c.first;
-        marcas += marcas.empty() ? "?" : ", ?";
+        juntar(c.first);
+    }
+    for (const auto& c : m_origem.colunas) {
+        juntar(c.first);
     }
     Statement modelo(m_transaction,
                      "insert into " + m_table + " (" + nomes + ") values (" + marcas + ")");
+    const auto& tipos = modelo.parameters();
     std::size_t mensagem = 0;
-    std::size_t texto = 32 + nomes.size() + m_table.size();
-    for (std::size_t i = 0; i < modelo.parameters().size(); ++i) {
-        const FieldInfo& p = modelo.parameters()[i];
-        (i < m_columns.size() ? m_types : m_constantTypes).push_back(declaracao(p));
-        if (i < m_columns.size()) {
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        m_types.push_back(declaracao(tipos[i]));
+        mensagem += tipos[i].length + 4;
+    }
+    for (std::size_t i = 0; i < m_constants.size(); ++i) {
+        m_constantTypes.push_back(declaracao(tipos[m_columns.size() + i]));
+    }
+    if (!m_origem.tabela.empty()) {
+        std::string onde;
+        for (const auto& k : m_origem.chave) {
+            onde += (onde.empty() ? "" : " and ") + k + " = ?";
+        }
+        Statement chave(m_transaction, "select 1 from " + m_origem.tabela + " where " + onde);
+        for (const auto& p : chave.parameters()) {
+            m_types.push_back(declaracao(p));
             mensagem += p.length + 4;
-            texto += m_types.back().size() + 14; // "a123 TYPE=?," and ":a123,"
+        }
+        for (std::size_t i = 0; i < m_origem.colunas.size(); ++i) {
+            const FieldInfo& f = tipos[m_columns.size() + m_constants.size() + i];
+            const std::string& e = m_origem.colunas[i].second;
+            m_origemExprs += "," + ((f.type == SQL_VARYING || f.type == SQL_TEXT)
+                                        ? "substring((" + e + ") from 1 for " +
+                                              std::to_string(caracteres(f)) + ")"
+                                        : e);
         }
     }
-    const std::size_t linhas =
-        std::min({kMaxInserts, kMaxBytes / texto, kMaxBytes / std::max<std::size_t>(mensagem, 1)});
+
+    for (const auto& c : m_columns) {
+        m_names += (m_names.empty() ? "" : ",") + c;
+    }
+    for (const auto& copia : m_copies) {
+        m_names += "," + copia.first;
+    }
+    for (std::size_t c = 0; c < m_constants.size(); ++c) {
+        m_names += "," + m_constants[c].first;
+        m_constantRefs += ",:k" + std::to_string(c);
+    }
+    for (const auto& c : m_origem.colunas) {
+        m_names += "," + c.first;
+    }
+
+    // As many rows a block as the limits allow: the text of a row is measured
+    // with the longest parameter names a block can have.
+    const auto [declaracoes, insercao] = rowText(kMaxInserts * valuesPerRow());
+    const std::size_t texto = declaracoes.size() + 1 + insercao.size();
+    const std::size_t fixo = 64 + m_constants.size() * 32;
+    const std::size_t contextos = m_origem.tabela.empty() ? 1 : 3;
+    const std::size_t linhas = std::min({kMaxInserts / contextos, (kMaxBytes - fixo) / texto,
+                                         kMaxBytes / std::max<std::size_t>(mensagem, 1)});
     m_rowsPerBlock = std::max<std::size_t>(1, linhas);
     // The full block's statement is prepared when the first full block is
     // sent: a short write prepares only the statement of its own size.
-    m_pending.reserve(m_rowsPerBlock * m_columns.size());
+    m_pending.reserve(m_rowsPerBlock * valuesPerRow());
     m_thread = std::thread([this] { work(); });
 }
 
@@ -124,39 +186,51 @@ BulkInsert::~BulkInsert()
     m_thread.join();
 }
 
+std::pair<std::string, std::string> BulkInsert::rowText(std::size_t first) const
+{
+    std::string declaracoes;
+    std::vector<std::string> nomes;
+    for (std::size_t c = 0; c < valuesPerRow(); ++c) {
+        nomes.push_back(nomeParametro(first + c));
+        declaracoes += (c ? "," : "") + nomes.back() + " " + m_types[c] + "=?";
+    }
+    std::string valores;
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        valores += (c ? ",:" : ":") + nomes[c];
+    }
+    for (const auto& copia : m_copies) {
+        const auto origem = std::find(m_columns.begin(), m_columns.end(), copia.second);
+        valores += ",:" + nomes[static_cast<std::size_t>(origem - m_columns.begin())];
+    }
+    valores += m_constantRefs;
+    std::string insercao = "insert into " + m_table + "(" + m_names + ")";
+    if (m_origem.tabela.empty()) {
+        insercao += "values(" + valores + ");";
+    } else {
+        // From a one-row table, so that a key with no row still writes its row.
+        insercao += "select " + valores + m_origemExprs + " from rdb$database left join " +
+                    m_origem.tabela + " o on ";
+        for (std::size_t k = 0; k < m_origem.chave.size(); ++k) {
+            insercao +=
+                (k ? " and o." : "o.") + m_origem.chave[k] + "=:" + nomes[m_columns.size() + k];
+        }
+        insercao += ";";
+    }
+    return {declaracoes, insercao};
+}
+
 std::unique_ptr<Statement> BulkInsert::prepareBlock(std::size_t rows)
 {
     std::string params;
-    std::string corpo;
-    std::string nomes;
-    for (const auto& c : m_columns) {
-        nomes += (nomes.empty() ? "" : ",") + c;
-    }
-    for (const auto& copia : m_copies) {
-        nomes += "," + copia.first;
-    }
-    std::string constantes;
     for (std::size_t c = 0; c < m_constants.size(); ++c) {
-        nomes += "," + m_constants[c].first;
-        const std::string nome = "k" + std::to_string(c);
-        params += (params.empty() ? "" : ",") + nome + " " + m_constantTypes[c] + "=?";
-        constantes += ",:" + nome;
+        params +=
+            (c ? "," : "") + std::string("k") + std::to_string(c) + " " + m_constantTypes[c] + "=?";
     }
-    std::size_t n = 0;
+    std::string corpo;
     for (std::size_t r = 0; r < rows; ++r) {
-        std::string valores;
-        const std::size_t primeiro = n;
-        for (std::size_t c = 0; c < m_columns.size(); ++c) {
-            const std::string nome = nomeParametro(n++);
-            params += (params.empty() ? "" : ",") + nome + " " + m_types[c] + "=?";
-            valores += (valores.empty() ? ":" : ",:") + nome;
-        }
-        for (const auto& copia : m_copies) {
-            const auto origem = std::find(m_columns.begin(), m_columns.end(), copia.second);
-            valores += ",:" + nomeParametro(primeiro +
-                                            static_cast<std::size_t>(origem - m_columns.begin()));
-        }
-        corpo += "insert into " + m_table + "(" + nomes + ")values(" + valores + constantes + ");";
+        auto [declaracoes, insercao] = rowText(r * valuesPerRow());
+        params += (params.empty() ? "" : ",") + declaracoes;
+        corpo += insercao;
     }
     std::string sql = "execute block(";
     sql += params;
@@ -170,16 +244,16 @@ std::unique_ptr<Statement> BulkInsert::prepareBlock(std::size_t rows)
 
 void BulkInsert::add(std::vector<Value> row)
 {
-    if (row.size() != m_columns.size()) {
+    if (row.size() != valuesPerRow()) {
         throw DatabaseError("Linha com " + std::to_string(row.size()) + " valores para " +
-                            std::to_string(m_columns.size()) + " colunas de " + m_table + ".");
+                            std::to_string(valuesPerRow()) + " colunas de " + m_table + ".");
     }
     for (auto& v : row) {
         m_pending.push_back(std::move(v));
     }
-    if (m_pending.size() == m_rowsPerBlock * m_columns.size()) {
+    if (m_pending.size() == m_rowsPerBlock * valuesPerRow()) {
         send(std::exchange(m_pending, {}));
-        m_pending.reserve(m_rowsPerBlock * m_columns.size());
+        m_pending.reserve(m_rowsPerBlock * valuesPerRow());
     }
 }
 
@@ -194,7 +268,7 @@ void BulkInsert::waitIdle()
 
 void BulkInsert::send(std::vector<Value> block)
 {
-    const std::size_t linhas = block.size() / m_columns.size();
+    const std::size_t linhas = block.size() / valuesPerRow();
     if (linhas == m_rowsPerBlock) {
         if (!m_block) {
             waitIdle();

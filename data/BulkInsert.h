@@ -25,7 +25,10 @@ class Transaction;
 // the program does.
 //
 // Columns whose value is the same for every row are given once and sent once
-// per block. A full block goes to the server from a thread of its own while the
+// per block. Columns that come from a row of another table of the same
+// database (an order's buyer and prescriber, say) can be filled by the server
+// from that row, found by its key: the rows then carry only the key, which
+// keeps the blocks small. A full block goes to the server from a thread of its own while the
 // caller fills the next one, so the caller must not use the transaction's
 // connection between the first add() and flush(). An error of the server
 // comes out of the next add() or of flush().
@@ -35,14 +38,26 @@ public:
     using Constantes = std::vector<std::pair<std::string, Value>>;
     // Columns that take, in every row, the value of another column of the row.
     using Copias = std::vector<std::pair<std::string, std::string>>;
+    // Columns that the server fills from the row of `tabela` (alias `o`) whose
+    // key columns equal the key values that end each row given to add(). Each
+    // column takes an expression over that row ("o.MEDICO",
+    // "upper(o.UFCONSELHO)"); a text is cut to the column's width. When no row
+    // has the key, those columns are left NULL and the row is still written.
+    struct Origem
+    {
+        std::string tabela;
+        std::vector<std::string> chave;
+        std::vector<std::pair<std::string, std::string>> colunas;
+    };
 
     BulkInsert(Transaction& transaction, std::string table, std::vector<std::string> columns,
-               Constantes constants = {}, Copias copies = {});
+               Constantes constants = {}, Copias copies = {}, Origem origem = {});
     ~BulkInsert();
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
 
-    // Queues one row (values in the order of the columns).
+    // Queues one row: values in the order of the columns, then the key of the
+    // row that fills the other columns, if there is one.
     void add(std::vector<Value> row);
     // Sends what is queued and waits until the server has it all. Must be
     // called before the transaction commits.
@@ -53,6 +68,9 @@ public:
 
 private:
     std::unique_ptr<Statement> prepareBlock(std::size_t rows);
+    // One row's parameter declarations and insert, its parameters numbered from `first`.
+    std::pair<std::string, std::string> rowText(std::size_t first) const;
+    std::size_t valuesPerRow() const { return m_columns.size() + m_origem.chave.size(); }
     void send(std::vector<Value> block);
     void sendEncoded(std::unique_ptr<Statement> own, Statement* statement, std::vector<Value> block,
                      std::size_t rows);
@@ -64,7 +82,11 @@ private:
     std::vector<std::string> m_columns;
     Constantes m_constants;
     Copias m_copies;
-    std::vector<std::string> m_types;
+    Origem m_origem;
+    std::vector<std::string> m_types; // of the columns, then of the key
+    std::string m_names;              // the insert's column list
+    std::string m_constantRefs;       // ",:k0,:k1…"
+    std::string m_origemExprs;        // ",substring(o.MEDICO from 1 for 40)…"
     std::vector<std::string> m_constantTypes;
     std::size_t m_rowsPerBlock = 1;
     std::unique_ptr<Statement> m_block;

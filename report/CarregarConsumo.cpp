@@ -95,30 +95,33 @@ Value opcional(const std::optional<Decimal>& d)
     return d ? Value(*d) : Value();
 }
 
-// The detail's columns; CNPJ, ESTLOCAL and PERIODO are the same for every row
-// of a load and go separately.
-const std::vector<std::string> kColunasDetalhe = {"CODIGOVENDA",
-                                                  "PEDIDO",
-                                                  "FORMULA",
-                                                  "CODIGOINSUMO",
-                                                  "NOMEINSUMO",
-                                                  "DATAVENDA",
-                                                  "NOMEPRESCRITOR",
-                                                  "NREGPROFPRESCRITOR",
-                                                  "CONSELHOPROFISSIONAL",
-                                                  "UFCONSELHO",
-                                                  "NOMECOMPRADOR",
-                                                  "FONEDOPACIENTE",
-                                                  "NUMLOTE",
-                                                  "CNPJFORNECEDOR",
-                                                  "QDEPORUNID",
-                                                  "UNIDADEDEMEDIDA",
-                                                  "UNIDFARMAC",
-                                                  "QDEUNIDFARMAC",
-                                                  "QDETOTAL",
-                                                  "PRECOTOTAL",
-                                                  "FORMAPAGAMENTO1",
-                                                  "VENDEDOR"};
+// The detail's columns that the load works out or takes from the formula and
+// the ingredient. CNPJ, ESTLOCAL and PERIODO are the same for every row of a
+// load and go once a block; the order's columns are filled by the server from
+// the order's row (below), so each row carries only the order's key.
+const std::vector<std::string> kColunasDetalhe = {
+    "CODIGOVENDA", "FORMULA",         "CODIGOINSUMO", "NOMEINSUMO",    "NUMLOTE",  "CNPJFORNECEDOR",
+    "QDEPORUNID",  "UNIDADEDEMEDIDA", "UNIDFARMAC",   "QDEUNIDFARMAC", "QDETOTAL", "PRECOTOTAL"};
+
+// The order's columns of a detail row, from its PEDIDOS row. Conselho and UF
+// in upper case: on these text columns the server changes only a to z, as the
+// program's own rule does.
+BulkInsert::Origem colunasDoPedido()
+{
+    return {"PEDIDOS",
+            {"ESTACAO", "NPEDIDO"},
+            {{"PEDIDO", "o.ESTACAO || '.' || o.NPEDIDO"},
+             {"DATAVENDA", "o.DATAPEDIDO"},
+             {"NOMEPRESCRITOR", "o.MEDICO"},
+             {"NREGPROFPRESCRITOR", "o.CRM"},
+             {"CONSELHOPROFISSIONAL", "upper(o.CONSELHOPROFISSIONAL)"},
+             {"UFCONSELHO", "upper(o.UFCONSELHO)"},
+             {"NOMECOMPRADOR", "o.NOME"},
+             {"NOMEPACIENTE", "o.NOME"},
+             {"FONEDOPACIENTE", "o.FONE"},
+             {"FORMAPAGAMENTO1", "o.FORMAPAGAMENTO"},
+             {"VENDEDOR", "o.VENDEDOR"}}};
+}
 
 // Every ingredient of every formula of the selected orders, walked as the
 // server walks them: order by order in the table's order, then each order's
@@ -127,10 +130,11 @@ const std::vector<std::string> kColunasDetalhe = {"CODIGOVENDA",
 // gauge counts it: an order without formulas or ingredients comes as one row
 // without an ingredient (COMPONENTE, part of COMPEDID's key, is NULL), and so
 // does a formula without ingredients; an order whose station is empty has no
-// formulas of its own.
+// formulas of its own. Only what the quantity rules and the detail's own
+// columns need is read: the order's other columns go from table to table on
+// the server.
 constexpr const char* kIngredientes =
-    "select P.ESTACAO, P.NPEDIDO, P.NOME, P.FONE, P.MEDICO, P.CRM, P.CONSELHOPROFISSIONAL, "
-    "P.UFCONSELHO, P.DATAPEDIDO, P.FORMAPAGAMENTO, P.VENDEDOR, "
+    "select P.ESTACAO, P.NPEDIDO, "
     "F.NFORMULA, F.FORMAFARMA, F.PRECOFORMULA, F.QDECAPSULAS, F.QDEROTULOS, F.VOLUMETOTAL, "
     "F.UNIDADE, C.COMPONENTE, C.QDE, C.UNID, C.CODIGOCOMP, C.LOTE, C.FORNECEDOR, "
     "C.FATORDILUICAO "
@@ -147,15 +151,6 @@ constexpr const char* kContaPedidos =
 enum Col {
     cEstacao,
     cNpedido,
-    cNome,
-    cFone,
-    cMedico,
-    cCrm,
-    cConselho,
-    cUf,
-    cData,
-    cPagamento,
-    cVendedor,
     cNformula,
     cForma,
     cPreco,
@@ -308,8 +303,8 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         Fornecedores fornecedores(leitura);
         BulkInsert detalhe(
             escrita, "RP_VENDAMP", kColunasDetalhe,
-            {{"CNPJ", loja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", textoPeriodo}},
-            {{"NOMEPACIENTE", "NOMECOMPRADOR"}});
+            {{"CNPJ", loja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", textoPeriodo}}, {},
+            colunasDoPedido());
 
         Statement ingredientes(leitura, kIngredientes);
         ingredientes.open(leitura, filtro);
@@ -341,29 +336,20 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             ing.nformula = l[cNformula].asString();
             const Consumo c = consumoQueCabe(ing, fator, avisar, l[cComponente], l[cPreco]);
 
-            std::vector<Value> linha = {
-                ++codigo,
-                pedidoAtual,
-                l[cNformula],
-                l[cCodigo],
-                l[cComponente],
-                l[cData],
-                l[cMedico],
-                l[cCrm],
-                l[cConselho].isNull() ? Value() : Value(maiusculasAscii(l[cConselho].asString())),
-                l[cUf].isNull() ? Value() : Value(maiusculasAscii(l[cUf].asString())),
-                l[cNome],
-                l[cFone],
-                l[cLote],
-                fornecedores.cnpj(l[cFornecedor].asString()),
-                c.qdePorUnid,
-                opcional(c.unidadeMedida),
-                opcional(c.unidFarmac),
-                opcional(c.qdeUnidFarmac),
-                c.qdeTotal,
-                l[cPreco],
-                l[cPagamento],
-                l[cVendedor]};
+            std::vector<Value> linha = {++codigo,
+                                        l[cNformula],
+                                        l[cCodigo],
+                                        l[cComponente],
+                                        l[cLote],
+                                        fornecedores.cnpj(l[cFornecedor].asString()),
+                                        c.qdePorUnid,
+                                        opcional(c.unidadeMedida),
+                                        opcional(c.unidFarmac),
+                                        opcional(c.qdeUnidFarmac),
+                                        c.qdeTotal,
+                                        l[cPreco],
+                                        l[cEstacao],
+                                        l[cNpedido]};
             noPasso("gravando RP_VENDAMP", [&] { detalhe.add(std::move(linha)); });
         }
         noPasso("gravando RP_VENDAMP", [&] { detalhe.flush(); });

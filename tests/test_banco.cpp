@@ -35,6 +35,7 @@ protected:
         m_c = std::make_unique<Connection>(s_db->suiteSettings());
         executeDirect(*m_c, "delete from FORNECED");
         executeDirect(*m_c, "delete from RP_VENDAMP");
+        executeDirect(*m_c, "delete from PEDIDOS");
     }
 
     // What isql-fb reads from the database, byte for byte.
@@ -284,6 +285,42 @@ TEST_F(Banco, BulkInsertWritesEveryRowOnceInBlocks)
                   .at(0, "QDETOTAL")
                   .asString(),
               "0.000001");
+}
+
+TEST_F(Banco, BulkInsertFillsColumnsFromAnotherTablesRow)
+{
+    executeDirect(*m_c,
+                  "insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, FONE, CONSELHOPROFISSIONAL) values "
+                  "('01', 7, 'José', ?, 'crm-ção')",
+                  {std::string(30, '9')});
+    Transaction t(*m_c);
+    BulkInsert b(t, "RP_VENDAMP", {"CODIGOVENDA"}, {{"CNPJ", "11222333000181"}}, {},
+                 {"PEDIDOS",
+                  {"ESTACAO", "NPEDIDO"},
+                  {{"PEDIDO", "o.ESTACAO || '.' || o.NPEDIDO"},
+                   {"NOMECOMPRADOR", "o.NOME"},
+                   {"FONEDOPACIENTE", "o.FONE"},
+                   {"CONSELHOPROFISSIONAL", "upper(o.CONSELHOPROFISSIONAL)"}}});
+    const int n = static_cast<int>(b.rowsPerBlock()) + 3; // a full block and a remainder
+    for (int i = 1; i <= n; ++i) {
+        b.add({i, "01", i == 2 ? 8 : 7}); // order 8 does not exist
+    }
+    b.flush();
+    t.commit();
+    const RowSet r = queryDirect(*m_c, "select CODIGOVENDA, CNPJ, PEDIDO, NOMECOMPRADOR, "
+                                       "FONEDOPACIENTE, CONSELHOPROFISSIONAL from RP_VENDAMP "
+                                       "order by CODIGOVENDA");
+    ASSERT_EQ(r.rows.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(r.at(0, "CNPJ").asString(), "11222333000181");
+    EXPECT_EQ(r.at(0, "PEDIDO").asString(), "01.7");
+    EXPECT_EQ(r.at(0, "NOMECOMPRADOR").asString(), "José");
+    EXPECT_EQ(r.at(0, "FONEDOPACIENTE").asString(), std::string(25, '9')); // cut to the column
+    EXPECT_EQ(r.at(0, "CONSELHOPROFISSIONAL").asString(), "CRM-çãO");      // a to z only
+    // A key with no row still writes its row, without those columns.
+    EXPECT_EQ(r.at(1, "CODIGOVENDA").asInt(), 2);
+    EXPECT_TRUE(r.at(1, "PEDIDO").isNull());
+    EXPECT_TRUE(r.at(1, "NOMECOMPRADOR").isNull());
+    EXPECT_EQ(r.at(static_cast<std::size_t>(n - 1), "PEDIDO").asString(), "01.7");
 }
 
 TEST_F(Banco, ABulkInsertThatFailsLeavesNothingOnceRolledBack)
