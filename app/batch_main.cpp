@@ -228,8 +228,8 @@ int main(int argc, char** argv)
     };
 
     // Only a file needs the listing's fonts, and they need an application
-    // object (it draws on no screen). A run without one leaves Qt's font and
-    // platform machinery unloaded.
+    // object (it draws on no screen). A run without one never starts Qt's
+    // platform plugin, fontconfig or the font files.
     const auto saida = args->valores.find("--saida");
     ArgumentosSemTela argumentos;
     std::optional<AplicacaoQt<QGuiApplication>> app;
