@@ -10,8 +10,8 @@
 #include "DM.h"
 #include "DM2.h"
 #include "ExecucaoRelatorio.h"
-#include "FontesQt.h"
 #include "Inicializacao.h"
+#include "MetricasFonte.h"
 #include "PlataformaSistema.h"
 #include "Renderizadores.h"
 #include "VerificacoesAtivacao.h"
@@ -140,6 +140,14 @@ public:
     }
 };
 
+// Widths and depths of nothing, for laying out a listing that is not kept.
+class MetricasNulas : public MetricasFonte
+{
+public:
+    double largura(const std::string&, const Fonte&) override { return 0; }
+    double descendente(const Fonte&) override { return 0; }
+};
+
 struct Argumentos
 {
     std::map<std::string, std::string> valores;
@@ -219,13 +227,20 @@ int main(int argc, char** argv)
         return it == args->valores.end() ? padrao : it->second;
     };
 
-    // The listing's fonts need an application object; it draws on no screen.
+    // Only a file needs the listing's fonts, and they need an application
+    // object (it draws on no screen). A run without one never starts Qt's
+    // platform plugin, fontconfig or the font files.
+    const auto saida = args->valores.find("--saida");
     ArgumentosSemTela argumentos;
-    AplicacaoQt<QGuiApplication> app(argumentos.argc, argumentos.argv());
+    std::optional<AplicacaoQt<QGuiApplication>> app;
+    if (saida != args->valores.end()) {
+        app.emplace(argumentos.argc, argumentos.argv());
+    }
 
     // A layout option the listing cannot read is a bad argument: refused
     // before anything reaches the database, by laying out an empty listing
-    // with the options as given.
+    // with the options as given. The options are all converted before
+    // anything is measured, so the widths play no part in it.
     LayoutListagem layout;
     for (const auto& o : opcoesLayout()) {
         if (!o.opcaoBatch.empty()) {
@@ -235,7 +250,7 @@ int main(int argc, char** argv)
     try {
         ParamRelatorio semPeriodo;
         semPeriodo.layout = layout;
-        MetricasQt metricas;
+        MetricasNulas metricas;
         gerarListagem(layout, {}, fontesDoPedido(semPeriodo), metricas);
     } catch (const std::exception& e) {
         std::cerr << "zandoval-batch: " << e.what() << "\n";
@@ -293,10 +308,10 @@ int main(int argc, char** argv)
                       << " " << t.unidade.value_or("") << "\n";
         }
 
-        if (const auto it = args->valores.find("--saida"); it != args->valores.end()) {
+        if (saida != args->valores.end()) {
             r.documento = r.gerarPaginas({});
-            salvarRelatorio(r, it->second);
-            std::cout << "Arquivo gravado em " << it->second << "\n";
+            salvarRelatorio(r, saida->second);
+            std::cout << "Arquivo gravado em " << saida->second << "\n";
         }
     } catch (const std::exception& e) {
         std::cerr << "Erro: " << e.what() << std::endl;

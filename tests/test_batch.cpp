@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -204,6 +205,7 @@ TEST_F(Batch, ExitStatusAndMessages)
         const char* emErros;
     };
     const std::string periodo = " --de 01/03/08 --ate 31/03/08";
+    const auto recusada = plataforma.pasta / "recusada.pdf";
     const Caso casos[] = {
         {"no arguments", "", 2, "uso: zandoval-batch"},
         {"a date that is no date", ini() + " --de 31/02/08 --ate 31/03/08", 2,
@@ -213,6 +215,10 @@ TEST_F(Batch, ExitStatusAndMessages)
         {"a layout option the listing cannot read, without a file",
          ini() + " --usuario balconista --materia Cafeína --linhas abc" + periodo, 2,
          "'abc' is not a valid integer value"},
+        {"a layout option the listing cannot read, with a file",
+         ini() + " --usuario balconista --tamanho-titulo grande --saida '" + recusada.string() +
+             "'" + periodo,
+         2, "'grande' is not a valid floating point value"},
         {"an unknown output format", ini() + periodo + " --saida x.doc", 2,
          "formato de saída desconhecido: x.doc"},
         {"no configuration file", "--ini /nao/existe.ini" + periodo, 3,
@@ -235,6 +241,7 @@ TEST_F(Batch, ExitStatusAndMessages)
         EXPECT_EQ(contar("select count(*) from RP_CONSMP"), totais);
         EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), detalhe);
     }
+    EXPECT_FALSE(std::filesystem::exists(recusada));
 }
 
 TEST_F(Batch, AServerThatDoesNotAnswerIsAStartUpFailure)
