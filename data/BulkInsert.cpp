@@ -133,18 +133,23 @@ BulkInsert::BulkInsert(Transaction& transaction, std::string table,
             onde += (onde.empty() ? "" : " and ") + k + " = ?";
         }
         Statement chave(m_transaction, "select 1 from " + m_origem.tabela + " where " + onde);
-        for (const auto& p : chave.parameters()) {
-            m_types.push_back(declaracao(p));
-            mensagem += p.length + 4;
+        for (std::size_t k = 0; k < chave.parameters().size(); ++k) {
+            m_types.push_back(declaracao(chave.parameters()[k]));
+            mensagem += chave.parameters()[k].length + 4;
+            m_origemVariables += "declare ok" + std::to_string(k) + " " + m_types.back() + ";";
         }
+        std::string lista;
         for (std::size_t i = 0; i < m_origem.colunas.size(); ++i) {
             const FieldInfo& f = tipos[m_columns.size() + m_constants.size() + i];
             const std::string& e = m_origem.colunas[i].second;
-            m_origemExprs += "," + ((f.type == SQL_VARYING || f.type == SQL_TEXT)
-                                        ? "substring((" + e + ") from 1 for " +
-                                              std::to_string(caracteres(f)) + ")"
-                                        : e);
+            lista += (i ? "," : "") + ((f.type == SQL_VARYING || f.type == SQL_TEXT)
+                                           ? "substring((" + e + ") from 1 for " +
+                                                 std::to_string(caracteres(f)) + ")"
+                                           : e);
+            m_origemVariables += "declare o" + std::to_string(i) + " " + declaracao(f) + ";";
+            m_origemRefs += ",:o" + std::to_string(i);
         }
+        m_origemSelect = "select " + lista + " from " + m_origem.tabela + " o";
     }
 
     for (const auto& c : m_columns) {
@@ -165,8 +170,8 @@ BulkInsert::BulkInsert(Transaction& transaction, std::string table,
     // with the longest parameter names a block can have.
     const auto [declaracoes, insercao] = rowText(kMaxInserts * valuesPerRow());
     const std::size_t texto = declaracoes.size() + 1 + insercao.size();
-    const std::size_t fixo = 64 + m_constants.size() * 32;
-    const std::size_t contextos = m_origem.tabela.empty() ? 1 : 3;
+    const std::size_t fixo = 64 + m_constants.size() * 32 + m_origemVariables.size();
+    const std::size_t contextos = m_origem.tabela.empty() ? 1 : 2;
     const std::size_t linhas = std::min({kMaxInserts / contextos, (kMaxBytes - fixo) / texto,
                                          kMaxBytes / std::max<std::size_t>(mensagem, 1)});
     m_rowsPerBlock = std::max<std::size_t>(1, linhas);
@@ -202,21 +207,32 @@ std::pair<std::string, std::string> BulkInsert::rowText(std::size_t first) const
         const auto origem = std::find(m_columns.begin(), m_columns.end(), copia.second);
         valores += ",:" + nomes[static_cast<std::size_t>(origem - m_columns.begin())];
     }
-    valores += m_constantRefs;
-    std::string insercao = "insert into " + m_table + "(" + m_names + ")";
-    if (m_origem.tabela.empty()) {
-        insercao += "values(" + valores + ");";
-    } else {
-        // From a one-row table, so that a key with no row still writes its row.
-        insercao += "select " + valores + m_origemExprs + " from rdb$database left join " +
-                    m_origem.tabela + " o on ";
+    std::string comandos;
+    if (!m_origem.tabela.empty()) {
+        // The source row is read when the key changes; until then its
+        // columns are in the block's variables.
+        std::string mudou;
+        std::string guardar;
+        std::string onde;
         for (std::size_t k = 0; k < m_origem.chave.size(); ++k) {
-            insercao +=
-                (k ? " and o." : "o.") + m_origem.chave[k] + "=:" + nomes[m_columns.size() + k];
+            const std::string chave = ":" + nomes[m_columns.size() + k];
+            const std::string ok = "ok" + std::to_string(k);
+            mudou += (k ? " or " : "") + ok + " is distinct from " + chave;
+            guardar += ok + "=" + chave + ";";
+            onde += (k ? " and o." : "o.") + m_origem.chave[k] + "=" + chave;
         }
-        insercao += ";";
+        std::string limpar;
+        std::string em;
+        for (std::size_t i = 0; i < m_origem.colunas.size(); ++i) {
+            limpar += "o" + std::to_string(i) + "=null;";
+            em += (i ? ",o" : "o") + std::to_string(i);
+        }
+        comandos += "if(" + mudou + ")then begin " + guardar + limpar + m_origemSelect + " where " +
+                    onde + " into " + em + ";end ";
     }
-    return {declaracoes, insercao};
+    comandos += "insert into " + m_table + "(" + m_names + ")values(" + valores + m_constantRefs +
+                m_origemRefs + ");";
+    return {declaracoes, comandos};
 }
 
 std::unique_ptr<Statement> BulkInsert::prepareBlock(std::size_t rows)
@@ -228,13 +244,15 @@ std::unique_ptr<Statement> BulkInsert::prepareBlock(std::size_t rows)
     }
     std::string corpo;
     for (std::size_t r = 0; r < rows; ++r) {
-        auto [declaracoes, insercao] = rowText(r * valuesPerRow());
+        auto [declaracoes, comandos] = rowText(r * valuesPerRow());
         params += (params.empty() ? "" : ",") + declaracoes;
-        corpo += insercao;
+        corpo += comandos;
     }
     std::string sql = "execute block(";
     sql += params;
-    sql += ")as begin ";
+    sql += ")as ";
+    sql += m_origemVariables;
+    sql += "begin ";
     sql += corpo;
     sql += " end";
     auto s = std::make_unique<Statement>(m_transaction, sql);

@@ -39,10 +39,11 @@ public:
     // Columns that take, in every row, the value of another column of the row.
     using Copias = std::vector<std::pair<std::string, std::string>>;
     // Columns that the server fills from the row of `tabela` (alias `o`) whose
-    // key columns equal the key values that end each row given to add(). Each
-    // column takes an expression over that row ("o.MEDICO",
-    // "upper(o.UFCONSELHO)"); a text is cut to the column's width. When no row
-    // has the key, those columns are left NULL and the row is still written.
+    // key columns equal the key values that end each row given to add(); the
+    // key must name at most one row. Each column takes an expression over that
+    // row ("o.MEDICO", "upper(o.UFCONSELHO)"); a text is cut to the column's
+    // width. When no row has the key, those columns are left NULL and the row is
+    // still written. Consecutive rows with the same key read that row once.
     struct Origem
     {
         std::string tabela;
@@ -68,7 +69,8 @@ public:
 
 private:
     std::unique_ptr<Statement> prepareBlock(std::size_t rows);
-    // One row's parameter declarations and insert, its parameters numbered from `first`.
+    // One row's parameter declarations and statements, its parameters
+    // numbered from `first`.
     std::pair<std::string, std::string> rowText(std::size_t first) const;
     std::size_t valuesPerRow() const { return m_columns.size() + m_origem.chave.size(); }
     void send(std::vector<Value> block);
@@ -86,7 +88,9 @@ private:
     std::vector<std::string> m_types; // of the columns, then of the key
     std::string m_names;              // the insert's column list
     std::string m_constantRefs;       // ",:k0,:k1…"
-    std::string m_origemExprs;        // ",substring(o.MEDICO from 1 for 40)…"
+    std::string m_origemVariables;    // the block's variables for the source row and its key
+    std::string m_origemSelect; // "select substring(o.MEDICO from 1 for 40),… from PEDIDOS o"
+    std::string m_origemRefs;   // ",:o0,:o1…"
     std::vector<std::string> m_constantTypes;
     std::size_t m_rowsPerBlock = 1;
     std::unique_ptr<Statement> m_block;
