@@ -290,6 +290,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             escrita.query("Select Max(CODIGOVENDA) as MaiorCodVenda from RP_VENDAMP")
                 .at(0, "MAIORCODVENDA")
                 .asInt();
+        resumo.primeiroCodigo = codigo + 1;
         noPasso("apagando RP_VENDAMP", [&] {
             escrita.execute("Delete from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and "
                             "ESTLOCAL = cast(? as varchar(2))",
@@ -359,6 +360,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         noPasso("gravando RP_VENDAMP", [&] { escrita.commit(); });
         leitura.commit();
         resumo.linhas = detalhe.rowsWritten();
+        resumo.ultimoCodigo = codigo;
     });
     acompanhamento.mostrarSalvando(false);
     acompanhamento.processarEventos();

@@ -39,6 +39,10 @@ struct ResumoCarga
     int pedidos = 0;          // orders of the type and period
     std::uint64_t linhas = 0; // detail rows written
     int tentativas = 0;       // 1, or more when another workstation got in the way
+    // The codes of the rows written, first to last (none when ultimoCodigo <
+    // primeiroCodigo): the store's and station's whole detail once it commits.
+    std::int64_t primeiroCodigo = 0;
+    std::int64_t ultimoCodigo = -1;
 };
 
 // Turns the orders of the request's order type and period into detail rows

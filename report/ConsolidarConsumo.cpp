@@ -14,19 +14,26 @@ namespace {
 // One row per material of the store's and station's detail: the sum of its
 // quantities and its first detail row (the first one written). A material is
 // its name exactly as stored, trailing blanks included.
-constexpr const char* kGrupos =
-    "select d.NOMEINSUMO, d.PERIODO, d.CODIGOINSUMO, d.UNIDADEDEMEDIDA, g.TOTAL, g.LINHAS "
-    "from (select min(CODIGOVENDA) as PRIMEIRO, sum(QDETOTAL) as TOTAL, count(*) as LINHAS "
-    "      from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and ESTLOCAL = cast(? as "
-    "varchar(2)) "
-    "      group by coalesce(NOMEINSUMO, ''), octet_length(coalesce(NOMEINSUMO, ''))) g "
-    "join RP_VENDAMP d on d.CODIGOVENDA = g.PRIMEIRO "
-    "order by coalesce(d.NOMEINSUMO, ''), octet_length(coalesce(d.NOMEINSUMO, ''))";
+std::string consultaGrupos(bool faixa)
+{
+    return std::string(
+               "select d.NOMEINSUMO, d.PERIODO, d.CODIGOINSUMO, d.UNIDADEDEMEDIDA, g.TOTAL, "
+               "g.LINHAS "
+               "from (select min(CODIGOVENDA) as PRIMEIRO, sum(QDETOTAL) as TOTAL, count(*) as "
+               "LINHAS "
+               "      from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and ESTLOCAL = cast(? as "
+               "varchar(2)) ") +
+           (faixa ? "and CODIGOVENDA between ? and ? " : "") +
+           "      group by coalesce(NOMEINSUMO, ''), octet_length(coalesce(NOMEINSUMO, ''))) g "
+           "join RP_VENDAMP d on d.CODIGOVENDA = g.PRIMEIRO "
+           "order by coalesce(d.NOMEINSUMO, ''), octet_length(coalesce(d.NOMEINSUMO, ''))";
+}
 
 } // namespace
 
 std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection& reporting,
-                                            Acompanhamento& acompanhamento)
+                                            Acompanhamento& acompanhamento,
+                                            std::optional<FaixaCodigos> faixa)
 {
     acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", 0);
     acompanhamento.processarEventos();
@@ -43,7 +50,11 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
         // One consolidation at a time: the table is emptied and numbered anew.
         Transaction t(reporting, {"RP_CONSMP"});
         noPasso("apagando RP_CONSMP", [&] { t.execute("Delete from RP_ConsMP"); });
-        const RowSet grupos = t.query(kGrupos, {loja, p.EstacaoLocal});
+        std::vector<Value> filtro = {loja, p.EstacaoLocal};
+        if (faixa) {
+            filtro.insert(filtro.end(), {faixa->primeiro, faixa->ultimo});
+        }
+        const RowSet grupos = t.query(consultaGrupos(faixa.has_value()), filtro);
         int detalhe = 0;
         for (const auto& g : grupos.rows) {
             detalhe += static_cast<int>(g[5].asInt());

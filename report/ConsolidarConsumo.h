@@ -25,6 +25,13 @@ struct TotalConsumo
     Decimal qdeTotal{0, -6};
 };
 
+// The CODIGOVENDA of a load's rows, first to last.
+struct FaixaCodigos
+{
+    std::int64_t primeiro = 0;
+    std::int64_t ultimo = -1;
+};
+
 // Replaces the whole of RP_CONSMP with one total per material of the detail
 // rows of the request's store and station (or only the material `MateriaPrima`
 // unless it is "Todas as matérias primas"), numbered from 1 in name order.
@@ -35,7 +42,13 @@ struct TotalConsumo
 // transaction; the totals returned are the ones it wrote, whatever another
 // workstation consolidates at the same time (consolidations take turns). On an
 // error nothing changes.
+//
+// Right after a load, `faixa` gives the codes that load wrote, which are then
+// the store's and station's whole detail: the rows are found through the key
+// instead of by reading the table through, past the earlier loads' deleted rows
+// that the server has yet to clean up.
 std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& pedido, Connection& reporting,
-                                            Acompanhamento& acompanhamento);
+                                            Acompanhamento& acompanhamento,
+                                            std::optional<FaixaCodigos> faixa = {});
 
 } // namespace zandoval

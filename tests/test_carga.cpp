@@ -15,6 +15,7 @@
 #include "VerificacoesAtivacao.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <mutex>
 #include <thread>
@@ -225,7 +226,10 @@ TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
     formula("", 10, 1);
     ingrediente("", 10, 1, "Sem estação");
 
-    EXPECT_EQ(carregar().linhas, 6u);
+    const ResumoCarga r = carregar();
+    EXPECT_EQ(r.linhas, 6u);
+    EXPECT_EQ(r.primeiroCodigo, 901);
+    EXPECT_EQ(r.ultimoCodigo, 906);
     const RowSet d = detalhe("CNPJ = '11222333000181' and ESTLOCAL = '01'");
     std::vector<std::string> pedidos, formulas, codigos;
     for (std::size_t i = 0; i < d.rows.size(); ++i) {
@@ -386,16 +390,21 @@ TEST_F(Carga, ConsolidationOneTotalPerMaterial)
     {
         std::string materia;
         std::vector<std::string> esperado; // code name unit total
+        std::optional<FaixaCodigos> faixa = {};
     };
     const Caso casos[] = {
         {ParamRelatorio::kTodasAsMaterias, {"1 A ml 0.000003", "2 B g 3.75", "3 C g 0"}},
         {"B", {"1 B g 3.75"}},
         {"Nenhuma", {}},
+        // Right after a load: its codes, both ends included.
+        {ParamRelatorio::kTodasAsMaterias,
+         {"1 A ml 0.000001", "2 B g 2.25", "3 C g 0"},
+         FaixaCodigos{2, 4}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.materia);
         pedido.MateriaPrima = c.materia;
-        const auto totais = ConsolidarConsumo(pedido, dm2.reporting, msgs);
+        const auto totais = ConsolidarConsumo(pedido, dm2.reporting, msgs, c.faixa);
         std::vector<std::string> lidos;
         for (const auto& t : totais) {
             lidos.push_back(std::to_string(t.codigo) + " " + t.nomeInsumo + " " +
