@@ -4,7 +4,8 @@
 //   bench_carga --servidor 127.0.0.1/PORT --batch PATH/zandoval-batch
 //
 // Prints, for 5,000 and 20,000 orders: the server's INSERT … SELECT, the
-// program's load and consolidation, their ratio, the growth from 5,000 to
+// program's load and consolidation, their ratio, the same report asked again
+// over the rows of the last one, the growth from 5,000 to
 // 20,000 orders, and the batch runner's time and peak memory at 20,000 and
 // 80,000 orders.
 #include "Acompanhamento.h"
@@ -149,6 +150,7 @@ struct Medida
     double programa = 0;
     double carga = 0;
     double consolidacao = 0;
+    double deNovo = 0; // load and consolidation over the rows of the last run
     std::uint64_t linhas = 0;
 };
 
@@ -175,13 +177,22 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
         const ResumoCarga r = CarregarConsumo(pedido, dm.suite, dm2.reporting, silencioso);
         const double tCarga = segundos(t0);
         const auto t1 = Relogio::now();
-        ConsolidarConsumo(pedido, dm2.reporting, silencioso);
+        ConsolidarConsumo(pedido, dm2.reporting, silencioso,
+                          FaixaCodigos{r.primeiroCodigo, r.ultimoCodigo});
         consolidacao.push_back(segundos(t1));
         carga.push_back(tCarga);
         programa.push_back(segundos(t0));
         m.linhas = r.linhas;
         m.resumoPrograma = resumo(c);
     }
+    // The same report once more, over the rows of the last one, as a user who
+    // asks again: its load deletes them first.
+    Silencioso silencioso;
+    const auto t0 = Relogio::now();
+    const ResumoCarga r = CarregarConsumo(pedido, dm.suite, dm2.reporting, silencioso);
+    ConsolidarConsumo(pedido, dm2.reporting, silencioso,
+                      FaixaCodigos{r.primeiroCodigo, r.ultimoCodigo});
+    m.deNovo = segundos(t0);
     m.servidor = mediana(servidor);
     m.programa = mediana(programa);
     m.carga = mediana(carga);
@@ -260,8 +271,8 @@ int main(int argc, char** argv)
     pedido.DataInicial = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
     pedido.DataFinal = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
 
-    std::printf("%-8s %8s %10s %10s %10s %10s %7s\n", "pedidos", "linhas", "servidor", "carga",
-                "consolid.", "programa", "razão");
+    std::printf("%-8s %8s %10s %10s %10s %10s %7s %10s\n", "pedidos", "linhas", "servidor", "carga",
+                "consolid.", "programa", "razão", "de novo");
     Medida medidas[2];
     const int tamanhos[2] = {5000, 20000};
     for (int k = 0; k < 2; ++k) {
@@ -269,9 +280,9 @@ int main(int argc, char** argv)
         gerarAmostra(c, opcoes);
         medidas[k] = medir(c, dm, dm2, pedido, repeticoes);
         const Medida& m = medidas[k];
-        std::printf("%-8d %8llu %9.2fs %9.2fs %9.2fs %9.2fs %7.2f\n", tamanhos[k],
+        std::printf("%-8d %8llu %9.2fs %9.2fs %9.2fs %9.2fs %7.2f %9.2fs\n", tamanhos[k],
                     static_cast<unsigned long long>(m.linhas), m.servidor, m.carga, m.consolidacao,
-                    m.programa, m.programa / m.servidor);
+                    m.programa, m.programa / m.servidor, m.deNovo);
     }
     std::printf("linhas, soma de QDETOTAL, QDEPORUNID e QDEUNIDFARMAC, fornecedores, unidades:\n"
                 "  servidor  %s\n  programa  %s\n",

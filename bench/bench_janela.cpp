@@ -118,9 +118,16 @@ int main(int argc, char** argv)
         }
         tempos.push_back(std::chrono::duration<double>(*observador.pintado - t0).count());
     }
+    std::string sequencia;
+    for (const double t : tempos) {
+        char texto[16];
+        std::snprintf(texto, sizeof texto, " %.2f", t);
+        sequencia += texto;
+    }
     std::sort(tempos.begin(), tempos.end());
     std::printf("janela, %d pedidos: do clique em \"Montar Relatório\" ao diálogo \"Output "
-                "Options\": mediana %.2f s (mín. %.2f s, máx. %.2f s)\n",
-                pedidos, tempos[tempos.size() / 2], tempos.front(), tempos.back());
+                "Options\": mediana %.2f s (mín. %.2f s, máx. %.2f s; na ordem:%s)\n",
+                pedidos, tempos[tempos.size() / 2], tempos.front(), tempos.back(),
+                sequencia.c_str());
     return plataforma.erros.empty() ? 0 : 1;
 }
