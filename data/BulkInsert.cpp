@@ -67,38 +67,16 @@ std::string nomeParametro(std::size_t i)
     return "p_" + s;
 }
 
-// How many characters a text parameter of `f` holds: its bytes, less for
-// the character sets of several bytes a character.
-unsigned caracteres(const FieldInfo& f)
-{
-    switch (f.charSet) {
-    case 3: // UNICODE_FSS
-        return f.length / 3;
-    case 4: // UTF8
-        return f.length / 4;
-    default:
-        return f.length;
-    }
-}
-
 } // namespace
 
 BulkInsert::BulkInsert(Transaction& transaction, std::string table,
-                       std::vector<std::string> columns, Constantes constants, Copias copies,
-                       Origem origem)
+                       std::vector<std::string> columns, Constantes constants, Origem origem)
     : m_transaction(transaction)
     , m_table(std::move(table))
     , m_columns(std::move(columns))
     , m_constants(std::move(constants))
-    , m_copies(std::move(copies))
     , m_origem(std::move(origem))
 {
-    for (const auto& [destino, origemDaCopia] : m_copies) {
-        if (std::find(m_columns.begin(), m_columns.end(), origemDaCopia) == m_columns.end()) {
-            throw DatabaseError("Coluna " + destino + " copia " + origemDaCopia +
-                                ", que não está entre as colunas gravadas.");
-        }
-    }
     // The types of the columns come from the server: a plain insert of every
     // column is prepared, never run.
     std::string marcas;
@@ -142,21 +120,20 @@ BulkInsert::BulkInsert(Transaction& transaction, std::string table,
         for (std::size_t i = 0; i < m_origem.colunas.size(); ++i) {
             const FieldInfo& f = tipos[m_columns.size() + m_constants.size() + i];
             const std::string& e = m_origem.colunas[i].second;
-            lista += (i ? "," : "") + ((f.type == SQL_VARYING || f.type == SQL_TEXT)
-                                           ? "substring((" + e + ") from 1 for " +
-                                                 std::to_string(caracteres(f)) + ")"
-                                           : e);
+            lista += (i ? "," : "") +
+                     ((f.type == SQL_VARYING || f.type == SQL_TEXT)
+                          ? "substring((" + e + ") from 1 for " + std::to_string(f.length) + ")"
+                          : e);
             m_origemVariables += "declare o" + std::to_string(i) + " " + declaracao(f) + ";";
             m_origemRefs += ",:o" + std::to_string(i);
         }
-        m_origemSelect = "select " + lista + " from " + m_origem.tabela + " o";
+        // `achou` tells a found row from one whose columns are all NULL.
+        m_origemSelect = "select 1," + lista + " from " + m_origem.tabela + " o";
+        m_origemVariables += "declare achou integer;declare sem integer=0;";
     }
 
     for (const auto& c : m_columns) {
         m_names += (m_names.empty() ? "" : ",") + c;
-    }
-    for (const auto& copia : m_copies) {
-        m_names += "," + copia.first;
     }
     for (std::size_t c = 0; c < m_constants.size(); ++c) {
         m_names += "," + m_constants[c].first;
@@ -203,10 +180,6 @@ std::pair<std::string, std::string> BulkInsert::rowText(std::size_t first) const
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         valores += (c ? ",:" : ":") + nomes[c];
     }
-    for (const auto& copia : m_copies) {
-        const auto origem = std::find(m_columns.begin(), m_columns.end(), copia.second);
-        valores += ",:" + nomes[static_cast<std::size_t>(origem - m_columns.begin())];
-    }
     std::string comandos;
     if (!m_origem.tabela.empty()) {
         // The source row is read when the key changes; until then its
@@ -221,14 +194,14 @@ std::pair<std::string, std::string> BulkInsert::rowText(std::size_t first) const
             guardar += ok + "=" + chave + ";";
             onde += (k ? " and o." : "o.") + m_origem.chave[k] + "=" + chave;
         }
-        std::string limpar;
-        std::string em;
+        std::string limpar = "achou=null;";
+        std::string em = "achou";
         for (std::size_t i = 0; i < m_origem.colunas.size(); ++i) {
             limpar += "o" + std::to_string(i) + "=null;";
-            em += (i ? ",o" : "o") + std::to_string(i);
+            em += ",o" + std::to_string(i);
         }
         comandos += "if(" + mudou + ")then begin " + guardar + limpar + m_origemSelect + " where " +
-                    onde + " into " + em + ";end ";
+                    onde + " into " + em + ";end if(achou is null)then sem=sem+1;";
     }
     comandos += "insert into " + m_table + "(" + m_names + ")values(" + valores + m_constantRefs +
                 m_origemRefs + ");";
@@ -254,6 +227,13 @@ std::unique_ptr<Statement> BulkInsert::prepareBlock(std::size_t rows)
     sql += m_origemVariables;
     sql += "begin ";
     sql += corpo;
+    if (!m_origem.tabela.empty()) {
+        // The rows without a source row, for rowsWithoutSource(), kept in the
+        // transaction's context.
+        sql += "if(sem>0)then sem=rdb$set_context('USER_TRANSACTION','" + contextoSemOrigem() +
+               "',coalesce(cast(rdb$get_context('USER_TRANSACTION','" + contextoSemOrigem() +
+               "') as integer),0)+sem);";
+    }
     sql += " end";
     auto s = std::make_unique<Statement>(m_transaction, sql);
     s->setCutText(true);
@@ -263,8 +243,8 @@ std::unique_ptr<Statement> BulkInsert::prepareBlock(std::size_t rows)
 void BulkInsert::add(std::vector<Value> row)
 {
     if (row.size() != valuesPerRow()) {
-        throw DatabaseError("Linha com " + std::to_string(row.size()) + " valores para " +
-                            std::to_string(valuesPerRow()) + " colunas de " + m_table + ".");
+        throw DatabaseError("Linha com " + std::to_string(row.size()) + " valores para " + m_table +
+                            ", que espera " + std::to_string(valuesPerRow()) + ".");
     }
     for (auto& v : row) {
         m_pending.push_back(std::move(v));
@@ -356,6 +336,20 @@ void BulkInsert::work()
         m_busy = false;
         m_cv.notify_all();
     }
+}
+
+std::string BulkInsert::contextoSemOrigem() const
+{
+    return "zandoval.semOrigem." + m_table;
+}
+
+std::int64_t BulkInsert::rowsWithoutSource()
+{
+    waitIdle();
+    const RowSet r = m_transaction.query("select cast(rdb$get_context('USER_TRANSACTION', ?) as "
+                                         "integer) from rdb$database",
+                                         {contextoSemOrigem()});
+    return r.rows[0][0].isNull() ? 0 : r.rows[0][0].asInt();
 }
 
 void BulkInsert::flush()

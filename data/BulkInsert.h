@@ -36,14 +36,13 @@ class BulkInsert
 {
 public:
     using Constantes = std::vector<std::pair<std::string, Value>>;
-    // Columns that take, in every row, the value of another column of the row.
-    using Copias = std::vector<std::pair<std::string, std::string>>;
     // Columns that the server fills from the row of `tabela` (alias `o`) whose
     // key columns equal the key values that end each row given to add(); the
     // key must name at most one row. Each column takes an expression over that
     // row ("o.MEDICO", "upper(o.UFCONSELHO)"); a text is cut to the column's
-    // width. When no row has the key, those columns are left NULL and the row is
-    // still written. Consecutive rows with the same key read that row once.
+    // width. When no row has the key, those columns are left NULL, the row is
+    // still written and rowsWithoutSource() counts it. Consecutive rows with
+    // the same key read that row once.
     struct Origem
     {
         std::string tabela;
@@ -52,7 +51,7 @@ public:
     };
 
     BulkInsert(Transaction& transaction, std::string table, std::vector<std::string> columns,
-               Constantes constants = {}, Copias copies = {}, Origem origem = {});
+               Constantes constants = {}, Origem origem = {});
     ~BulkInsert();
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
@@ -66,12 +65,15 @@ public:
 
     std::size_t rowsPerBlock() const { return m_rowsPerBlock; }
     std::uint64_t rowsWritten() const { return m_written; }
+    // Rows written so far whose key found no source row (after flush()).
+    std::int64_t rowsWithoutSource();
 
 private:
     std::unique_ptr<Statement> prepareBlock(std::size_t rows);
     // One row's parameter declarations and statements, its parameters
     // numbered from `first`.
     std::pair<std::string, std::string> rowText(std::size_t first) const;
+    std::string contextoSemOrigem() const;
     std::size_t valuesPerRow() const { return m_columns.size() + m_origem.chave.size(); }
     void send(std::vector<Value> block);
     void sendEncoded(std::unique_ptr<Statement> own, Statement* statement, std::vector<Value> block,
@@ -83,7 +85,6 @@ private:
     std::string m_table;
     std::vector<std::string> m_columns;
     Constantes m_constants;
-    Copias m_copies;
     Origem m_origem;
     std::vector<std::string> m_types; // of the columns, then of the key
     std::string m_names;              // the insert's column list

@@ -11,6 +11,8 @@
 #include "Statement.h"
 #include "Transaction.h"
 
+#include <ibase.h>
+
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -290,7 +292,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             escrita.query("Select Max(CODIGOVENDA) as MaiorCodVenda from RP_VENDAMP")
                 .at(0, "MAIORCODVENDA")
                 .asInt();
-        resumo.primeiroCodigo = codigo + 1;
+        resumo.codigos.primeiro = codigo + 1;
         noPasso("apagando RP_VENDAMP", [&] {
             escrita.execute("Delete from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and "
                             "ESTLOCAL = cast(? as varchar(2))",
@@ -304,7 +306,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         Fornecedores fornecedores(leitura);
         BulkInsert detalhe(
             escrita, "RP_VENDAMP", kColunasDetalhe,
-            {{"CNPJ", loja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", textoPeriodo}}, {},
+            {{"CNPJ", loja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", textoPeriodo}},
             colunasDoPedido());
 
         Statement ingredientes(leitura, kIngredientes);
@@ -354,13 +356,21 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             noPasso("gravando RP_VENDAMP", [&] { detalhe.add(std::move(linha)); });
         }
         noPasso("gravando RP_VENDAMP", [&] { detalhe.flush(); });
+        // An order deleted or renumbered on another workstation between the
+        // reading of its ingredients and the writing of its rows: the load
+        // starts again, as after any other conflict.
+        if (detalhe.rowsWithoutSource() > 0) {
+            throw DatabaseError("Pedidos do período foram alterados em outra estação durante a "
+                                "carga. Nada foi gravado; monte o relatório de novo.",
+                                {isc_update_conflict});
+        }
         acompanhamento.ocultarTermometro();
         acompanhamento.mostrarSalvando(true);
         acompanhamento.processarEventos();
         noPasso("gravando RP_VENDAMP", [&] { escrita.commit(); });
         leitura.commit();
         resumo.linhas = detalhe.rowsWritten();
-        resumo.ultimoCodigo = codigo;
+        resumo.codigos.ultimo = codigo;
     });
     acompanhamento.mostrarSalvando(false);
     acompanhamento.processarEventos();

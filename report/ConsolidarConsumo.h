@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CarregarConsumo.h"
 #include "Value.h"
 
 #include <optional>
@@ -23,13 +24,6 @@ struct TotalConsumo
     std::string nomeInsumo;
     std::optional<std::string> unidade;
     Decimal qdeTotal{0, -6};
-};
-
-// The CODIGOVENDA of a load's rows, first to last.
-struct FaixaCodigos
-{
-    std::int64_t primeiro = 0;
-    std::int64_t ultimo = -1;
 };
 
 // Replaces the whole of RP_CONSMP with one total per material of the detail

@@ -293,34 +293,45 @@ TEST_F(Banco, BulkInsertFillsColumnsFromAnotherTablesRow)
                   "insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, FONE, CONSELHOPROFISSIONAL) values "
                   "('01', 7, 'José', ?, 'crm-ção')",
                   {std::string(30, '9')});
+    executeDirect(*m_c, "insert into PEDIDOS (ESTACAO, NPEDIDO, NOME) values ('02', 7, 'Ana')");
     Transaction t(*m_c);
-    BulkInsert b(t, "RP_VENDAMP", {"CODIGOVENDA"}, {{"CNPJ", "11222333000181"}}, {},
+    BulkInsert b(t, "RP_VENDAMP", {"CODIGOVENDA"}, {{"CNPJ", "11222333000181"}},
                  {"PEDIDOS",
                   {"ESTACAO", "NPEDIDO"},
                   {{"PEDIDO", "o.ESTACAO || '.' || o.NPEDIDO"},
                    {"NOMECOMPRADOR", "o.NOME"},
                    {"FONEDOPACIENTE", "o.FONE"},
                    {"CONSELHOPROFISSIONAL", "upper(o.CONSELHOPROFISSIONAL)"}}});
-    const int n = static_cast<int>(b.rowsPerBlock()) + 3; // a full block and a remainder
+    // Keys that change in either column, one with no row (01.8, twice in a
+    // row), back to an earlier one, across a full block and a remainder.
+    const std::pair<const char*, int> chaves[] = {{"01", 7}, {"01", 8}, {"01", 8},
+                                                  {"02", 7}, {"02", 7}, {"01", 7}};
+    const int n = static_cast<int>(b.rowsPerBlock()) + 3;
+    std::vector<std::string> esperado;
     for (int i = 1; i <= n; ++i) {
-        b.add({i, "01", i == 2 ? 8 : 7}); // order 8 does not exist
+        const auto& [estacao, numero] = chaves[static_cast<std::size_t>(i - 1) % std::size(chaves)];
+        b.add({i, estacao, numero});
+        esperado.push_back(numero == 8 ? "" : std::string(estacao) + "." + std::to_string(numero));
     }
     b.flush();
+    const std::int64_t semPedido = (n + 4) / 6 + (n + 3) / 6; // the second and third of six
+    EXPECT_EQ(b.rowsWithoutSource(), semPedido);
     t.commit();
     const RowSet r = queryDirect(*m_c, "select CODIGOVENDA, CNPJ, PEDIDO, NOMECOMPRADOR, "
                                        "FONEDOPACIENTE, CONSELHOPROFISSIONAL from RP_VENDAMP "
                                        "order by CODIGOVENDA");
     ASSERT_EQ(r.rows.size(), static_cast<std::size_t>(n));
+    std::vector<std::string> pedidos;
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+        pedidos.push_back(r.at(i, "PEDIDO").asString());
+        EXPECT_EQ(r.at(i, "NOMECOMPRADOR").isNull(), pedidos.back().empty()) << i;
+    }
+    EXPECT_EQ(pedidos, esperado);
     EXPECT_EQ(r.at(0, "CNPJ").asString(), "11222333000181");
-    EXPECT_EQ(r.at(0, "PEDIDO").asString(), "01.7");
     EXPECT_EQ(r.at(0, "NOMECOMPRADOR").asString(), "José");
+    EXPECT_EQ(r.at(3, "NOMECOMPRADOR").asString(), "Ana");
     EXPECT_EQ(r.at(0, "FONEDOPACIENTE").asString(), std::string(25, '9')); // cut to the column
     EXPECT_EQ(r.at(0, "CONSELHOPROFISSIONAL").asString(), "CRM-çãO");      // a to z only
-    // A key with no row still writes its row, without those columns.
-    EXPECT_EQ(r.at(1, "CODIGOVENDA").asInt(), 2);
-    EXPECT_TRUE(r.at(1, "PEDIDO").isNull());
-    EXPECT_TRUE(r.at(1, "NOMECOMPRADOR").isNull());
-    EXPECT_EQ(r.at(static_cast<std::size_t>(n - 1), "PEDIDO").asString(), "01.7");
 }
 
 TEST_F(Banco, ABulkInsertThatFailsLeavesNothingOnceRolledBack)

@@ -228,8 +228,8 @@ TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
 
     const ResumoCarga r = carregar();
     EXPECT_EQ(r.linhas, 6u);
-    EXPECT_EQ(r.primeiroCodigo, 901);
-    EXPECT_EQ(r.ultimoCodigo, 906);
+    EXPECT_EQ(r.codigos.primeiro, 901);
+    EXPECT_EQ(r.codigos.ultimo, 906);
     const RowSet d = detalhe("CNPJ = '11222333000181' and ESTLOCAL = '01'");
     std::vector<std::string> pedidos, formulas, codigos;
     for (std::size_t i = 0; i < d.rows.size(); ++i) {
@@ -400,6 +400,7 @@ TEST_F(Carga, ConsolidationOneTotalPerMaterial)
         {ParamRelatorio::kTodasAsMaterias,
          {"1 A ml 0.000001", "2 B g 2.25", "3 C g 0"},
          FaixaCodigos{2, 4}},
+        {ParamRelatorio::kTodasAsMaterias, {}, FaixaCodigos{5, 4}}, // a load that wrote nothing
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.materia);
@@ -473,7 +474,7 @@ TEST_F(Carga, SeveralWorkstationsLoadAndConsolidateAtOnce)
             try {
                 for (int vez = 0; vez < 6; ++vez) {
                     const ResumoCarga r = CarregarConsumo(c, d.suite, d2.reporting, m);
-                    const auto totais = ConsolidarConsumo(c, d2.reporting, m);
+                    const auto totais = ConsolidarConsumo(c, d2.reporting, m, r.codigos);
                     const std::lock_guard g(trava);
                     if (r.linhas != 240) {
                         erros.push_back("linhas " + std::to_string(r.linhas));
@@ -612,7 +613,7 @@ TEST_F(Carga, AStoreTypedPunctuatedFindsItsRowsAgain)
         EXPECT_EQ(detalhe().rows.size(), 3u);
 
         std::vector<std::string> lidos;
-        for (const auto& t : ConsolidarConsumo(pedido, dm2.reporting, msgs)) {
+        for (const auto& t : ConsolidarConsumo(pedido, dm2.reporting, msgs, r.codigos)) {
             lidos.push_back(t.nomeInsumo + " " + t.qdeTotal.toString());
             EXPECT_EQ(t.cnpj, gravada);
         }
