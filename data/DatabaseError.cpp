@@ -42,6 +42,11 @@ bool DatabaseError::isUniqueViolation() const
     return hasCode(kUniqueViolation) || hasCode(kNoDup);
 }
 
+DatabaseError DatabaseError::conflito(const std::string& message)
+{
+    return DatabaseError(message, {kUpdateConflict});
+}
+
 bool DatabaseError::isConflict() const
 {
     return isUniqueViolation() || hasCode(kDeadlock) || hasCode(kLockConflict) ||

@@ -17,6 +17,10 @@ public:
     explicit DatabaseError(const std::string& message, std::vector<std::intptr_t> codes = {},
                            std::string sqlState = {});
 
+    // A conflict the program itself finds (data changed by another
+    // workstation under it): isConflict() holds, as for the server's own.
+    static DatabaseError conflito(const std::string& message);
+
     // The same error, in the step it happened in ("gravando RP_VENDAMP").
     DatabaseError noPasso(const std::string& passo) const;
 

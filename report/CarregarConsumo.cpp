@@ -11,8 +11,6 @@
 #include "Statement.h"
 #include "Transaction.h"
 
-#include <ibase.h>
-
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -360,9 +358,9 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         // reading of its ingredients and the writing of its rows: the load
         // starts again, as after any other conflict.
         if (detalhe.rowsWithoutSource() > 0) {
-            throw DatabaseError("Pedidos do período foram alterados em outra estação durante a "
-                                "carga. Nada foi gravado; monte o relatório de novo.",
-                                {isc_update_conflict});
+            throw DatabaseError::conflito("Pedidos do período foram alterados em outra estação "
+                                          "durante a carga. Nada foi gravado; monte o relatório "
+                                          "de novo.");
         }
         acompanhamento.ocultarTermometro();
         acompanhamento.mostrarSalvando(true);
