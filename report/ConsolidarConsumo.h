@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CarregarConsumo.h"
+#include "GruposDetalhe.h"
 #include "Value.h"
 
 #include <optional>
@@ -37,12 +37,11 @@ struct TotalConsumo
 // workstation consolidates at the same time (consolidations take turns). On an
 // error nothing changes.
 //
-// Right after a load, `faixa` gives the codes that load wrote, which are then
-// the store's and station's whole detail: the rows are found through the key
-// instead of by reading the table through, past the earlier loads' deleted rows
-// that the server has yet to clean up.
+// Right after a load, `daCarga` gives the groups that load summed as it wrote
+// the rows, which are then the store's and station's whole detail: the detail
+// is not read back.
 std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& pedido, Connection& reporting,
                                             Acompanhamento& acompanhamento,
-                                            std::optional<FaixaCodigos> faixa = {});
+                                            const std::vector<GrupoDetalhe>* daCarga = nullptr);
 
 } // namespace zandoval
