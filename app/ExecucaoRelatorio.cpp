@@ -40,7 +40,7 @@ ResultadoRelatorio executarRelatorio(const ParamRelatorio& pedido, DM& dm, DM2& 
     if (!r.concluido()) {
         return r;
     }
-    r.totais = ConsolidarConsumo(r.pedido, dm2.reporting, acompanhamento, &r.carga.grupos);
+    r.totais = ConsolidarConsumo(r.pedido, dm2.reporting, acompanhamento, r.carga.codigos);
     const FontesListagem fontes = fontesDoPedido(r.pedido);
     r.emissao = fontes.hoje;
     r.gerarPaginas = [layout = r.pedido.layout, totais = r.totais,

@@ -177,7 +177,7 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
         const ResumoCarga r = CarregarConsumo(pedido, dm.suite, dm2.reporting, silencioso);
         const double tCarga = segundos(t0);
         const auto t1 = Relogio::now();
-        ConsolidarConsumo(pedido, dm2.reporting, silencioso, &r.grupos);
+        ConsolidarConsumo(pedido, dm2.reporting, silencioso, r.codigos);
         consolidacao.push_back(segundos(t1));
         carga.push_back(tCarga);
         programa.push_back(segundos(t0));
@@ -189,7 +189,7 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
     Silencioso silencioso;
     const auto t0 = Relogio::now();
     const ResumoCarga r = CarregarConsumo(pedido, dm.suite, dm2.reporting, silencioso);
-    ConsolidarConsumo(pedido, dm2.reporting, silencioso, &r.grupos);
+    ConsolidarConsumo(pedido, dm2.reporting, silencioso, r.codigos);
     m.deNovo = segundos(t0);
     m.servidor = mediana(servidor);
     m.programa = mediana(programa);

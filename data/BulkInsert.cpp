@@ -100,7 +100,6 @@ BulkInsert::BulkInsert(Transaction& transaction, std::string table,
     std::size_t mensagem = 0;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         m_types.push_back(declaracao(tipos[i]));
-        m_widths.push_back(tipos[i].length);
         mensagem += tipos[i].length + 4;
     }
     for (std::size_t i = 0; i < m_constants.size(); ++i) {
@@ -337,16 +336,6 @@ void BulkInsert::work()
         m_busy = false;
         m_cv.notify_all();
     }
-}
-
-std::size_t BulkInsert::textWidth(const std::string& column) const
-{
-    const auto it = std::find(m_columns.begin(), m_columns.end(), column);
-    if (it == m_columns.end()) {
-        throw DatabaseError("Coluna " + column + " não está entre as colunas gravadas em " +
-                            m_table + ".");
-    }
-    return m_widths[static_cast<std::size_t>(it - m_columns.begin())];
 }
 
 std::string BulkInsert::contextoSemOrigem() const

@@ -65,8 +65,6 @@ public:
 
     std::size_t rowsPerBlock() const { return m_rowsPerBlock; }
     std::uint64_t rowsWritten() const { return m_written; }
-    // The width in bytes of a text column among `columns`, to which its texts are cut.
-    std::size_t textWidth(const std::string& column) const;
     // Rows written so far whose key found no source row (after flush()).
     std::int64_t rowsWithoutSource();
 
@@ -89,7 +87,6 @@ private:
     Constantes m_constants;
     Origem m_origem;
     std::vector<std::string> m_types; // of the columns, then of the key
-    std::vector<unsigned> m_widths;   // of the columns
     std::string m_names;              // the insert's column list
     std::string m_constantRefs;       // ",:k0,:k1…"
     std::string m_origemVariables;    // the block's variables for the source row and its key

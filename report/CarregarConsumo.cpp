@@ -290,6 +290,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             escrita.query("Select Max(CODIGOVENDA) as MaiorCodVenda from RP_VENDAMP")
                 .at(0, "MAIORCODVENDA")
                 .asInt();
+        resumo.codigos.primeiro = codigo + 1;
         noPasso("apagando RP_VENDAMP", [&] {
             escrita.execute("Delete from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and "
                             "ESTLOCAL = cast(? as varchar(2))",
@@ -305,8 +306,6 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             escrita, "RP_VENDAMP", kColunasDetalhe,
             {{"CNPJ", loja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", textoPeriodo}},
             colunasDoPedido());
-        SomaDetalhe soma(detalhe.textWidth("NOMEINSUMO"), detalhe.textWidth("CODIGOINSUMO"));
-        const Value periodo(textoPeriodo);
 
         Statement ingredientes(leitura, kIngredientes);
         ingredientes.open(leitura, filtro);
@@ -353,8 +352,6 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
                                         l[cEstacao],
                                         l[cNpedido]};
             noPasso("gravando RP_VENDAMP", [&] { detalhe.add(std::move(linha)); });
-            soma.somar(l[cComponente].asString(), periodo, l[cCodigo], opcional(c.unidadeMedida),
-                       c.qdeTotal);
         }
         noPasso("gravando RP_VENDAMP", [&] { detalhe.flush(); });
         // An order deleted or renumbered on another workstation between the
@@ -371,7 +368,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         noPasso("gravando RP_VENDAMP", [&] { escrita.commit(); });
         leitura.commit();
         resumo.linhas = detalhe.rowsWritten();
-        resumo.grupos = soma.grupos();
+        resumo.codigos.ultimo = codigo;
     });
     acompanhamento.mostrarSalvando(false);
     acompanhamento.processarEventos();

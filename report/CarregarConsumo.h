@@ -1,6 +1,5 @@
 #pragma once
 
-#include "GruposDetalhe.h"
 #include "Value.h"
 
 #include <cstdint>
@@ -34,15 +33,22 @@ public:
 bool cabeNumeric15_6(const Decimal& d);
 inline constexpr const char* kMaiorNumeric15_6Texto = "999999999.999999";
 
+// The CODIGOVENDA of a load's rows, first to last; none when ultimo < primeiro.
+struct FaixaCodigos
+{
+    std::int64_t primeiro = 0;
+    std::int64_t ultimo = -1;
+};
+
 struct ResumoCarga
 {
     ResultadoCarga resultado = ResultadoCarga::Concluida;
     int pedidos = 0;          // orders of the type and period
     std::uint64_t linhas = 0; // detail rows written
     int tentativas = 0;       // 1, or more when another workstation got in the way
-    // The rows written, summed per material as the consolidation sums them:
-    // the store's and station's whole detail once the load commits.
-    std::vector<GrupoDetalhe> grupos;
+    // The codes of the rows written: the store's and station's whole detail
+    // once the load commits.
+    FaixaCodigos codigos;
 };
 
 // Turns the orders of the request's order type and period into detail rows

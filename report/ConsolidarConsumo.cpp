@@ -14,30 +14,26 @@ namespace {
 // One row per material of the store's and station's detail: the sum of its
 // quantities and its first detail row (the first one written). A material is
 // its name exactly as stored, trailing blanks included.
-constexpr const char* kGrupos =
-    "select d.NOMEINSUMO, d.PERIODO, d.CODIGOINSUMO, d.UNIDADEDEMEDIDA, g.TOTAL, g.LINHAS "
-    "from (select min(CODIGOVENDA) as PRIMEIRO, sum(QDETOTAL) as TOTAL, count(*) as LINHAS "
-    "      from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and ESTLOCAL = cast(? as "
-    "varchar(2)) "
-    "      group by coalesce(NOMEINSUMO, ''), octet_length(coalesce(NOMEINSUMO, ''))) g "
-    "join RP_VENDAMP d on d.CODIGOVENDA = g.PRIMEIRO "
-    "order by coalesce(d.NOMEINSUMO, ''), octet_length(coalesce(d.NOMEINSUMO, ''))";
-
-std::vector<GrupoDetalhe> lerGrupos(Transaction& t, const std::string& loja,
-                                    const std::string& estacao)
+std::string consultaGrupos(bool faixa)
 {
-    std::vector<GrupoDetalhe> grupos;
-    for (const auto& g : t.query(kGrupos, {loja, estacao}).rows) {
-        grupos.push_back({g[0].asString(), g[1], g[2], g[3], g[4].asDecimal(-6), g[5].asInt()});
-    }
-    return grupos;
+    return std::string(
+               "select d.NOMEINSUMO, d.PERIODO, d.CODIGOINSUMO, d.UNIDADEDEMEDIDA, g.TOTAL, "
+               "g.LINHAS "
+               "from (select min(CODIGOVENDA) as PRIMEIRO, sum(QDETOTAL) as TOTAL, count(*) as "
+               "LINHAS "
+               "      from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and ESTLOCAL = cast(? as "
+               "varchar(2)) ") +
+           (faixa ? "and CODIGOVENDA between ? and ? " : "") +
+           "      group by coalesce(NOMEINSUMO, ''), octet_length(coalesce(NOMEINSUMO, ''))) g "
+           "join RP_VENDAMP d on d.CODIGOVENDA = g.PRIMEIRO "
+           "order by coalesce(d.NOMEINSUMO, ''), octet_length(coalesce(d.NOMEINSUMO, ''))";
 }
 
 } // namespace
 
 std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection& reporting,
                                             Acompanhamento& acompanhamento,
-                                            const std::vector<GrupoDetalhe>* daCarga)
+                                            std::optional<FaixaCodigos> faixa)
 {
     acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", 0);
     acompanhamento.processarEventos();
@@ -54,12 +50,14 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
         // One consolidation at a time: the table is emptied and numbered anew.
         Transaction t(reporting, {"RP_CONSMP"});
         noPasso("apagando RP_CONSMP", [&] { t.execute("Delete from RP_ConsMP"); });
-        const std::vector<GrupoDetalhe> lidos =
-            daCarga ? std::vector<GrupoDetalhe>{} : lerGrupos(t, loja, p.EstacaoLocal);
-        const std::vector<GrupoDetalhe>& grupos = daCarga ? *daCarga : lidos;
+        std::vector<Value> filtro = {loja, p.EstacaoLocal};
+        if (faixa) {
+            filtro.insert(filtro.end(), {faixa->primeiro, faixa->ultimo});
+        }
+        const RowSet grupos = t.query(consultaGrupos(faixa.has_value()), filtro);
         int detalhe = 0;
-        for (const auto& g : grupos) {
-            detalhe += static_cast<int>(g.linhas);
+        for (const auto& g : grupos.rows) {
+            detalhe += static_cast<int>(g[5].asInt());
         }
         acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", detalhe);
 
@@ -68,35 +66,35 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
                             "NOMEINSUMO", "UNIDADEDEMEDIDA", "QDETOTAL"});
         std::int64_t codigo = 0;
         int progresso = 0;
-        for (const auto& g : grupos) {
-            if (!p.incluiMateria(g.nome)) {
+        for (const auto& g : grupos.rows) {
+            const std::string detalheNome = g[0].asString();
+            if (!p.incluiMateria(detalheNome)) {
                 acompanhamento.processarEventos();
                 continue;
             }
-            const std::string nome = ParamRelatorio::nomeNosTotais(g.nome);
+            const std::string nome = ParamRelatorio::nomeNosTotais(detalheNome);
             // Each detail row fits its column; their sum may not.
-            const Decimal& total = g.total;
+            const Decimal total = g[4].asDecimal(-6);
             if (!cabeNumeric15_6(total)) {
                 throw ValorForaDaColuna(
                     "O consumo total da matéria prima \"" + nome + "\" (" + total.toString() +
                     ") passa do maior valor que o relatório grava (" + kMaiorNumeric15_6Texto +
                     "). A consolidação foi interrompida e nada foi gravado.");
             }
-            progresso += static_cast<int>(g.linhas);
+            progresso += static_cast<int>(g[5].asInt());
             acompanhamento.progresso(progresso, nome);
             noPasso("gravando RP_CONSMP", [&] {
-                escrita.add({++codigo, loja, p.EstacaoLocal, g.periodo, g.codigoInsumo, nome,
-                             g.unidade, total});
+                escrita.add({++codigo, loja, p.EstacaoLocal, g[1], g[2], nome, g[3], total});
             });
             acompanhamento.processarEventos();
         }
         noPasso("gravando RP_CONSMP", [&] { escrita.flush(); });
 
         // The totals as the table holds them now, read inside the same transaction.
-        const RowSet gravados =
+        const RowSet lidos =
             t.query("select CODIGOCONSMP, CNPJ, ESTLOCAL, PERIODO, CODIGOINSUMO, NOMEINSUMO, "
                     "UNIDADEDEMEDIDA, QDETOTAL from RP_CONSMP order by CODIGOCONSMP");
-        for (const auto& r : gravados.rows) {
+        for (const auto& r : lidos.rows) {
             TotalConsumo total;
             total.codigo = r[0].asInt();
             total.cnpj = r[1].asString();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GruposDetalhe.h"
+#include "CarregarConsumo.h"
 #include "Value.h"
 
 #include <optional>
@@ -37,11 +37,12 @@ struct TotalConsumo
 // workstation consolidates at the same time (consolidations take turns). On an
 // error nothing changes.
 //
-// Right after a load, `daCarga` gives the groups that load summed as it wrote
-// the rows, which are then the store's and station's whole detail: the detail
-// is not read back.
+// Right after a load, `faixa` gives the codes that load wrote, which are then
+// the store's and station's whole detail: the rows are found through the key
+// instead of by reading the table through, past the earlier loads' deleted rows
+// that the server has yet to clean up.
 std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& pedido, Connection& reporting,
                                             Acompanhamento& acompanhamento,
-                                            const std::vector<GrupoDetalhe>* daCarga = nullptr);
+                                            std::optional<FaixaCodigos> faixa = {});
 
 } // namespace zandoval

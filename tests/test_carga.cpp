@@ -228,6 +228,8 @@ TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
 
     const ResumoCarga r = carregar();
     EXPECT_EQ(r.linhas, 6u);
+    EXPECT_EQ(r.codigos.primeiro, 901);
+    EXPECT_EQ(r.codigos.ultimo, 906);
     const RowSet d = detalhe("CNPJ = '11222333000181' and ESTLOCAL = '01'");
     std::vector<std::string> pedidos, formulas, codigos;
     for (std::size_t i = 0; i < d.rows.size(); ++i) {
@@ -388,16 +390,22 @@ TEST_F(Carga, ConsolidationOneTotalPerMaterial)
     {
         std::string materia;
         std::vector<std::string> esperado; // code name unit total
+        std::optional<FaixaCodigos> faixa = {};
     };
     const Caso casos[] = {
         {ParamRelatorio::kTodasAsMaterias, {"1 A ml 0.000003", "2 B g 3.75", "3 C g 0"}},
         {"B", {"1 B g 3.75"}},
         {"Nenhuma", {}},
+        // Right after a load: its codes, both ends included.
+        {ParamRelatorio::kTodasAsMaterias,
+         {"1 A ml 0.000001", "2 B g 2.25", "3 C g 0"},
+         FaixaCodigos{2, 4}},
+        {ParamRelatorio::kTodasAsMaterias, {}, FaixaCodigos{5, 4}}, // a load that wrote nothing
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.materia);
         pedido.MateriaPrima = c.materia;
-        const auto totais = ConsolidarConsumo(pedido, dm2.reporting, msgs);
+        const auto totais = ConsolidarConsumo(pedido, dm2.reporting, msgs, c.faixa);
         std::vector<std::string> lidos;
         for (const auto& t : totais) {
             lidos.push_back(std::to_string(t.codigo) + " " + t.nomeInsumo + " " +
@@ -435,46 +443,6 @@ TEST_F(Carga, ConsolidationOneTotalPerMaterial)
     EXPECT_EQ(queryDirect(*m_suite, "select count(*) from RP_CONSMP").rows[0][0].asInt(), 1);
 }
 
-// The totals of a run come from the sums the load makes as it writes; they
-// must be the totals the server sums from the rows written, name by name and
-// in the same order.
-TEST_F(Carga, TheLoadSumsItsRowsAsTheServerDoes)
-{
-    umPedido("01", 1);
-    formula("01", 1, 1);
-    formula("01", 1, 2);
-    formula("01", 1, 3);
-    ingrediente("01", 1, 1, "Zinco");
-    ingrediente("01", 1, 1, "Ácido Fólico"); // after "Z" byte by byte
-    ingrediente("01", 1, 1, "A");
-    ingrediente("01", 1, 2, "A "); // another material: trailing blanks count
-    ingrediente("01", 1, 2, "A\t");
-    ingrediente("01", 1, 2, "Zinco", 2, "ml"); // the unit of the first row stays
-    ingrediente("01", 1, 3, "Zinco", 0.0000004, "g");
-    ingrediente("01", 1, 3, "");
-    sql("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, QDE, UNID, CODIGOCOMP) "
-        "values ('01', 1, 3, 'Código longo', 3, 'g', ?)",
-        {"Ç" + std::string(19, 'C')});
-    umPedido("01", 2);
-    formula("01", 2, 1);
-    ingrediente("01", 2, 1, "Ácido Fólico", 1e9, "mg");
-
-    const ResumoCarga r = carregar();
-    ASSERT_EQ(r.linhas, 10u);
-    const auto texto = [](const std::vector<TotalConsumo>& totais) {
-        std::vector<std::string> v;
-        for (const auto& t : totais) {
-            v.push_back(std::to_string(t.codigo) + "|" + t.nomeInsumo + "|" + t.codigoInsumo + "|" +
-                        t.unidade.value_or("-") + "|" + t.periodo + "|" + t.qdeTotal.toString());
-        }
-        return v;
-    };
-    const auto daCarga = texto(ConsolidarConsumo(pedido, dm2.reporting, msgs, &r.grupos));
-    const auto doServidor = texto(ConsolidarConsumo(pedido, dm2.reporting, msgs));
-    EXPECT_EQ(daCarga.size(), 7u);
-    EXPECT_EQ(daCarga, doServidor);
-}
-
 TEST_F(Carga, SeveralWorkstationsLoadAndConsolidateAtOnce)
 {
     // Every load reads the same orders: 40 orders of 2 formulas of 3 ingredients.
@@ -506,7 +474,7 @@ TEST_F(Carga, SeveralWorkstationsLoadAndConsolidateAtOnce)
             try {
                 for (int vez = 0; vez < 6; ++vez) {
                     const ResumoCarga r = CarregarConsumo(c, d.suite, d2.reporting, m);
-                    const auto totais = ConsolidarConsumo(c, d2.reporting, m, &r.grupos);
+                    const auto totais = ConsolidarConsumo(c, d2.reporting, m, r.codigos);
                     const std::lock_guard g(trava);
                     if (r.linhas != 240) {
                         erros.push_back("linhas " + std::to_string(r.linhas));
@@ -645,7 +613,7 @@ TEST_F(Carga, AStoreTypedPunctuatedFindsItsRowsAgain)
         EXPECT_EQ(detalhe().rows.size(), 3u);
 
         std::vector<std::string> lidos;
-        for (const auto& t : ConsolidarConsumo(pedido, dm2.reporting, msgs, &r.grupos)) {
+        for (const auto& t : ConsolidarConsumo(pedido, dm2.reporting, msgs, r.codigos)) {
             lidos.push_back(t.nomeInsumo + " " + t.qdeTotal.toString());
             EXPECT_EQ(t.cnpj, gravada);
         }
