@@ -127,8 +127,17 @@ BulkInsert::BulkInsert(Transaction& transaction, std::string table,
             m_origemVariables += "declare o" + std::to_string(i) + " " + declaracao(f) + ";";
             m_origemRefs += ",:o" + std::to_string(i);
         }
-        // `achou` tells a found row from one whose columns are all NULL.
-        m_origemSelect = "select 1," + lista + " from " + m_origem.tabela + " o";
+        // `achou` tells a found row from one whose columns are all NULL; the
+        // variables are cleared first, since a select that finds no row
+        // leaves them as they were.
+        std::string limpar = "achou=null;";
+        std::string em = "achou";
+        for (std::size_t i = 0; i < m_origem.colunas.size(); ++i) {
+            limpar += "o" + std::to_string(i) + "=null;";
+            em += ",o" + std::to_string(i);
+        }
+        m_origemSelect = limpar + "select 1," + lista + " from " + m_origem.tabela + " o";
+        m_origemInto = " into " + em + ";";
         m_origemVariables += "declare achou integer;declare sem integer=0;";
     }
 
@@ -194,14 +203,8 @@ std::pair<std::string, std::string> BulkInsert::rowText(std::size_t first) const
             guardar += ok + "=" + chave + ";";
             onde += (k ? " and o." : "o.") + m_origem.chave[k] + "=" + chave;
         }
-        std::string limpar = "achou=null;";
-        std::string em = "achou";
-        for (std::size_t i = 0; i < m_origem.colunas.size(); ++i) {
-            limpar += "o" + std::to_string(i) + "=null;";
-            em += ",o" + std::to_string(i);
-        }
-        comandos += "if(" + mudou + ")then begin " + guardar + limpar + m_origemSelect + " where " +
-                    onde + " into " + em + ";end if(achou is null)then sem=sem+1;";
+        comandos += "if(" + mudou + ")then begin " + guardar + m_origemSelect + " where " + onde +
+                    m_origemInto + "end if(achou is null)then sem=sem+1;";
     }
     comandos += "insert into " + m_table + "(" + m_names + ")values(" + valores + m_constantRefs +
                 m_origemRefs + ");";

@@ -28,10 +28,12 @@ class Transaction;
 // per block. Columns that come from a row of another table of the same
 // database (an order's buyer and prescriber, say) can be filled by the server
 // from that row, found by its key: the rows then carry only the key, which
-// keeps the blocks small. A full block goes to the server from a thread of its own while the
-// caller fills the next one, so the caller must not use the transaction's
-// connection between the first add() and flush(). An error of the server
-// comes out of the next add() or of flush().
+// keeps the blocks small.
+//
+// A full block goes to the server from a thread of its own while the caller
+// fills the next one, so the caller must not use the transaction's connection
+// between the first add() and flush(). An error of the server comes out of the
+// next add() or of flush().
 class BulkInsert
 {
 public:
@@ -90,8 +92,10 @@ private:
     std::string m_names;              // the insert's column list
     std::string m_constantRefs;       // ",:k0,:k1…"
     std::string m_origemVariables;    // the block's variables for the source row and its key
-    std::string m_origemSelect; // "select substring(o.MEDICO from 1 for 40),… from PEDIDOS o"
-    std::string m_origemRefs;   // ",:o0,:o1…"
+    // "achou=null;o0=null;…select 1,substring(o.MEDICO from 1 for 40),… from PEDIDOS o"
+    std::string m_origemSelect;
+    std::string m_origemInto; // " into achou,o0,o1…;"
+    std::string m_origemRefs; // ",:o0,:o1…"
     std::vector<std::string> m_constantTypes;
     std::size_t m_rowsPerBlock = 1;
     std::unique_ptr<Statement> m_block;
