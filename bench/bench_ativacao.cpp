@@ -7,6 +7,7 @@
 #include "ArgumentosSemTela.h"
 #include "BancosDoPrograma.h"
 #include "BulkInsert.h"
+#include "Comum.h"
 #include "Connection.h"
 #include "Contexto.h"
 #include "DM.h"
@@ -31,12 +32,7 @@ using namespace zandoval::teste;
 
 int main(int argc, char** argv)
 {
-    std::string servidor;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--servidor") {
-            servidor = argv[i + 1];
-        }
-    }
+    const std::string servidor = OpcoesBench(argc, argv).texto("--servidor");
     if (servidor.empty()) {
         std::cerr << "uso: bench_ativacao --servidor HOST/PORTA\n";
         return 2;
@@ -60,17 +56,11 @@ int main(int argc, char** argv)
         t.commit();
     }
 
-    PlataformaTeste plataforma("bench_ativacao");
-    plataforma.configurarServidor(servidor);
-    plataforma.usuario = usuario;
-    Contexto contexto;
-    DM dm;
-    DM2 dm2;
-    if (iniciar(dm, dm2, contexto, plataforma).encerrar) {
-        std::cerr << "o início falhou\n";
+    ProgramaIniciado programa("bench_ativacao", servidor, usuario);
+    if (!programa.iniciado) {
         return 1;
     }
-    FormSNGPC janela(contexto, plataforma, dm, dm2);
+    FormSNGPC janela(programa.contexto, programa.plataforma, programa.dm, programa.dm2);
     std::vector<double> tempos;
     for (int i = 0; i < 7; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -86,5 +76,5 @@ int main(int argc, char** argv)
         janela.findChild<QComboBox*>(QStringLiteral("ComboBox4"))->count(),
         static_cast<long long>(queryDirect(c, "select count(*) from INSUMOS").rows[0][0].asInt()),
         tempos[tempos.size() / 2], tempos.back());
-    return plataforma.erros.empty() ? 0 : 1;
+    return programa.plataforma.erros.empty() ? 0 : 1;
 }

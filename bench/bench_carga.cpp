@@ -10,6 +10,7 @@
 // 80,000 orders.
 #include "Acompanhamento.h"
 #include "CarregarConsumo.h"
+#include "Comum.h"
 #include "ConsolidarConsumo.h"
 #include "Contexto.h"
 #include "DM.h"
@@ -227,18 +228,10 @@ long picoMemoriaKb(const std::vector<std::string>& argumentos)
 
 int main(int argc, char** argv)
 {
-    std::string servidor, batch;
-    int repeticoes = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--servidor") {
-            servidor = argv[i + 1];
-        } else if (a == "--batch") {
-            batch = argv[i + 1];
-        } else if (a == "--repeticoes") {
-            repeticoes = std::atoi(argv[i + 1]);
-        }
-    }
+    const OpcoesBench opcoesBench(argc, argv);
+    const std::string servidor = opcoesBench.texto("--servidor");
+    const std::string batch = opcoesBench.texto("--batch");
+    const int repeticoes = opcoesBench.inteiro("--repeticoes", 3);
     if (servidor.empty() || batch.empty()) {
         std::cerr << "uso: bench_carga --servidor HOST/PORTA --batch CAMINHO [--repeticoes N]\n";
         return 2;
@@ -247,21 +240,19 @@ int main(int argc, char** argv)
     auto interface =
         ScratchDatabase::at(servidor + ":" + kInterface, ScratchDatabase::Schema::Interface);
 
-    PlataformaTeste plataforma("bench_carga");
-    plataforma.usuario = "farmaceutico";
-    plataforma.configurarServidor(servidor);
+    const std::string usuario = "farmaceutico";
     Connection c(suite->suiteSettings());
     OpcoesAmostra opcoes;
-    opcoes.usuario = plataforma.usuario;
+    opcoes.usuario = usuario;
     gerarAmostra(c, opcoes); // identification needs the workstation rows
 
-    Contexto contexto;
-    DM dm;
-    DM2 dm2;
-    if (iniciar(dm, dm2, contexto, plataforma).encerrar) {
-        std::cerr << "o início falhou\n";
+    ProgramaIniciado programa("bench_carga", servidor, usuario);
+    if (!programa.iniciado) {
         return 1;
     }
+    const Contexto& contexto = programa.contexto;
+    DM& dm = programa.dm;
+    DM2& dm2 = programa.dm2;
     ParamRelatorio pedido;
     pedido.CNPJLoja = contexto.CNPJLoja;
     pedido.EstacaoLocal = contexto.EstacaoLocal;
@@ -290,15 +281,15 @@ int main(int argc, char** argv)
                 medidas[1].servidor / medidas[0].servidor);
 
     // Peak memory of the whole batch run, at the larger month and at four times it.
-    const std::string ini = (plataforma.pastaExecutavel() / "QUINDALE.INI").string();
+    const std::string ini = (programa.plataforma.pastaExecutavel() / "QUINDALE.INI").string();
     for (const int pedidos : {20000, 80000}) {
         if (pedidos != opcoes.pedidos) {
             opcoes.pedidos = pedidos;
             gerarAmostra(c, opcoes);
         }
         const auto t0 = Relogio::now();
-        const long kb = picoMemoriaKb({batch, "--ini", ini, "--usuario", plataforma.usuario, "--de",
-                                       "01/03/08", "--ate", "31/03/08"});
+        const long kb = picoMemoriaKb(
+            {batch, "--ini", ini, "--usuario", usuario, "--de", "01/03/08", "--ate", "31/03/08"});
         std::printf("zandoval-batch, %d pedidos: %.2f s, pico de memória %.1f MB\n", pedidos,
                     segundos(t0), static_cast<double>(kb) / 1024.0);
     }

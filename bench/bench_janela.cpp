@@ -6,6 +6,7 @@
 #include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
 #include "BancosDoPrograma.h"
+#include "Comum.h"
 #include "Contexto.h"
 #include "DM.h"
 #include "DM2.h"
@@ -57,19 +58,10 @@ protected:
 
 int main(int argc, char** argv)
 {
-    std::string servidor;
-    int pedidos = 5000;
-    int repeticoes = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--servidor") {
-            servidor = argv[i + 1];
-        } else if (a == "--pedidos") {
-            pedidos = std::atoi(argv[i + 1]);
-        } else if (a == "--repeticoes") {
-            repeticoes = std::atoi(argv[i + 1]);
-        }
-    }
+    const OpcoesBench opcoes(argc, argv);
+    const std::string servidor = opcoes.texto("--servidor");
+    const int pedidos = opcoes.inteiro("--pedidos", 5000);
+    const int repeticoes = opcoes.inteiro("--repeticoes", 5);
     if (servidor.empty()) {
         std::cerr << "uso: bench_janela --servidor HOST/PORTA [--pedidos N] [--repeticoes N]\n";
         return 2;
@@ -79,18 +71,12 @@ int main(int argc, char** argv)
 
     const std::string usuario = OpcoesAmostra{}.usuario;
     const BancosDoPrograma bancos(pedidos, usuario, servidor);
-
-    PlataformaTeste plataforma("bench_janela");
-    plataforma.configurarServidor(servidor);
-    plataforma.usuario = usuario;
-    Contexto contexto;
-    DM dm;
-    DM2 dm2;
-    if (iniciar(dm, dm2, contexto, plataforma).encerrar) {
-        std::cerr << "o início falhou\n";
+    ProgramaIniciado programa("bench_janela", servidor, usuario);
+    if (!programa.iniciado) {
         return 1;
     }
-    FormSNGPC janela(contexto, plataforma, dm, dm2);
+    PlataformaTeste& plataforma = programa.plataforma;
+    FormSNGPC janela(programa.contexto, plataforma, programa.dm, programa.dm2);
     janela.show();
     QApplication::setActiveWindow(&janela);
     for (int i = 0; i < 300 && janela.ativacoes() == 0; ++i) {
