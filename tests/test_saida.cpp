@@ -140,6 +140,18 @@ void paraArquivo(QDialog* d, int formato, const std::string& nome)
     d->findChild<QLineEdit*>(QStringLiteral("arquivo"))->setText(QString::fromStdString(nome));
 }
 
+// Answers the next "Output Options" dialog with a file destination of
+// `formato`, name `caminho`, and OK.
+void responderComArquivo(int formato, const std::string& caminho)
+{
+    QTimer::singleShot(0, [formato, caminho] {
+        QDialog* d = modal();
+        ASSERT_NE(d, nullptr);
+        paraArquivo(d, formato, caminho);
+        d->accept();
+    });
+}
+
 // Presses the button `texto` of a dialog.
 void pressionar(QWidget* d, const char* texto)
 {
@@ -212,12 +224,7 @@ TEST(Saida, APaperTypedInLowerCaseReachesEveryFile)
              {1, "prn"}, {2, "pdf"}, {3, "html"}, {5, "rtf"}}) {
         const std::string caminho = (pasta / ("zandoval_carta." + extensao)).string();
         std::filesystem::remove(caminho);
-        QTimer::singleShot(0, [&] {
-            QDialog* d = modal();
-            ASSERT_NE(d, nullptr);
-            paraArquivo(d, formato, caminho);
-            d->accept();
-        });
+        responderComArquivo(formato, caminho);
         ExecuteReport(nullptr, "letter", gerar);
         ASSERT_TRUE(std::filesystem::exists(caminho)) << caminho;
         if (extensao == "pdf" || extensao == "prn") {
@@ -314,12 +321,7 @@ TEST(Saida, ToAFileInTheChosenFormat)
     const auto caminho = (std::filesystem::temp_directory_path() / "zandoval_saida.pdf").string();
     std::filesystem::remove(caminho);
     std::filesystem::remove(caminho + ".txt");
-    QTimer::singleShot(0, [&] {
-        QDialog* d = modal();
-        ASSERT_NE(d, nullptr);
-        paraArquivo(d, kTxt, caminho);
-        d->accept();
-    });
+    responderComArquivo(kTxt, caminho);
     ExecuteReport(nullptr, "A4", gerar);
     EXPECT_FALSE(std::filesystem::exists(caminho));
     EXPECT_EQ(ler(caminho + ".txt"), renderizarTexto(documento()));
@@ -421,12 +423,7 @@ TEST(Saida, TheStatusWindowFollowsEveryPageAndItsCancelStopsTheGeneration)
     for (const int cancelarEm : {0, 20}) {
         std::filesystem::remove(caminho);
         std::vector<QString> textos;
-        QTimer::singleShot(0, [&] {
-            QDialog* d = modal();
-            ASSERT_NE(d, nullptr);
-            paraArquivo(d, kTxt, caminho);
-            d->accept();
-        });
+        responderComArquivo(kTxt, caminho);
         ExecuteReport(nullptr, "A4", [&](const Folha& folha) {
             return listagemLonga(3000, [&](int n) {
                 folha(n);
