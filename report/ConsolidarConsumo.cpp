@@ -14,6 +14,15 @@ namespace {
 // One row per material of the store's and station's detail: the sum of its
 // quantities and its first detail row (the first one written). A material is
 // its name exactly as stored, trailing blanks included.
+//
+// Reading the load's rows back also keeps the next load fast. Measured at
+// 20,000 orders with reports asked one after another: with the totals summed
+// by the load and no read of the detail here, each load took 6 to 9 s,
+// against 3.8 s for the load and 0.75 s for this consolidation; a count over
+// the load's codes (0.17 s) in place of this read was not enough. During this
+// read the server works on a second thread as well (its CPU time is about 1.5
+// times the read's duration): the likely cause is the server's cleanup of the
+// rows the load deleted, which otherwise falls to the next load's delete.
 std::string consultaGrupos(bool faixa)
 {
     return std::string(
