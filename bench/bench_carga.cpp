@@ -4,7 +4,8 @@
 //   bench_carga --servidor 127.0.0.1/PORT --batch PATH/zandoval-batch
 //
 // Prints, for 5,000 and 20,000 orders: the server's INSERT … SELECT, the
-// program's load and consolidation, their ratio, the same report asked again
+// program's load and consolidation, the median of their ratios pair by pair
+// (with the lowest and highest), the same report asked again
 // over the rows of the last one, the growth from 5,000 to
 // 20,000 orders, and the batch runner's time and peak memory at 20,000 and
 // 80,000 orders.
@@ -152,6 +153,11 @@ struct Medida
     double carga = 0;
     double consolidacao = 0;
     double deNovo = 0; // load and consolidation over the rows of the last run
+    // The ratio of each pair measured back to back: the machine's speed drifts
+    // from minute to minute, and a pair shares its minute.
+    double razao = 0;
+    double razaoMin = 0;
+    double razaoMax = 0;
     std::uint64_t linhas = 0;
 };
 
@@ -159,7 +165,7 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
 {
     const Date de{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
     const Date ate{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
-    std::vector<double> servidor, programa, carga, consolidacao;
+    std::vector<double> servidor, programa, carga, consolidacao, razoes;
     Medida m;
     for (int i = 0; i < repeticoes; ++i) {
         limpar(c);
@@ -182,6 +188,7 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
         consolidacao.push_back(segundos(t1));
         carga.push_back(tCarga);
         programa.push_back(segundos(t0));
+        razoes.push_back(programa.back() / servidor.back());
         m.linhas = r.linhas;
         m.resumoPrograma = resumo(c);
     }
@@ -196,6 +203,9 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
     m.programa = mediana(programa);
     m.carga = mediana(carga);
     m.consolidacao = mediana(consolidacao);
+    m.razao = mediana(razoes);
+    m.razaoMin = *std::min_element(razoes.begin(), razoes.end());
+    m.razaoMax = *std::max_element(razoes.begin(), razoes.end());
     return m;
 }
 
@@ -231,7 +241,7 @@ int main(int argc, char** argv)
     const OpcoesBench opcoesBench(argc, argv);
     const std::string servidor = opcoesBench.texto("--servidor");
     const std::string batch = opcoesBench.texto("--batch");
-    const int repeticoes = opcoesBench.inteiro("--repeticoes", 3);
+    const int repeticoes = opcoesBench.inteiro("--repeticoes", 5);
     if (servidor.empty() || batch.empty()) {
         std::cerr << "uso: bench_carga --servidor HOST/PORTA --batch CAMINHO [--repeticoes N]\n";
         return 2;
@@ -260,8 +270,8 @@ int main(int argc, char** argv)
     pedido.DataInicial = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
     pedido.DataFinal = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
 
-    std::printf("%-8s %8s %10s %10s %10s %10s %7s %10s\n", "pedidos", "linhas", "servidor", "carga",
-                "consolid.", "programa", "razão", "de novo");
+    std::printf("%-8s %8s %10s %10s %10s %10s %7s %13s %10s\n", "pedidos", "linhas", "servidor",
+                "carga", "consolid.", "programa", "razão", "(mín.–máx.)", "de novo");
     Medida medidas[2];
     const int tamanhos[2] = {5000, 20000};
     for (int k = 0; k < 2; ++k) {
@@ -269,9 +279,9 @@ int main(int argc, char** argv)
         gerarAmostra(c, opcoes);
         medidas[k] = medir(c, dm, dm2, pedido, repeticoes);
         const Medida& m = medidas[k];
-        std::printf("%-8d %8llu %9.2fs %9.2fs %9.2fs %9.2fs %7.2f %9.2fs\n", tamanhos[k],
-                    static_cast<unsigned long long>(m.linhas), m.servidor, m.carga, m.consolidacao,
-                    m.programa, m.programa / m.servidor, m.deNovo);
+        std::printf("%-8d %8llu %9.2fs %9.2fs %9.2fs %9.2fs %7.2f   (%.2f–%.2f) %9.2fs\n",
+                    tamanhos[k], static_cast<unsigned long long>(m.linhas), m.servidor, m.carga,
+                    m.consolidacao, m.programa, m.razao, m.razaoMin, m.razaoMax, m.deNovo);
     }
     std::printf("linhas, soma de QDETOTAL, QDEPORUNID e QDEUNIDFARMAC, fornecedores, unidades:\n"
                 "  servidor  %s\n  programa  %s\n",
