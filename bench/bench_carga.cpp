@@ -242,7 +242,7 @@ int main(int argc, char** argv)
     const std::string servidor = opcoesBench.texto("--servidor");
     const std::string batch = opcoesBench.texto("--batch");
     const int repeticoes = opcoesBench.inteiro("--repeticoes", 5);
-    if (servidor.empty() || batch.empty()) {
+    if (servidor.empty() || batch.empty() || repeticoes < 1) {
         std::cerr << "uso: bench_carga --servidor HOST/PORTA --batch CAMINHO [--repeticoes N]\n";
         return 2;
     }
