@@ -141,7 +141,8 @@ std::string resumo(Connection& c)
 double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const std::size_t meio = v.size() / 2;
+    return v.size() % 2 ? v[meio] : (v[meio - 1] + v[meio]) / 2;
 }
 
 struct Medida
@@ -167,9 +168,9 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
     const Date ate{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
     std::vector<double> servidor, programa, carga, consolidacao, razoes;
     Medida m;
-    for (int i = 0; i < repeticoes; ++i) {
+    const auto doServidor = [&] {
         limpar(c);
-        auto t0 = Relogio::now();
+        const auto t0 = Relogio::now();
         {
             Transaction t(c);
             t.execute(kInsertSelect, {"Pedido", de, ate});
@@ -177,10 +178,11 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
         }
         servidor.push_back(segundos(t0));
         m.resumoServidor = resumo(c);
-
+    };
+    const auto doPrograma = [&] {
         limpar(c);
         Silencioso silencioso;
-        t0 = Relogio::now();
+        const auto t0 = Relogio::now();
         const ResumoCarga r = CarregarConsumo(pedido, dm.suite, dm2.reporting, silencioso);
         const double tCarga = segundos(t0);
         const auto t1 = Relogio::now();
@@ -188,12 +190,24 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
         consolidacao.push_back(segundos(t1));
         carga.push_back(tCarga);
         programa.push_back(segundos(t0));
-        razoes.push_back(programa.back() / servidor.back());
         m.linhas = r.linhas;
         m.resumoPrograma = resumo(c);
+    };
+    for (int i = 0; i < repeticoes; ++i) {
+        // Each goes first in every other pair, so that neither pays for what
+        // the other leaves the server to do.
+        if (i % 2 == 0) {
+            doServidor();
+            doPrograma();
+        } else {
+            doPrograma();
+            doServidor();
+        }
+        razoes.push_back(programa.back() / servidor.back());
     }
-    // The same report once more, over the rows of the last one, as a user who
-    // asks again: its load deletes them first.
+    // The same report once more, over the rows of the last write (the
+    // program's or the server's: the same rows), as a user who asks again: its
+    // load deletes them first.
     Silencioso silencioso;
     const auto t0 = Relogio::now();
     const ResumoCarga r = CarregarConsumo(pedido, dm.suite, dm2.reporting, silencioso);
@@ -270,8 +284,9 @@ int main(int argc, char** argv)
     pedido.DataInicial = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
     pedido.DataFinal = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
 
-    std::printf("%-8s %8s %10s %10s %10s %10s %7s %13s %10s\n", "pedidos", "linhas", "servidor",
-                "carga", "consolid.", "programa", "razão", "(mín.–máx.)", "de novo");
+    // Padded by hand: printf counts the bytes of "ã" and "í", not the characters.
+    std::printf("pedidos    linhas   servidor      carga  consolid.   programa"
+                "  razão    (mín.–máx.)    de novo\n");
     Medida medidas[2];
     const int tamanhos[2] = {5000, 20000};
     for (int k = 0; k < 2; ++k) {
@@ -279,7 +294,7 @@ int main(int argc, char** argv)
         gerarAmostra(c, opcoes);
         medidas[k] = medir(c, dm, dm2, pedido, repeticoes);
         const Medida& m = medidas[k];
-        std::printf("%-8d %8llu %9.2fs %9.2fs %9.2fs %9.2fs %7.2f   (%.2f–%.2f) %9.2fs\n",
+        std::printf("%-8d %8llu %9.2fs %9.2fs %9.2fs %9.2fs %6.2f  (%5.2f–%5.2f) %9.2fs\n",
                     tamanhos[k], static_cast<unsigned long long>(m.linhas), m.servidor, m.carga,
                     m.consolidacao, m.programa, m.razao, m.razaoMin, m.razaoMax, m.deNovo);
     }
