@@ -80,10 +80,9 @@ BulkInsert::BulkInsert(Transaction& transaction, std::string table,
     // The types of the columns come from the server: a plain insert of every
     // column is prepared, never run.
     std::string marcas;
-    std::string nomes;
     const auto juntar = [&](const std::string& c) {
-        nomes += (nomes.empty() ? "" : ", ") + c;
-        marcas += marcas.empty() ? "?" : ", ?";
+        m_names += (m_names.empty() ? "" : ",") + c;
+        marcas += marcas.empty() ? "?" : ",?";
     };
     for (const auto& c : m_columns) {
         juntar(c);
@@ -95,7 +94,7 @@ BulkInsert::BulkInsert(Transaction& transaction, std::string table,
         juntar(c.first);
     }
     Statement modelo(m_transaction,
-                     "insert into " + m_table + " (" + nomes + ") values (" + marcas + ")");
+                     "insert into " + m_table + " (" + m_names + ") values (" + marcas + ")");
     const auto& tipos = modelo.parameters();
     std::size_t mensagem = 0;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
@@ -116,40 +115,32 @@ BulkInsert::BulkInsert(Transaction& transaction, std::string table,
             mensagem += chave.parameters()[k].length + 4;
             m_origemVariables += "declare ok" + std::to_string(k) + " " + m_types.back() + ";";
         }
+        // `achou` tells a found row from one whose columns are all NULL; the
+        // variables are cleared first, since a select that finds no row
+        // leaves them as they were.
         std::string lista;
+        std::string limpar = "achou=null;";
+        std::string em = "achou";
         for (std::size_t i = 0; i < m_origem.colunas.size(); ++i) {
             const FieldInfo& f = tipos[m_columns.size() + m_constants.size() + i];
             const std::string& e = m_origem.colunas[i].second;
+            const std::string o = "o" + std::to_string(i);
             lista += (i ? "," : "") +
                      ((f.type == SQL_VARYING || f.type == SQL_TEXT)
                           ? "substring((" + e + ") from 1 for " + std::to_string(f.length) + ")"
                           : e);
-            m_origemVariables += "declare o" + std::to_string(i) + " " + declaracao(f) + ";";
-            m_origemRefs += ",:o" + std::to_string(i);
-        }
-        // `achou` tells a found row from one whose columns are all NULL; the
-        // variables are cleared first, since a select that finds no row
-        // leaves them as they were.
-        std::string limpar = "achou=null;";
-        std::string em = "achou";
-        for (std::size_t i = 0; i < m_origem.colunas.size(); ++i) {
-            limpar += "o" + std::to_string(i) + "=null;";
-            em += ",o" + std::to_string(i);
+            m_origemVariables += "declare " + o + " " + declaracao(f) + ";";
+            m_origemRefs += ",:" + o;
+            limpar += o + "=null;";
+            em += "," + o;
         }
         m_origemSelect = limpar + "select 1," + lista + " from " + m_origem.tabela + " o";
         m_origemInto = " into " + em + ";";
         m_origemVariables += "declare achou integer;declare sem integer=0;";
     }
 
-    for (const auto& c : m_columns) {
-        m_names += (m_names.empty() ? "" : ",") + c;
-    }
     for (std::size_t c = 0; c < m_constants.size(); ++c) {
-        m_names += "," + m_constants[c].first;
         m_constantRefs += ",:k" + std::to_string(c);
-    }
-    for (const auto& c : m_origem.colunas) {
-        m_names += "," + c.first;
     }
 
     // As many rows a block as the limits allow: the text of a row is measured
