@@ -15,6 +15,7 @@
 #include "FormSNGPC.h"
 #include "GeradorAmostra.h"
 #include "Inicializacao.h"
+#include "Mediana.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
 #include "Transaction.h"
@@ -68,13 +69,12 @@ int main(int argc, char** argv)
         tempos.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
-    std::sort(tempos.begin(), tempos.end());
     std::printf(
         "ativação com %lld componentes (%d na lista de matérias primas, %lld em INSUMOS): "
         "mediana %.3f s, máximo %.3f s\n",
         static_cast<long long>(queryDirect(c, "select count(*) from COMPONEN").rows[0][0].asInt()),
         janela.findChild<QComboBox*>(QStringLiteral("ComboBox4"))->count(),
         static_cast<long long>(queryDirect(c, "select count(*) from INSUMOS").rows[0][0].asInt()),
-        tempos[tempos.size() / 2], tempos.back());
+        mediana(tempos), *std::max_element(tempos.begin(), tempos.end()));
     return programa.plataforma.erros.empty() ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include "DM2.h"
 #include "GeradorAmostra.h"
 #include "Inicializacao.h"
+#include "Mediana.h"
 #include "ParamRelatorio.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
@@ -136,13 +137,6 @@ std::string resumo(Connection& c)
         s += (s.empty() ? "" : " ") + v.asString();
     }
     return s;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t meio = v.size() / 2;
-    return v.size() % 2 ? v[meio] : (v[meio - 1] + v[meio]) / 2;
 }
 
 struct Medida

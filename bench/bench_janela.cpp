@@ -13,6 +13,7 @@
 #include "FormSNGPC.h"
 #include "GeradorAmostra.h"
 #include "Inicializacao.h"
+#include "Mediana.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
 
@@ -110,10 +111,9 @@ int main(int argc, char** argv)
         std::snprintf(texto, sizeof texto, " %.2f", t);
         sequencia += texto;
     }
-    std::sort(tempos.begin(), tempos.end());
+    const auto [menor, maior] = std::minmax_element(tempos.begin(), tempos.end());
     std::printf("janela, %d pedidos: do clique em \"Montar Relatório\" ao diálogo \"Output "
                 "Options\": mediana %.2f s (mín. %.2f s, máx. %.2f s; na ordem:%s)\n",
-                pedidos, tempos[tempos.size() / 2], tempos.front(), tempos.back(),
-                sequencia.c_str());
+                pedidos, mediana(tempos), *menor, *maior, sequencia.c_str());
     return plataforma.erros.empty() ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "BulkInsert.h"
 #include "Connection.h"
 #include "DetalheConsumo.h"
+#include "Mediana.h"
 #include "ParamRelatorio.h"
 #include "Planilha.h"
 #include "TestServer.h"
@@ -156,12 +157,6 @@ std::vector<TotalConsumo> totais(Connection& c, const std::string& estacao)
         r.push_back(std::move(t));
     }
     return r;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Three writes of the file; the median in seconds.
