@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     const std::string servidor = opcoes.texto("--servidor");
     const int pedidos = opcoes.inteiro("--pedidos", 5000);
     const int repeticoes = opcoes.inteiro("--repeticoes", 5);
-    if (servidor.empty()) {
+    if (servidor.empty() || repeticoes < 1) {
         std::cerr << "uso: bench_janela --servidor HOST/PORTA [--pedidos N] [--repeticoes N]\n";
         return 2;
     }

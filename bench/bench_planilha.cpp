@@ -20,7 +20,6 @@
 #include "TestServer.h"
 #include "Transaction.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>

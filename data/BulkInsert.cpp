@@ -87,8 +87,9 @@ BulkInsert::BulkInsert(Transaction& transaction, std::string table,
     for (const auto& c : m_columns) {
         juntar(c);
     }
-    for (const auto& c : m_constants) {
-        juntar(c.first);
+    for (std::size_t c = 0; c < m_constants.size(); ++c) {
+        juntar(m_constants[c].first);
+        m_constantRefs += ",:k" + std::to_string(c);
     }
     for (const auto& c : m_origem.colunas) {
         juntar(c.first);
@@ -137,10 +138,6 @@ BulkInsert::BulkInsert(Transaction& transaction, std::string table,
         m_origemSelect = limpar + "select 1," + lista + " from " + m_origem.tabela + " o";
         m_origemInto = " into " + em + ";";
         m_origemVariables += "declare achou integer;declare sem integer=0;";
-    }
-
-    for (std::size_t c = 0; c < m_constants.size(); ++c) {
-        m_constantRefs += ",:k" + std::to_string(c);
     }
 
     // As many rows a block as the limits allow: the text of a row is measured

@@ -92,7 +92,7 @@ private:
     std::string m_names;              // the insert's column list
     std::string m_constantRefs;       // ",:k0,:k1…"
     std::string m_origemVariables;    // the block's variables for the source row and its key
-    // "achou=null;o0=null;…select 1,substring(o.MEDICO from 1 for 40),… from PEDIDOS o"
+    // "achou=null;o0=null;…select 1,substring((o.MEDICO) from 1 for 40),… from PEDIDOS o"
     std::string m_origemSelect;
     std::string m_origemInto; // " into achou,o0,o1…;"
     std::string m_origemRefs; // ",:o0,:o1…"
