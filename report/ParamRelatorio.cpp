@@ -53,6 +53,18 @@ std::string ParamRelatorio::nomeNosTotais(std::string_view nomeDetalhe)
     return prefixoUtf8(nomeDetalhe, 70);
 }
 
+std::string ParamRelatorio::recusaDoPeriodo() const
+{
+    if (!DataInicial || !DataFinal) {
+        return "Informe o período do relatório.";
+    }
+    if (*DataFinal < *DataInicial) {
+        return "A data final (" + formatarData(*DataFinal) + ") é anterior à data inicial (" +
+               formatarData(*DataInicial) + ").";
+    }
+    return {};
+}
+
 bool ParamRelatorio::incluiMateria(std::string_view nomeDetalhe) const
 {
     return MateriaPrima == kTodasAsMaterias || nomeNosTotais(nomeDetalhe) == MateriaPrima;

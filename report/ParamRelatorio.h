@@ -66,6 +66,12 @@ struct ParamRelatorio
     // spreadsheets get are chosen by this one rule.
     bool incluiMateria(std::string_view nomeDetalhe) const;
 
+    // Why the request's period cannot give a report, in the words the user
+    // sees: no period (either day missing), or a last day before the first.
+    // Empty when the period is sound. The window and the batch runner refuse
+    // such a request before anything reaches the database.
+    std::string recusaDoPeriodo() const;
+
     // The store and the order type as typed or chosen, kept to the lengths the
     // request holds (20 and 25 characters).
     void definirLoja(std::string_view texto);

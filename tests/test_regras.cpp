@@ -1,4 +1,6 @@
-// The quantity and unit rules, on the worked examples and the cases around them.
+// The quantity and unit rules, on the worked examples and the cases around
+// them; and the request's period, as typed, and when it is refused.
+#include "ParamRelatorio.h"
 #include "RegrasQuantidade.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +156,53 @@ TEST(RegrasQuantidade, TheWarningTextCharacterForCharacter)
                      "\r"
                      "Classe: EZeroDivide\r"
                      "Erro: Floating point division by zero");
+}
+
+TEST(ParamRelatorio, ThePeriodAsTypedAndWhenItIsRefused)
+{
+    using namespace std::chrono;
+    const std::string informe = "Informe o período do relatório.";
+    struct Caso
+    {
+        const char* de;
+        const char* ate;
+        Date inicio; // when typed
+        Date fim;
+        std::string recusa;
+    };
+    const Date marco1{year{2008}, month{3}, day{1}};
+    const Date marco31{year{2008}, month{3}, day{31}};
+    const Caso casos[] = {
+        {"01/03/08", "31/03/08", marco1, marco31, ""},
+        // A four-digit year as typed; two digits are 1950 to 2049.
+        {"01/03/2008", "31/03/2008", marco1, marco31, ""},
+        {"01/03/2008", "31/03/08", marco1, marco31, ""},
+        {"01/03/20", "01/03/2008", Date{year{2020}, month{3}, day{1}}, marco1,
+         "A data final (01/03/08) é anterior à data inicial (01/03/20)."},
+        {"01/03/1999", "01/03/99", Date{year{1999}, month{3}, day{1}},
+         Date{year{1999}, month{3}, day{1}}, ""},
+        {"31/03/08", "01/03/08", marco31, marco1,
+         "A data final (01/03/08) é anterior à data inicial (31/03/08)."},
+        {"31/03/2008", "01/03/2008", marco31, marco1,
+         "A data final (01/03/08) é anterior à data inicial (31/03/08)."},
+        {"31/03/08", "31/03/08", marco31, marco31, ""}, // one day
+        {"31/12/07", "01/01/08", Date{year{2007}, month{12}, day{31}},
+         Date{year{2008}, month{1}, day{1}}, ""}, // dates, not texts, compared
+        {"", "31/03/08", {}, marco31, informe},
+        {"01/03/08", "", marco1, {}, informe},
+        {"", "", {}, {}, informe},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.de) + " a " + c.ate);
+        ParamRelatorio p;
+        p.DataInicial = lerData(c.de);
+        p.DataFinal = lerData(c.ate);
+        if (*c.de) {
+            EXPECT_EQ(p.DataInicial, c.inicio);
+        }
+        if (*c.ate) {
+            EXPECT_EQ(p.DataFinal, c.fim);
+        }
+        EXPECT_EQ(p.recusaDoPeriodo(), c.recusa);
+    }
 }
