@@ -247,6 +247,16 @@ bool lojaCadastrada(Connection& suite, const std::string& cnpj)
     return !r.empty() && r.at(0, "CGC").asString() == cnpj;
 }
 
+bool verificarLojaDoPedido(const ParamRelatorio& pedido, Connection& suite,
+                           Acompanhamento& acompanhamento)
+{
+    if (lojaCadastrada(suite, pedido.CNPJLoja)) {
+        return true;
+    }
+    acompanhamento.mensagem(mensagemLojaAusente(5, pedido.CNPJLoja));
+    return false;
+}
+
 ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connection& reporting,
                             Acompanhamento& acompanhamento)
 {
@@ -256,8 +266,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
     const std::string textoPeriodo = (p.DataInicial ? formatarData(*p.DataInicial) : "") + " a " +
                                      (p.DataFinal ? formatarData(*p.DataFinal) : "");
 
-    if (!lojaCadastrada(suite, p.CNPJLoja)) {
-        acompanhamento.mensagem(mensagemLojaAusente(5, p.CNPJLoja));
+    if (!verificarLojaDoPedido(p, suite, acompanhamento)) {
         resumo.resultado = ResultadoCarga::LojaAusente;
         return resumo;
     }

@@ -57,8 +57,8 @@ struct ResumoCarga
 // rules. Orders, formulas, ingredients, suppliers and unit conversions are read
 // on `suite`; the detail is written on `reporting`.
 //
-// Checks the store in DADOSGER first: when it is missing, shows "(5) …" and
-// returns LojaAusente with nothing changed.
+// Checks the request's store first (verificarLojaDoPedido): when it is
+// missing, returns LojaAusente with nothing changed.
 //
 // The removal of the store's and station's earlier rows and the writing of the
 // new ones are one transaction: on any error nothing changes and the error
@@ -74,6 +74,12 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& pedido, Connection& suite, Con
 
 // The store-missing message of a load ("(5) …") and of the activation checks ("(2) …").
 std::string mensagemLojaAusente(int numero, const std::string& cnpj);
+
+// The store check of a request, the one the window, the batch runner and the
+// load make: whether DADOSGER has the request's store. When it has not, the
+// message "(5) …" goes to `acompanhamento`. It changes nothing.
+bool verificarLojaDoPedido(const ParamRelatorio& pedido, Connection& suite,
+                           Acompanhamento& acompanhamento);
 
 // Whether DADOSGER has the store: the first row whose CGC the server finds
 // equal to the CNPJ must hold exactly that text. An empty CNPJ is no store.

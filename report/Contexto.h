@@ -13,9 +13,13 @@ struct Contexto
     std::string UsuarioWindows;    // at most 60 characters
     std::string EstacaoLocal;      // at most 2 characters
     // The store in force: the workstation's at start, then the one of the
-    // last confirmed request. At most 20 characters.
+    // last request that ran (a request for a store DADOSGER lacks is refused
+    // and changes it not). At most 20 characters.
     std::string CNPJLoja;
-    bool LojaAusente = false; // the store has no DADOSGER row: no report is built
+    // The activation checks found the store in force missing from DADOSGER,
+    // and left the panel's lists as they were. Each request checks its own
+    // store.
+    bool LojaAusente = false;
     std::string caption;      // the main window's caption
 };
 
