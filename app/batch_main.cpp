@@ -5,6 +5,7 @@
 #include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
 #include "Arquivos.h"
+#include "CarregarConsumo.h"
 #include "Contexto.h"
 #include "Cp1252.h"
 #include "DM.h"
@@ -184,8 +185,7 @@ std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro
     for (const char* data : {"--de", "--ate"}) {
         const auto it = a.valores.find(data);
         if (it == a.valores.end()) {
-            erro = std::string("falta ") + data;
-            return std::nullopt;
+            continue; // the request's own check refuses a period without both days
         }
         const auto d = lerData(it->second);
         if (!d) {
@@ -221,6 +221,20 @@ int main(int argc, char** argv)
         }
         std::cerr << uso();
         return erro.empty() ? kConcluido : kArgumentos;
+    }
+    // A period that cannot give a report is refused before anything reaches
+    // the database, with the message the window shows.
+    {
+        ParamRelatorio periodo;
+        periodo.DataInicial = args->de;
+        periodo.DataFinal = args->ate;
+        if (const std::string recusa = periodo.recusaDoPeriodo(); !recusa.empty()) {
+            std::cerr << recusa << "\n";
+            if (!args->de || !args->ate) {
+                std::cerr << "\n" << uso();
+            }
+            return kArgumentos;
+        }
     }
     const auto valor = [&](const std::string& nome, const std::string& padrao) {
         const auto it = args->valores.find(nome);
@@ -274,14 +288,8 @@ int main(int argc, char** argv)
         return kInicio;
     }
     try {
-        // What the window's activation does before a report can be asked for.
-        if (!verificarLoja(dm, contexto, acompanhamento)) {
-            return kLojaAusente;
-        }
-        reconstruirInsumos(dm);
-
-        // What confirming the parameters panel does: the request, then the
-        // period stored.
+        // What confirming the parameters panel does: the request, checked for
+        // its own store before anything is written.
         ParamRelatorio pedido;
         pedido.definirLoja(valor("--loja", contexto.CNPJLoja));
         pedido.EstacaoLocal = contexto.EstacaoLocal;
@@ -290,6 +298,12 @@ int main(int argc, char** argv)
         pedido.DataInicial = args->de;
         pedido.DataFinal = args->ate;
         pedido.layout = layout;
+        if (!verificarLojaDoPedido(pedido, dm.suite, acompanhamento)) {
+            return kLojaAusente;
+        }
+        // What the window's activation does before a report can be asked
+        // for, then the period stored.
+        reconstruirInsumos(dm);
         gravarPeriodo(dm2, pedido);
 
         ResultadoRelatorio r = executarRelatorio(pedido, dm, dm2, acompanhamento);

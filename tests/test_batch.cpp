@@ -82,8 +82,9 @@ ScratchDatabase* Batch::s_if = nullptr;
 
 TEST_F(Batch, AMonthEndToEnd)
 {
-    const Execucao e = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/2008");
+    const Execucao e = rodar(ini() + " --usuario balconista --de 01/03/2008 --ate 31/03/08");
     ASSERT_EQ(e.status, 0) << e.erros;
+    EXPECT_NE(e.saida.find("período 01/03/08 a 31/03/08\n"), std::string::npos) << e.saida;
     EXPECT_NE(e.saida.find("Pedidos lidos: "), std::string::npos) << e.saida;
     EXPECT_NE(e.saida.find("Linhas de detalhe gravadas: "), std::string::npos);
     const auto linhas =
@@ -97,6 +98,7 @@ TEST_F(Batch, AMonthEndToEnd)
     Connection i(s_if->interfaceSettings());
     const RowSet p = queryDirect(i, "select DATAINICIAL, DATAFINAL from PERIODO");
     ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(p.at(0, "DATAINICIAL").asString(), "01/03/08");
     EXPECT_EQ(p.at(0, "DATAFINAL").asString(), "31/03/08");
 
     // An order type typed with its accent reaches the database as the suite stores it.
@@ -205,6 +207,8 @@ TEST_F(Batch, ExitStatusAndMessages)
         const char* emErros;
     };
     const std::string periodo = " --de 01/03/08 --ate 31/03/08";
+    // Another period, so that a PERIODO written would show.
+    const std::string outroPeriodo = " --de 02/03/08 --ate 30/03/08";
     const auto recusada = plataforma.pasta / "recusada.pdf";
     const Caso casos[] = {
         {"no arguments", "", 2, "uso: zandoval-batch"},
@@ -226,12 +230,31 @@ TEST_F(Batch, ExitStatusAndMessages)
         {"a user with no workstation", ini() + " --usuario ninguem" + periodo, 3,
          "O programa será fechado."},
         {"a store that is not registered",
-         ini() + " --usuario balconista --loja 99888777000166" + periodo, 4,
-         "(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\""},
+         ini() + " --usuario balconista --loja 99888777000166" + outroPeriodo, 4,
+         "(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\" no sistema. Entre em "
+         "contato com o suporte da VEK SISTEMAS e solicite a inclusão do registro na tabela "
+         "\"DADOS GERAIS\" antes de continuar.\n"},
+        {"a last day before the first",
+         ini() + " --usuario balconista --de 31/03/08 --ate 01/03/08", 2,
+         "A data final (01/03/08) é anterior à data inicial (31/03/08).\n"},
+        {"a last day before the first, with four-digit years",
+         ini() + " --usuario balconista --de 31/03/2008 --ate 01/03/2008", 2,
+         "A data final (01/03/08) é anterior à data inicial (31/03/08).\n"},
+        {"no period", ini() + " --usuario balconista", 2,
+         "Informe o período do relatório.\n\nuso: zandoval-batch"},
+        {"no last day", ini() + " --usuario balconista --de 02/03/08", 2,
+         "Informe o período do relatório."},
     };
     ASSERT_EQ(rodar(ini() + " --usuario balconista" + periodo).status, 0);
     const auto totais = contar("select count(*) from RP_CONSMP");
     const auto detalhe = contar("select count(*) from RP_VENDAMP");
+    const auto periodoGravado = [&] {
+        Connection i(s_if->interfaceSettings());
+        const RowSet p = queryDirect(i, "select DATAINICIAL, DATAFINAL from PERIODO");
+        return p.rows.size() == 1 ? p.rows[0][0].asString() + " a " + p.rows[0][1].asString()
+                                  : std::to_string(p.rows.size()) + " rows";
+    };
+    ASSERT_EQ(periodoGravado(), "01/03/08 a 31/03/08");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const Execucao e = rodar(c.argumentos);
@@ -240,8 +263,29 @@ TEST_F(Batch, ExitStatusAndMessages)
         // A run that stops early leaves the detail and the totals alone.
         EXPECT_EQ(contar("select count(*) from RP_CONSMP"), totais);
         EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), detalhe);
+        EXPECT_EQ(periodoGravado(), "01/03/08 a 31/03/08");
     }
     EXPECT_FALSE(std::filesystem::exists(recusada));
+}
+
+TEST_F(Batch, EachRequestChecksItsOwnStore)
+{
+    // The workstation's store went missing from DADOSGER: a request for it is
+    // refused, one for a registered store runs.
+    s_suite->run("update ESTACOES set CNPJ = '99888777000166' where ESTACAO = '01'");
+    const Execucao propria = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
+    const Execucao outra = rodar(ini() +
+                                 " --usuario balconista --loja 11222333000181 --de 01/03/08 "
+                                 "--ate 31/03/08");
+    s_suite->run("update ESTACOES set CNPJ = '11222333000181' where ESTACAO = '01'");
+    EXPECT_EQ(propria.status, 4) << propria.erros;
+    EXPECT_EQ(propria.erros.rfind("(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\"",
+                                  0),
+              0u)
+        << propria.erros;
+    EXPECT_EQ(outra.status, 0) << outra.erros;
+    EXPECT_NE(outra.saida.find("Loja 11222333000181, estação 01"), std::string::npos)
+        << outra.saida;
 }
 
 TEST_F(Batch, AServerThatDoesNotAnswerIsAStartUpFailure)
