@@ -1,6 +1,7 @@
 #include "FormSNGPC.h"
 
 #include "Acompanhamento.h"
+#include "CarregarConsumo.h"
 #include "Contexto.h"
 #include "Cp1252.h"
 #include "DM.h"
@@ -285,8 +286,9 @@ void FormSNGPC::criarPainelParametros()
     m_dataInicial->setObjectName(QStringLiteral("DBEdit9"));
     m_dataFinal = new QLineEdit(pai);
     m_dataFinal->setObjectName(QStringLiteral("DBEdit10"));
+    // dd/mm/yy, or dd/mm/yyyy when the year is typed whole.
     for (QLineEdit* e : {m_dataInicial, m_dataFinal}) {
-        e->setInputMask(QStringLiteral("99/99/99;_"));
+        e->setInputMask(QStringLiteral("99/99/9900;_"));
         e->setMaximumWidth(90);
     }
     m_tipoPedido =
@@ -406,6 +408,18 @@ void FormSNGPC::criarPainelProgresso()
     m_avisoSalvando->setFrameShape(QFrame::Panel);
     m_avisoSalvando->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
     m_avisoSalvando->hide();
+
+    // Shown when the window is closed during a report: it closes at the end.
+    m_avisoFechando = new QLabel(QStringLiteral("Aguarde: o relatório em andamento está sendo "
+                                                "gravado; a janela fecha quando ele terminar."),
+                                 centralWidget());
+    m_avisoFechando->setObjectName(QStringLiteral("PainelFechando"));
+    m_avisoFechando->setAlignment(Qt::AlignCenter);
+    m_avisoFechando->setWordWrap(true);
+    m_avisoFechando->setAutoFillBackground(true);
+    m_avisoFechando->setFrameShape(QFrame::Panel);
+    m_avisoFechando->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
+    m_avisoFechando->hide();
 }
 
 bool FormSNGPC::event(QEvent* e)
@@ -551,7 +565,7 @@ bool FormSNGPC::lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate)
             *datas[i] = std::nullopt; // an empty field clears the date
             continue;
         }
-        *datas[i] = lerData(s(texto).substr(0, 8));
+        *datas[i] = lerData(s(texto));
         if (!*datas[i]) {
             m_plataforma.mostrarMensagem("'" + s(texto) + "' não é uma data válida.");
             campos[i]->setFocus();
@@ -575,24 +589,33 @@ void FormSNGPC::montarRelatorio()
                        pedido.definirTipoPedido(s(m_tipoPedido->currentText()));
                        pedido.MateriaPrima = s(m_materia->currentText());
                        pedido.layout = layoutDoPainel();
-                       // The store chosen stays in force, even when a date is
-                       // refused: the activation checks use it.
-                       m_contexto.CNPJLoja = pedido.CNPJLoja;
+                       // A request refused leaves everything as it was: the
+                       // panel stays with what was typed, nothing is written
+                       // and the store in force stays.
                        if (!lerPeriodo(pedido.DataInicial, pedido.DataFinal)) {
-                           return; // the panel stays, nothing runs
+                           return;
                        }
+                       if (const std::string recusa = pedido.recusaDoPeriodo(); !recusa.empty()) {
+                           m_plataforma.mostrarMensagem(recusa);
+                           (pedido.DataInicial ? m_dataFinal : m_dataInicial)->setFocus();
+                           return;
+                       }
+                       Acompanhamento acompanhamento(*this);
+                       if (!verificarLojaDoPedido(pedido, m_dm.suite, acompanhamento)) {
+                           m_loja->setFocus();
+                           return;
+                       }
+                       // A registered store: in force from now on, for the
+                       // activation checks.
+                       m_contexto.CNPJLoja = pedido.CNPJLoja;
+                       m_contexto.LojaAusente = false;
                        gravarPeriodo(m_dm2, pedido);
                        m_painelParametros->hide();
-                       if (m_contexto.LojaAusente) {
-                           return; // no report until an activation finds the store
-                       }
                        const RelatorioEmCurso emCurso(*this);
-                       Acompanhamento acompanhamento(*this);
                        const ResultadoRelatorio r =
                            executarRelatorio(pedido, m_dm, m_dm2, acompanhamento);
                        if (!r.concluido()) {
-                           m_contexto.LojaAusente = true;
-                           return;
+                           return; // the store went from DADOSGER meanwhile: the load said so
                        }
                        if (!m_fecharAoTerminar) {
                            saida(r);
@@ -624,8 +647,12 @@ bool FormSNGPC::eventFilter(QObject* alvo, QEvent* e)
 void FormSNGPC::closeEvent(QCloseEvent* e)
 {
     if (m_emAndamento) {
-        // The report under way is saved first; the window closes at its end.
+        // The report under way is saved first; the window closes at its end,
+        // and says so meanwhile.
         m_fecharAoTerminar = true;
+        m_avisoFechando->setGeometry(118, 340, 475, 48);
+        m_avisoFechando->show();
+        m_avisoFechando->raise();
         e->ignore();
         return;
     }

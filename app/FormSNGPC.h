@@ -29,7 +29,7 @@ struct Contexto;
 struct OpcaoLayout;
 
 // The main window: the menu, the parameters panel, the progress panel with its
-// pie gauge and the saving notice, all hidden until the work shows them. It is
+// pie gauge, the saving notice and the closing notice, all hidden until the work shows them. It is
 // built once start-up has identified the workstation, with the data modules it
 // works on.
 //
@@ -43,7 +43,7 @@ struct OpcaoLayout;
 // One report at a time: while a report is under way the menu and the
 // parameters panel are disabled, a further request and the activation checks
 // do nothing, and closing the window waits for the report's end (the window
-// then closes without showing the listing).
+// says so meanwhile, then closes without showing the listing).
 //
 // The controls keep the suite's component names as object names ("ComboBox2",
 // "BitBtn1", "PainelConfig", …).
@@ -66,8 +66,10 @@ public:
     // Menu command "Consumo de Matérias Primas": the panel with the layout's
     // defaults and the stored period.
     void abrirParametros();
-    // Button "Montar Relatório": captures the request, stores the period and
-    // runs the report, then its output step.
+    // Button "Montar Relatório": captures the request and checks it (its
+    // period, its store), then stores the period and runs the report, then its
+    // output step. A request refused is a message, and changes nothing: the
+    // panel stays with what was typed.
     void montarRelatorio();
     // Button "Cancelar": the period's edits dropped, the panel hidden.
     void cancelarParametros();
@@ -135,6 +137,7 @@ private:
     Pizza* m_pizza = nullptr;
     QLabel* m_rotuloProgresso = nullptr;
     QLabel* m_avisoSalvando = nullptr;
+    QLabel* m_avisoFechando = nullptr;
 };
 
 } // namespace zandoval

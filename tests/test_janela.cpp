@@ -1,6 +1,7 @@
 // The main window on Qt's offscreen platform against the private server:
 // its size, title and menu, the activation checks, the parameters panel, what
-// confirming and cancelling write, and one report at a time.
+// confirming and cancelling write, the requests refused (period, store), and
+// one report at a time.
 #include "BancosDoPrograma.h"
 #include "Connection.h"
 #include "Contexto.h"
@@ -311,8 +312,8 @@ TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)
     janela->montarRelatorio();
     EXPECT_EQ(plataforma.mensagens.back(), "'31/02/08' não é uma data válida.");
     EXPECT_TRUE(controle("PainelConfig")->isVisible());
-    // The store typed is in force all the same: the next activation checks it.
-    EXPECT_EQ(contexto.CNPJLoja, "44555666000172");
+    // A refused request leaves the store in force as it was.
+    EXPECT_EQ(contexto.CNPJLoja, "11222333000181");
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
     EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
 }
@@ -380,13 +381,28 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
     edit("DBEdit9")->setText("01/03/08");
     edit("DBEdit10")->setText("31/03/08");
     bool fechou = true;
+    bool avisou = false;
+    const QString aviso = "Aguarde: o relatório em andamento está sendo gravado; a janela fecha "
+                          "quando ele terminar.";
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(janela->relatorioEmAndamento());
+        auto* fechando = controle<QLabel>("PainelFechando");
+        ASSERT_NE(fechando, nullptr);
+        EXPECT_FALSE(fechando->isVisible());
         fechou = janela->close(); // the frame's close button
         EXPECT_TRUE(janela->isVisible());
+        // The window says why it stays.
+        EXPECT_TRUE(fechando->isVisible());
+        EXPECT_EQ(fechando->text(), aviso);
+        EXPECT_TRUE(janela->centralWidget()->rect().contains(fechando->geometry()));
+        // Still there while the report goes on.
+        QTimer::singleShot(0, [&, fechando] {
+            avisou = janela->relatorioEmAndamento() && fechando->isVisible();
+        });
     });
     janela->montarRelatorio();
     EXPECT_FALSE(fechou);
+    EXPECT_TRUE(avisou);
     // The report was saved whole, then the window closed without showing it.
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
@@ -455,9 +471,10 @@ TEST(PizzaGauge, ThePercentageStandsOutWhereverItLies)
     }
 }
 
-TEST_F(Janela, AStoreNotFoundByALoadHoldsTheReportsUntilAnActivationFindsOne)
+TEST_F(Janela, AnUnknownStoreIsRefusedAndChangesNothingTheRegisteredOneRunsNext)
 {
     mostrar();
+    const std::string titulo = janela->windowTitle().toStdString();
     const auto confirmar = [&](const char* loja) {
         janela->abrirParametros();
         controle<QComboBox>("ComboBox2")->setEditText(loja);
@@ -465,23 +482,135 @@ TEST_F(Janela, AStoreNotFoundByALoadHoldsTheReportsUntilAnActivationFindsOne)
         edit("DBEdit10")->setText("31/03/08");
         janela->montarRelatorio();
     };
-    confirmar("99888777000166");
-    ASSERT_FALSE(plataforma.mensagens.empty());
-    EXPECT_EQ(plataforma.mensagens.back().rfind("(5) Não foi encontrado o registro da loja "
-                                                "\"99.888.777/0001-66\"",
-                                                0),
-              0u);
-    const auto mensagens = plataforma.mensagens.size();
-    EXPECT_EQ(saidas, 0);
+    // A typo, and the registered store typed punctuated as the caption shows it.
+    const std::pair<const char*, const char*> desconhecidas[] = {
+        {"99888777000166", "99.888.777/0001-66"}, {"11.222.333/0001-81", "11.222.333/0001-81"}};
+    for (const auto& [loja, pontuada] : desconhecidas) {
+        SCOPED_TRACE(loja);
+        const auto antes = plataforma.mensagens.size();
+        confirmar(loja);
+        ASSERT_EQ(plataforma.mensagens.size(), antes + 1);
+        EXPECT_EQ(plataforma.mensagens.back(),
+                  std::string("(5) Não foi encontrado o registro da loja \"") + pontuada +
+                      "\" no sistema. Entre em contato com o suporte da VEK SISTEMAS e solicite a "
+                      "inclusão do registro na tabela \"DADOS GERAIS\" antes de continuar.");
+        // Nothing changed: no output, nothing written, the store in force, the
+        // indicator and the caption as they were; the panel keeps what was typed.
+        EXPECT_EQ(saidas, 0);
+        EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
+        EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
+        EXPECT_EQ(contexto.CNPJLoja, "11222333000181");
+        EXPECT_FALSE(contexto.LojaAusente);
+        EXPECT_EQ(janela->windowTitle().toStdString(), titulo);
+        EXPECT_TRUE(controle("PainelConfig")->isVisible());
+        EXPECT_EQ(combo("ComboBox2")->currentText().toStdString(), loja);
+        // The next activation finds the store in force, silently.
+        voltarDeOutraJanela();
+        EXPECT_EQ(plataforma.mensagens.size(), antes + 1);
+        EXPECT_EQ(combo("ComboBox2")->currentText(), "11222333000181");
+    }
 
-    // The registered store again: nothing runs until an activation finds it.
+    // The registered store runs at once.
     confirmar("11222333000181");
-    EXPECT_EQ(plataforma.mensagens.size(), mensagens);
-    EXPECT_EQ(saidas, 0);
-    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_EQ(saidas, 1);
+    EXPECT_EQ(lojaPedida, "11222333000181");
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+    EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
+}
 
-    janela->ativar();
-    confirmar("11222333000181");
+TEST_F(Janela, AFourDigitYearIsTakenAsTyped)
+{
+    mostrar();
+    janela->abrirParametros();
+    // Typed key by key through the fields' mask.
+    for (auto [campo, texto] : {std::pair{"DBEdit9", "01/03/2008"}, {"DBEdit10", "31/03/08"}}) {
+        edit(campo)->clear();
+        edit(campo)->setFocus();
+        edit(campo)->home(false);
+        QTest::keyClicks(edit(campo), texto);
+        EXPECT_EQ(edit(campo)->text(), texto);
+    }
+    janela->montarRelatorio();
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_EQ(contar("select count(*) from PERIODO where DATAINICIAL = '2008-03-01' and "
+                     "DATAFINAL = '2008-03-31'",
+                     true),
+              1);
     EXPECT_EQ(saidas, 1);
     EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+}
+
+TEST_F(Janela, APeriodThatCannotGiveAReportIsRefusedBeforeTheDatabase)
+{
+    mostrar();
+    struct Caso
+    {
+        const char* de;
+        const char* ate;
+        const char* mensagem;
+        const char* foco;
+    };
+    const Caso casos[] = {
+        {"31/03/08", "01/03/08", "A data final (01/03/08) é anterior à data inicial (31/03/08).",
+         "DBEdit10"},
+        {"31/03/2008", "01/03/2008",
+         "A data final (01/03/08) é anterior à data inicial (31/03/08).", "DBEdit10"},
+        {"", "31/03/08", "Informe o período do relatório.", "DBEdit9"},
+        {"01/03/08", "", "Informe o período do relatório.", "DBEdit10"},
+        {"", "", "Informe o período do relatório.", "DBEdit9"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.de) + " a " + c.ate);
+        janela->abrirParametros();
+        edit("DBEdit9")->setText(c.de);
+        edit("DBEdit10")->setText(c.ate);
+        janela->montarRelatorio();
+        ASSERT_FALSE(plataforma.mensagens.empty());
+        EXPECT_EQ(plataforma.mensagens.back(), c.mensagem);
+        // The panel stays with what was typed; nothing reached the database.
+        EXPECT_TRUE(controle("PainelConfig")->isVisible());
+        EXPECT_EQ(edit("DBEdit9")->text().remove('/'), QString(c.de).remove('/'));
+        EXPECT_EQ(edit("DBEdit10")->text().remove('/'), QString(c.ate).remove('/'));
+        EXPECT_EQ(QApplication::focusWidget(), edit(c.foco));
+        EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
+        EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
+        EXPECT_EQ(saidas, 0);
+    }
+    // Put right, it runs.
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    janela->montarRelatorio();
+    EXPECT_EQ(saidas, 1);
+}
+
+TEST_F(Janela, AWorkstationStoreMissingHoldsUpNoRequestForARegisteredOne)
+{
+    // The workstation's store is not in DADOSGER: the activation says so and
+    // fills no list; a request for a registered store runs all the same.
+    contexto.CNPJLoja = "99888777000166";
+    const auto antes = plataforma.mensagens.size();
+    mostrar();
+    ASSERT_EQ(plataforma.mensagens.size(), antes + 1);
+    EXPECT_EQ(plataforma.mensagens.back().rfind("(2) Não foi encontrado o registro da loja "
+                                            "\"99.888.777/0001-66\"",
+                                            0),
+              0u);
+    EXPECT_TRUE(contexto.LojaAusente);
+    EXPECT_EQ(combo("ComboBox2")->count(), 0);
+
+    janela->abrirParametros();
+    combo("ComboBox2")->setEditText("44555666000172");
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    janela->montarRelatorio();
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_EQ(saidas, 1);
+    EXPECT_EQ(lojaPedida, "44555666000172");
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '44555666000172'"), 500);
+    // That store is in force now: the next activation finds it and fills the lists.
+    voltarDeOutraJanela();
+    EXPECT_EQ(plataforma.mensagens.size(), antes + 1);
+    EXPECT_FALSE(contexto.LojaAusente);
+    EXPECT_EQ(combo("ComboBox2")->currentText(), "44555666000172");
 }
