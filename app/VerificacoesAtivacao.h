@@ -10,8 +10,10 @@ class DM;
 class DM2;
 struct Contexto;
 
-// The store check: `LojaAusente` becomes whether DADOSGER lacks `CNPJLoja`, with
-// the message "(2) …" when it does. Returns true when the store is registered.
+// The activation's store check, on the store in force: `LojaAusente` becomes
+// whether DADOSGER lacks `CNPJLoja`, with the message "(2) …" when it does.
+// Returns true when the store is registered. (A request checks its own store:
+// verificarLojaDoPedido.)
 bool verificarLoja(DM& dm, Contexto& contexto, Acompanhamento& acompanhamento);
 
 // Rebuilds INSUMOS from COMPONEN (groups REV and HOM left out) in one
