@@ -505,6 +505,11 @@ void imprimir(QPrinter& impressora, const DocumentoRelatorio& d, const OpcoesSai
     }
     // The pages are chosen here; the printer gets them all.
     impressora.setPrintRange(QPrinter::AllPages);
+    // The print dialog's "print to file" is a file like any other.
+    if (!impressora.outputFileName().isEmpty()) {
+        imprimirNoArquivo(impressora, d, o.folhas, folha);
+        return;
+    }
     desenharPaginas(impressora, d, o.folhas, folha);
 }
 
@@ -616,18 +621,18 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
                 status.hide();
                 const auto& f = formatosArquivo()[o.formato];
                 documento = selecionarFolhas(documento, o.folhas);
-                try {
-                    salvarNoFormato(resultado, o.arquivo, f);
-                } catch (const ErroGravacaoArquivo& e) {
-                    QMessageBox::warning(janela, QApplication::applicationName(),
-                                         QString::fromStdString(e.what()));
-                    deNovo = true;
-                }
+                salvarNoFormato(resultado, o.arquivo, f);
                 break;
             }
             }
         } catch (const CancelarGeracao&) {
             // The status window's cancel: nothing is output.
+        } catch (const ErroGravacaoArquivo& e) {
+            // A file, or the printer's "print to file", that could not be written.
+            status.hide();
+            QMessageBox::warning(janela, QApplication::applicationName(),
+                                 QString::fromStdString(e.what()));
+            deNovo = true;
         }
     }
 }

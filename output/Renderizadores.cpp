@@ -229,32 +229,9 @@ void gravarPdf(const DocumentoRelatorio& d, const std::string& caminho)
     });
 }
 
-// What the print path writes to a file on this platform (a PDF), printed into
-// the new file beside the target and read back whole before it takes the
-// target's place.
-void gravarPrn(const DocumentoRelatorio& d, const std::string& caminho)
-{
-    gravarAtomico(caminhoUtf8(caminho), [&](const std::filesystem::path& novo) {
-        bool impresso = false;
-        {
-            QPrinter impressora(QPrinter::HighResolution);
-            impressora.setOutputFileName(QString::fromStdString(utf8(novo)));
-            impressora.setOutputFormat(QPrinter::PdfFormat);
-            impressora.setDocName(QString::fromStdString(d.titulo));
-            impressora.setPageSize(tamanhoPagina(d));
-            impressora.setPageMargins(QMarginsF(0, 0, 0, 0));
-            impresso = pintar(impressora, d) && impressora.printerState() != QPrinter::Error;
-        }
-        if (!impresso || !pdfInteiro(lerArquivo(novo))) {
-            throw std::system_error(erroDoDispositivo(novo));
-        }
-    });
-}
-
-} // namespace
-
-void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
-                     const std::vector<int>& folhas, const std::function<void(int)>& folha)
+// The pages `folhas` that the report has (all when empty). Throws
+// std::runtime_error when it has none of them.
+std::vector<int> folhasExistentes(const DocumentoRelatorio& d, const std::vector<int>& folhas)
 {
     std::vector<int> numeros;
     const int total = static_cast<int>(d.paginas.size());
@@ -262,19 +239,66 @@ void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d
         for (int n = 1; n <= total; ++n) {
             numeros.push_back(n);
         }
-    } else {
-        for (const int n : folhas) {
-            if (n >= 1 && n <= total) {
-                numeros.push_back(n);
-            }
-        }
-        if (numeros.empty()) {
-            throw std::runtime_error(
-                "nenhuma das páginas escolhidas existe no relatório, que tem " +
-                std::to_string(total) + " página(s)");
+        return numeros;
+    }
+    for (const int n : folhas) {
+        if (n >= 1 && n <= total) {
+            numeros.push_back(n);
         }
     }
-    if (!pintar(dispositivo, d, numeros, folha)) {
+    if (numeros.empty()) {
+        throw std::runtime_error("nenhuma das páginas escolhidas existe no relatório, que tem " +
+                                 std::to_string(total) + " página(s)");
+    }
+    return numeros;
+}
+
+} // namespace
+
+void imprimirNoArquivo(QPrinter& impressora, const DocumentoRelatorio& d,
+                       const std::vector<int>& folhas, const std::function<void(int)>& folha)
+{
+    const std::vector<int> numeros = folhasExistentes(d, folhas);
+    const QString destino = impressora.outputFileName();
+    // The printer goes back to the file the user chose, whatever happens.
+    struct Restaurar
+    {
+        QPrinter& impressora;
+        QString nome;
+        ~Restaurar() { impressora.setOutputFileName(nome); }
+    } restaurar{impressora, destino};
+    gravarAtomico(caminhoUtf8(destino.toStdString()), [&](const std::filesystem::path& novo) {
+        // (A name that does not end in ".pdf" keeps the printer's output format.)
+        impressora.setOutputFileName(QString::fromStdString(utf8(novo)));
+        const bool impresso =
+            pintar(impressora, d, numeros, folha) && impressora.printerState() != QPrinter::Error;
+        if (!impresso ||
+            (impressora.outputFormat() == QPrinter::PdfFormat && !pdfInteiro(lerArquivo(novo)))) {
+            throw std::system_error(erroDoDispositivo(novo));
+        }
+    });
+}
+
+namespace {
+
+// What the print path writes to a file on this platform: a PDF.
+void gravarPrn(const DocumentoRelatorio& d, const std::string& caminho)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFileName(QString::fromStdString(caminho));
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setDocName(QString::fromStdString(d.titulo));
+    impressora.setPageSize(tamanhoPagina(d));
+    impressora.setPageMargins(QMarginsF(0, 0, 0, 0));
+    imprimirNoArquivo(impressora, d);
+}
+
+} // namespace
+
+void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
+                     const std::vector<int>& folhas, const std::function<void(int)>& folha)
+{
+    if (!pintar(dispositivo, d, folhasExistentes(d, folhas), folha)) {
         throw std::runtime_error("não foi possível desenhar o relatório na impressora");
     }
 }

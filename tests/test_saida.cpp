@@ -40,6 +40,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -641,20 +642,43 @@ TEST(Saida, AFileThatCannotBeWrittenLeavesTheOlderOneAsItWas)
         GTEST_SKIP() << disco.motivo();
     }
     ResultadoRelatorio r = resultado();
+    // The writers: every format, and printing with the print dialog's "print
+    // to file" (the printer keeps the name chosen).
+    struct Gravador
+    {
+        std::string nome;
+        std::string arquivo;
+        std::function<void(const ResultadoRelatorio&, const std::string&)> gravar;
+    };
+    std::vector<Gravador> gravadores;
+    for (const auto& f : formatosArquivo()) {
+        gravadores.push_back({f.nome, "consumo." + f.extensao,
+                              [&f](const ResultadoRelatorio& x, const std::string& c) {
+                                  salvarNoFormato(x, c, f);
+                              }});
+    }
+    gravadores.push_back({"impressão em arquivo", "impresso.pdf",
+                          [](const ResultadoRelatorio& x, const std::string& c) {
+                              QPrinter impressora(QPrinter::HighResolution);
+                              impressora.setOutputFileName(QString::fromStdString(c));
+                              imprimir(impressora, x.documento, OpcoesSaida{});
+                              EXPECT_EQ(impressora.outputFileName().toStdString(), c);
+                          }});
+
     // The older files: an earlier run's, of two pages and one total, each
     // replacing a file the program wrote before under that name.
     ResultadoRelatorio anterior = r;
     anterior.documento = documentoDePaginas(2);
     anterior.totais.pop_back();
     std::map<std::string, std::string> anteriores;
-    for (const auto& f : formatosArquivo()) {
-        const auto arquivo = disco.pasta() / ("consumo." + f.extensao);
-        salvarNoFormato(r, arquivo.string(), f);
-        salvarNoFormato(anterior, arquivo.string(), f);
-        anteriores[arquivo.filename().string()] = lerArquivo(arquivo);
-        EXPECT_NE(anteriores[arquivo.filename().string()], "") << f.nome;
+    for (const auto& g : gravadores) {
+        const auto arquivo = disco.pasta() / g.arquivo;
+        g.gravar(r, arquivo.string());
+        g.gravar(anterior, arquivo.string());
+        anteriores[g.arquivo] = lerArquivo(arquivo);
+        EXPECT_NE(anteriores[g.arquivo], "") << g.nome;
     }
-    ASSERT_EQ(disco.arquivos().size(), formatosArquivo().size()) << "a file left beside";
+    ASSERT_EQ(disco.arquivos().size(), gravadores.size()) << "a file left beside";
     disco.encher();
     const auto antes = disco.arquivos();
 
@@ -673,11 +697,11 @@ TEST(Saida, AFileThatCannotBeWrittenLeavesTheOlderOneAsItWas)
         if (c.motivo == MotivoGravacao::SemPermissao) {
             ASSERT_TRUE(disco.somenteLeitura()) << std::strerror(errno);
         }
-        for (const auto& f : formatosArquivo()) {
-            SCOPED_TRACE(std::string(c.nome) + ", " + f.nome);
-            const auto arquivo = c.pasta / ("consumo." + f.extensao);
+        for (const auto& g : gravadores) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + g.nome);
+            const auto arquivo = c.pasta / g.arquivo;
             try {
-                salvarNoFormato(r, arquivo.string(), f);
+                g.gravar(r, arquivo.string());
                 ADD_FAILURE() << "written";
             } catch (const ErroGravacaoArquivo& e) {
                 EXPECT_EQ(std::string(e.what()), mensagemGravacao(arquivo, c.motivo));
