@@ -33,6 +33,9 @@ std::error_code ultimoErro()
 }
 
 #ifdef _WIN32
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr DWORD kCotaExcedida = 1295;
+
 MotivoGravacao motivoWindows(DWORD codigo)
 {
     switch (codigo) {
@@ -48,7 +51,7 @@ MotivoGravacao motivoWindows(DWORD codigo)
         return MotivoGravacao::SemPermissao;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kCotaExcedida:
         return MotivoGravacao::DiscoCheio;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
