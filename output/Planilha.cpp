@@ -91,10 +91,9 @@ private:
 class Livro
 {
 public:
-    // Writes to `arquivo`; messages name `destino`, the file the user chose.
-    Livro(const fs::path& arquivo, const fs::path& destino, const std::string& pastaTemporaria)
+    // Writes to `arquivo`, the new file beside the one the user chose.
+    Livro(const fs::path& arquivo, const std::string& pastaTemporaria)
         : m_arquivo(utf8(arquivo))
-        , m_destino(utf8(destino))
         , m_pastaTemporaria(pastaTemporaria)
     {
         lxw_workbook_options opcoes{};
@@ -129,11 +128,19 @@ public:
     }
 
     // The writer leaves the system's error of a failed write in errno; the
-    // caller (gravarAtomico) turns it into the message naming the file.
+    // caller (gravarAtomico) turns it into the message naming the file. Only
+    // an error a write can give is taken: errno may hold an older one.
     [[noreturn]] void falhou() const
     {
-        const int erro = errno;
-        throw std::system_error(erro ? erro : EIO, std::generic_category());
+        int erro = errno;
+        if (erro != ENOSPC && erro != EFBIG && erro != EACCES && erro != EPERM && erro != EROFS
+#ifdef EDQUOT
+            && erro != EDQUOT
+#endif
+        ) {
+            erro = EIO;
+        }
+        throw std::system_error(erro, std::generic_category());
     }
 
     void verificar(lxw_error e) const
@@ -145,7 +152,6 @@ public:
 
 private:
     std::string m_arquivo;
-    std::string m_destino;
     std::string m_pastaTemporaria;
     lxw_workbook* m_livro = nullptr;
 };
@@ -563,7 +569,7 @@ void gravarXlsx(const DadosPlanilha& dados, const fs::path& caminho)
         // The writer's row files go to the system's temporary folder.
         std::error_code ec;
         const fs::path tmp = fs::temp_directory_path(ec);
-        Livro livro(temporario, caminho, ec ? utf8(temporario.parent_path()) : utf8(tmp));
+        Livro livro(temporario, ec ? utf8(temporario.parent_path()) : utf8(tmp));
         lxw_doc_properties propriedades{};
         std::string titulo = dados.titulo;
         std::string programa = "Zandoval";
