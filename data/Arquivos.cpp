@@ -1,5 +1,7 @@
 #include "Arquivos.h"
 
+#include "GravacaoArquivo.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -33,12 +35,8 @@ std::string lerArquivo(const std::filesystem::path& caminho)
 
 void gravarArquivo(const std::filesystem::path& caminho, std::string_view conteudo)
 {
-    std::ofstream f(caminho, std::ios::binary);
-    f.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-    f.close();
-    if (!f) {
-        throw std::runtime_error("não foi possível gravar o arquivo \"" + utf8(caminho) + "\"");
-    }
+    gravarAtomico(caminho,
+                  [&](const std::filesystem::path& novo) { escreverBytes(novo, conteudo); });
 }
 
 } // namespace zandoval

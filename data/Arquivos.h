@@ -22,8 +22,9 @@ std::string utf8(const std::filesystem::path& caminho);
 // or read.
 std::string lerArquivo(const std::filesystem::path& caminho);
 
-// Writes the bytes to the file, replacing it. Throws std::runtime_error when it
-// cannot be written.
+// Writes the bytes to the file, replacing it: beside it first, then renamed
+// over it (gravarAtomico). Throws ErroGravacaoArquivo, with the message for the
+// user, when it cannot be written; the file that was there stays as it was.
 void gravarArquivo(const std::filesystem::path& caminho, std::string_view conteudo);
 
 } // namespace zandoval

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QHashFunctions>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <clocale>
 
@@ -29,6 +32,13 @@ struct SementeFixa
 // The program's numbers use "." whatever those are, so the numeric category
 // goes back to "C" as soon as the object exists. Texts and everything else
 // keep the user's settings.
+//
+// Qt's own dialogs (the file, print and page setup dialogs, the message
+// boxes' buttons) speak the user's language: Qt's translations for the
+// system's locale are installed (Debian's qt6-translations-l10n; the "qt"
+// catalog brings "qtbase" with it). Without them, or for a language Qt does
+// not carry, they stay in English. The report engine's own windows keep
+// their English titles and texts.
 template <class Base> class AplicacaoQt : private detalhe::SementeFixa, public Base
 {
 public:
@@ -36,7 +46,26 @@ public:
         : Base(argc, argv)
     {
         std::setlocale(LC_NUMERIC, "C");
+        // Qt's own folder, or the "translations" folder that windeployqt
+        // puts beside the program.
+        for (const QString& pasta :
+             {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+              Base::applicationDirPath() + QStringLiteral("/translations")}) {
+            if (carregar(QStringLiteral("qt"), pasta) ||
+                carregar(QStringLiteral("qtbase"), pasta)) {
+                Base::installTranslator(&m_traducaoQt);
+                break;
+            }
+        }
     }
+
+private:
+    bool carregar(const QString& catalogo, const QString& pasta)
+    {
+        return m_traducaoQt.load(QLocale::system(), catalogo, QStringLiteral("_"), pasta);
+    }
+
+    QTranslator m_traducaoQt;
 };
 
 } // namespace zandoval

@@ -3,6 +3,7 @@
 #include "Arquivos.h"
 #include "ErroNoSlot.h"
 #include "FontesQt.h"
+#include "GravacaoArquivo.h"
 #include "Renderizadores.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace zandoval {
@@ -49,6 +51,14 @@ RelatorErro relatorNaJanela(QWidget* janela)
         QMessageBox::critical(janela, QApplication::applicationName(),
                               QString::fromStdString(texto));
     };
+}
+
+// The engine's own dialogs keep their English texts whatever language Qt's
+// standard buttons take from the user's locale.
+void textosDoMotor(QDialogButtonBox* botoes)
+{
+    botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
 }
 
 // "Report Status": what the engine is doing, with a way to stop it.
@@ -108,6 +118,7 @@ public:
         f->addRow(QStringLiteral("Zoom"), m_zoom);
         f->addRow(m_maximizado);
         auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        textosDoMotor(botoes);
         f->addRow(botoes);
         connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -193,6 +204,7 @@ public:
         connect(lista, &QLineEdit::textEdited, this, [this] { selecao->setChecked(true); });
 
         auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        textosDoMotor(botoes);
         auto* setup = botoes->addButton(QStringLiteral("Setup"), QDialogButtonBox::ActionRole);
         auto* setupPreview =
             botoes->addButton(QStringLiteral("Preview Setup"), QDialogButtonBox::ActionRole);
@@ -270,6 +282,22 @@ public:
                         .arg(ate->value()),
                     de);
             return;
+        }
+        if (arquivoRadio->isChecked()) {
+            // A folder that is not there is said now, with the choices still
+            // open: the report is not generated for a file that cannot be.
+            const auto& f = formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())];
+            const std::filesystem::path destino =
+                caminhoUtf8(nomeComExtensao(arquivo->text().trimmed().toStdString(), f));
+            const std::filesystem::path pasta =
+                destino.has_parent_path() ? destino.parent_path() : std::filesystem::path(".");
+            std::error_code ec;
+            if (!std::filesystem::is_directory(pasta, ec)) {
+                recusar(QString::fromStdString(
+                            mensagemGravacao(destino, MotivoGravacao::PastaInexistente)),
+                        arquivo);
+                return;
+            }
         }
         if (selecao->isChecked() && !lerFolhas(lista->text().toStdString())) {
             recusar(QStringLiteral("Lista de páginas inválida: \"%1\".\rInforme páginas e "
@@ -477,6 +505,11 @@ void imprimir(QPrinter& impressora, const DocumentoRelatorio& d, const OpcoesSai
     }
     // The pages are chosen here; the printer gets them all.
     impressora.setPrintRange(QPrinter::AllPages);
+    // The print dialog's "print to file" is a file like any other.
+    if (!impressora.outputFileName().isEmpty()) {
+        imprimirNoArquivo(impressora, d, o.folhas, folha);
+        return;
+    }
     desenharPaginas(impressora, d, o.folhas, folha);
 }
 
@@ -550,46 +583,57 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
     impressora.setCopyCount(1);
 
     DialogoSaida dialogo(janela, impressora);
-    if (dialogo.exec() != QDialog::Accepted) {
-        return;
-    }
-    const OpcoesSaida o = dialogo.opcoes();
+    // A file that cannot be written is a message, and the dialog opens again
+    // with the choices as they were: the report is not lost.
+    for (bool deNovo = true; deNovo;) {
+        deNovo = false;
+        if (dialogo.exec() != QDialog::Accepted) {
+            return;
+        }
+        const OpcoesSaida o = dialogo.opcoes();
 
-    JanelaStatus status(janela);
-    try {
-        ResultadoRelatorio resultado =
-            gerar([&](int n) { status.mostrar(QStringLiteral("Generating page %p"), n); });
-        // Every output on the printer's paper: the one taken by name, or the
-        // one chosen in the printer setup.
-        const Papel folhaDaImpressora = papelDaImpressora(impressora);
-        DocumentoRelatorio& documento = resultado.documento;
-        documento.papel = folhaDaImpressora.nome;
-        documento.larguraPolegadas = folhaDaImpressora.larguraPolegadas;
-        documento.alturaPolegadas = folhaDaImpressora.alturaPolegadas;
-        switch (o.destino) {
-        case OpcoesSaida::Destino::Preview: {
-            status.hide();
-            JanelaPreview preview(janela, impressora, resultado, o.zoomPreview / 100.0);
-            if (o.previewMaximizado) {
-                preview.setWindowState(Qt::WindowMaximized);
+        JanelaStatus status(janela);
+        try {
+            ResultadoRelatorio resultado =
+                gerar([&](int n) { status.mostrar(QStringLiteral("Generating page %p"), n); });
+            // Every output on the printer's paper: the one taken by name, or the
+            // one chosen in the printer setup.
+            const Papel folhaDaImpressora = papelDaImpressora(impressora);
+            DocumentoRelatorio& documento = resultado.documento;
+            documento.papel = folhaDaImpressora.nome;
+            documento.larguraPolegadas = folhaDaImpressora.larguraPolegadas;
+            documento.alturaPolegadas = folhaDaImpressora.alturaPolegadas;
+            switch (o.destino) {
+            case OpcoesSaida::Destino::Preview: {
+                status.hide();
+                JanelaPreview preview(janela, impressora, resultado, o.zoomPreview / 100.0);
+                if (o.previewMaximizado) {
+                    preview.setWindowState(Qt::WindowMaximized);
+                }
+                preview.exec();
+                break;
             }
-            preview.exec();
-            break;
-        }
-        case OpcoesSaida::Destino::Impressora:
-            imprimir(impressora, documento, o,
-                     [&](int n) { status.mostrar(QStringLiteral("Printing page %p"), n); });
-            break;
-        case OpcoesSaida::Destino::Arquivo: {
+            case OpcoesSaida::Destino::Impressora:
+                imprimir(impressora, documento, o,
+                         [&](int n) { status.mostrar(QStringLiteral("Printing page %p"), n); });
+                break;
+            case OpcoesSaida::Destino::Arquivo: {
+                status.hide();
+                const auto& f = formatosArquivo()[o.formato];
+                documento = selecionarFolhas(documento, o.folhas);
+                salvarNoFormato(resultado, o.arquivo, f);
+                break;
+            }
+            }
+        } catch (const CancelarGeracao&) {
+            // The status window's cancel: nothing is output.
+        } catch (const ErroGravacaoArquivo& e) {
+            // A file, or the printer's "print to file", that could not be written.
             status.hide();
-            const auto& f = formatosArquivo()[o.formato];
-            documento = selecionarFolhas(documento, o.folhas);
-            salvarNoFormato(resultado, o.arquivo, f);
-            break;
+            QMessageBox::warning(janela, QApplication::applicationName(),
+                                 QString::fromStdString(e.what()));
+            deNovo = true;
         }
-        }
-    } catch (const CancelarGeracao&) {
-        // The status window's cancel: nothing is output.
     }
 }
 

@@ -12,17 +12,9 @@
 #include <clocale>
 #include <fstream>
 #include <map>
-#include <random>
 #include <system_error>
 
-#include <fcntl.h>
 #include <locale.h>
-#ifdef _WIN32
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace zandoval {
 
@@ -99,15 +91,15 @@ private:
 class Livro
 {
 public:
-    // Writes to `arquivo`; messages name `destino`, the file the user chose.
-    Livro(const fs::path& arquivo, const fs::path& destino, const std::string& pastaTemporaria)
+    // Writes to `arquivo`, the new file beside the one the user chose.
+    Livro(const fs::path& arquivo, const std::string& pastaTemporaria)
         : m_arquivo(utf8(arquivo))
-        , m_destino(utf8(destino))
         , m_pastaTemporaria(pastaTemporaria)
     {
         lxw_workbook_options opcoes{};
         opcoes.constant_memory = LXW_TRUE;
         opcoes.tmpdir = m_pastaTemporaria.data();
+        errno = 0;
         m_livro = workbook_new_opt(m_arquivo.c_str(), &opcoes);
         if (!m_livro) {
             falhou();
@@ -127,6 +119,7 @@ public:
 
     void fechar()
     {
+        errno = 0;
         const lxw_error e = workbook_close(m_livro);
         m_livro = nullptr;
         if (e != LXW_NO_ERROR) {
@@ -134,10 +127,20 @@ public:
         }
     }
 
+    // The writer leaves the system's error of a failed write in errno; the
+    // caller (gravarAtomico) turns it into the message naming the file. Only
+    // an error a write can give is taken: errno may hold an older one.
     [[noreturn]] void falhou() const
     {
-        throw ErroGravacaoArquivo("Não foi possível gravar o arquivo \"" + m_destino +
-                                  "\": falta espaço ou a pasta não aceita gravação.");
+        int erro = errno;
+        if (erro != ENOSPC && erro != EFBIG && erro != EACCES && erro != EPERM && erro != EROFS
+#ifdef EDQUOT
+            && erro != EDQUOT
+#endif
+        ) {
+            erro = EIO;
+        }
+        throw std::system_error(erro, std::generic_category());
     }
 
     void verificar(lxw_error e) const
@@ -149,7 +152,6 @@ public:
 
 private:
     std::string m_arquivo;
-    std::string m_destino;
     std::string m_pastaTemporaria;
     lxw_workbook* m_livro = nullptr;
 };
@@ -483,64 +485,6 @@ void folhaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     }
 }
 
-// ---------------------------------------------------------------- files
-
-// Creates `p` as a new, empty file; false when a file of that name exists or
-// the folder does not take it (`existia` tells which).
-bool criarNovo(const fs::path& p, bool& existia)
-{
-#ifdef _WIN32
-    const int fd =
-        _wopen(p.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-    const int fd = ::open(p.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-#endif
-    existia = fd < 0 && errno == EEXIST;
-    if (fd < 0) {
-        return false;
-    }
-#ifdef _WIN32
-    _close(fd);
-#else
-    ::close(fd);
-#endif
-    return true;
-}
-
-// Puts what was written to `p` on the disk, so a power cut after the rename
-// cannot leave the target name on an empty or partial file.
-bool paraODisco(const fs::path& p)
-{
-#ifdef _WIN32
-    const int fd = _wopen(p.c_str(), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        return false;
-    }
-    const bool gravado = _commit(fd) == 0;
-    return (_close(fd) == 0) && gravado;
-#else
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool gravado = ::fsync(fd) == 0;
-    return (::close(fd) == 0) && gravado;
-#endif
-}
-
-// The folder's entry for the renamed file, on the disk too (POSIX; Windows
-// records the rename with the file).
-void pastaParaODisco([[maybe_unused]] const fs::path& pasta)
-{
-#ifndef _WIN32
-    const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
-}
-
 // ---------------------------------------------------------------- CSV
 
 bool precisaAspas(const std::string& t)
@@ -616,70 +560,16 @@ std::string textoCsv(const DadosPlanilha& d)
     return r;
 }
 
-void gravarAtomico(const fs::path& destino, const std::function<void(const fs::path&)>& escrever)
-{
-    const fs::path pasta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
-    const std::string mensagemPasta = "Não foi possível gravar na pasta \"" + utf8(pasta) +
-                                      "\": verifique se ela existe e se você pode gravar nela.";
-    std::error_code ec;
-    if (!fs::is_directory(pasta, ec)) {
-        throw ErroGravacaoArquivo(mensagemPasta);
-    }
-
-    // A new file of its own beside the target: same folder, so putting it in
-    // place is a rename, never a copy. Created only where no file has the
-    // name, so another program's file (or another run's) is never taken over.
-    std::random_device aleatorio;
-    fs::path temporario;
-    for (int tentativa = 0;; ++tentativa) {
-        temporario = pasta / caminhoUtf8("." + utf8(destino.filename()) + "." +
-                                         std::to_string(aleatorio() % 1000000) + ".tmp");
-        bool existia = false;
-        if (criarNovo(temporario, existia)) {
-            break;
-        }
-        if (!existia || tentativa == 20) {
-            throw ErroGravacaoArquivo(mensagemPasta);
-        }
-    }
-    struct Remover
-    {
-        fs::path p;
-        ~Remover()
-        {
-            if (!p.empty()) {
-                std::error_code e;
-                fs::remove(p, e);
-            }
-        }
-    } remover{temporario};
-
-    escrever(temporario);
-    if (!paraODisco(temporario)) {
-        throw ErroGravacaoArquivo("Não foi possível gravar o arquivo \"" + utf8(destino) +
-                                  "\": falta espaço ou a pasta não aceita gravação.");
-    }
-
-    fs::rename(temporario, destino, ec);
-    if (ec) {
-        throw ErroGravacaoArquivo("Não foi possível substituir o arquivo \"" + utf8(destino) +
-                                  "\": ele pode estar aberto em outro programa. Feche-o e "
-                                  "tente de novo.");
-    }
-    remover.p.clear();
-    pastaParaODisco(pasta);
-}
-
 } // namespace planilha
 
 void gravarXlsx(const DadosPlanilha& dados, const fs::path& caminho)
 {
-    planilha::gravarAtomico(caminho, [&](const fs::path& temporario) {
+    gravarAtomico(caminho, [&](const fs::path& temporario) {
         const NumerosEmC numeros;
         // The writer's row files go to the system's temporary folder.
         std::error_code ec;
         const fs::path tmp = fs::temp_directory_path(ec);
-        Livro livro(temporario, caminho, ec ? utf8(temporario.parent_path()) : utf8(tmp));
+        Livro livro(temporario, ec ? utf8(temporario.parent_path()) : utf8(tmp));
         lxw_doc_properties propriedades{};
         std::string titulo = dados.titulo;
         std::string programa = "Zandoval";
@@ -696,15 +586,8 @@ void gravarXlsx(const DadosPlanilha& dados, const fs::path& caminho)
 
 void gravarCsv(const DadosPlanilha& dados, const fs::path& caminho)
 {
-    planilha::gravarAtomico(caminho, [&](const fs::path& temporario) {
-        std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
-        const std::string t = planilha::textoCsv(dados);
-        saida.write(t.data(), static_cast<std::streamsize>(t.size()));
-        saida.close();
-        if (!saida) {
-            throw ErroGravacaoArquivo("Não foi possível gravar o arquivo \"" + utf8(caminho) +
-                                      "\": falta espaço ou a pasta não aceita gravação.");
-        }
+    gravarAtomico(caminho, [&](const fs::path& temporario) {
+        escreverBytes(temporario, planilha::textoCsv(dados));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ConsolidarConsumo.h"
 #include "DetalheConsumo.h"
+#include "GravacaoArquivo.h"
 #include "ResultadoRelatorio.h"
 #include "Value.h"
 
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace zandoval {
-
-// A spreadsheet file that could not be written. The text is the message for
-// the user, in Portuguese; no half-written file is left behind.
-class ErroGravacaoArquivo : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Everything the spreadsheet files of one run hold.
 struct DadosPlanilha
@@ -60,12 +53,6 @@ std::string textoCsv(const DadosPlanilha& dados);
 std::string numeroCsv(const Decimal& d);
 // A CNPJ of 14 digits punctuated; any other text as it is.
 std::string cnpjExibicao(const std::string& cnpj);
-// Writes through `escrever` into a new file beside `destino` (created where
-// no file had its name), puts it on the disk, then in place of `destino` in
-// one step. On any failure the new file is removed and the target is left as
-// it was; a power cut leaves the old file or the whole new one.
-void gravarAtomico(const std::filesystem::path& destino,
-                   const std::function<void(const std::filesystem::path&)>& escrever);
 } // namespace planilha
 
 } // namespace zandoval

@@ -3,8 +3,10 @@
 #include "Arquivos.h"
 #include "Cp1252.h"
 #include "FontesQt.h"
+#include "GravacaoArquivo.h"
 #include "Planilha.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <system_error>
 
 namespace zandoval {
 
@@ -153,23 +156,82 @@ PapelCss papelCss(const DocumentoRelatorio& d)
     return {l + " " + a, l, a};
 }
 
-// A file of the pages: the paper's size, no margins (the page description has them).
-void desenhar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d)
-{
-    dispositivo.setPageSize(tamanhoPagina(d));
-    dispositivo.setPageMargins(QMarginsF(0, 0, 0, 0));
-    desenharPaginas(dispositivo, d);
-}
-
 void gravar(const std::string& caminho, const std::string& conteudo)
 {
     gravarArquivo(caminhoUtf8(caminho), conteudo);
 }
 
-} // namespace
+// Draws the pages with a painter whose start and end are checked: false when
+// the device refused them.
+bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
+            const std::vector<int>& folhas = {}, const std::function<void(int)>& folha = {});
 
-void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
-                     const std::vector<int>& folhas, const std::function<void(int)>& folha)
+// A failure of a file's device (the PDF writer or the printer's file) tells
+// no reason of its own; a disk with almost no room left is the usual one.
+std::error_code erroDoDispositivo(const std::filesystem::path& arquivo)
+{
+    std::error_code ec;
+    const auto espaco = std::filesystem::space(arquivo.parent_path(), ec);
+    return std::make_error_code(!ec && espaco.available < 256 * 1024 ? std::errc::no_space_on_device
+                                                                     : std::errc::io_error);
+}
+
+// Whether a PDF file is whole: it ends with its trailer, and the trailer's
+// offset points at the cross-reference table. A write that the disk refused
+// leaves the file shorter or its offsets wrong.
+bool pdfInteiro(const std::string& pdf)
+{
+    std::string_view v = pdf;
+    while (!v.empty() && (v.back() == '\n' || v.back() == '\r' || v.back() == ' ')) {
+        v.remove_suffix(1);
+    }
+    if (!v.ends_with("%%EOF")) {
+        return false;
+    }
+    const auto inicio = v.rfind("startxref");
+    if (inicio == std::string_view::npos) {
+        return false;
+    }
+    std::size_t i = inicio + 9;
+    while (i < v.size() && (v[i] == '\n' || v[i] == '\r' || v[i] == ' ')) {
+        ++i;
+    }
+    std::size_t posicao = 0;
+    bool algarismo = false;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') {
+        posicao = posicao * 10 + static_cast<std::size_t>(v[i] - '0');
+        algarismo = true;
+        ++i;
+    }
+    return algarismo && posicao < inicio && v.substr(posicao, 4) == "xref";
+}
+
+// The PDF of the pages, made in memory and written with the others' care.
+void gravarPdf(const DocumentoRelatorio& d, const std::string& caminho)
+{
+    gravarAtomico(caminhoUtf8(caminho), [&](const std::filesystem::path& novo) {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter pdf(&buffer);
+            pdf.setResolution(1200);
+            pdf.setTitle(QString::fromStdString(d.titulo));
+            pdf.setCreator(QStringLiteral("Zandoval"));
+            pdf.setPageSize(tamanhoPagina(d));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            if (!pintar(pdf, d) || !pdfInteiro(bytes.toStdString())) {
+                throw std::system_error(std::make_error_code(std::errc::io_error));
+            }
+        }
+        escreverBytes(novo,
+                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    });
+}
+
+// The pages `folhas` that the report has (all when empty). Throws
+// std::runtime_error when it has none of them.
+std::vector<int> folhasExistentes(const DocumentoRelatorio& d, const std::vector<int>& folhas)
 {
     std::vector<int> numeros;
     const int total = static_cast<int>(d.paginas.size());
@@ -177,21 +239,84 @@ void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d
         for (int n = 1; n <= total; ++n) {
             numeros.push_back(n);
         }
-    } else {
-        for (const int n : folhas) {
-            if (n >= 1 && n <= total) {
-                numeros.push_back(n);
-            }
+        return numeros;
+    }
+    for (const int n : folhas) {
+        if (n >= 1 && n <= total) {
+            numeros.push_back(n);
         }
-        if (numeros.empty()) {
-            throw std::runtime_error(
-                "nenhuma das páginas escolhidas existe no relatório, que tem " +
-                std::to_string(total) + " página(s)");
+    }
+    if (numeros.empty()) {
+        throw std::runtime_error("nenhuma das páginas escolhidas existe no relatório, que tem " +
+                                 std::to_string(total) + " página(s)");
+    }
+    return numeros;
+}
+
+} // namespace
+
+void imprimirNoArquivo(QPrinter& impressora, const DocumentoRelatorio& d,
+                       const std::vector<int>& folhas, const std::function<void(int)>& folha)
+{
+    const std::vector<int> numeros = folhasExistentes(d, folhas);
+    const QString destino = impressora.outputFileName();
+    // The printer goes back to the file the user chose, whatever happens.
+    struct Restaurar
+    {
+        QPrinter& impressora;
+        QString nome;
+        ~Restaurar() { impressora.setOutputFileName(nome); }
+    } restaurar{impressora, destino};
+    gravarAtomico(caminhoUtf8(destino.toStdString()), [&](const std::filesystem::path& novo) {
+        // (A name that does not end in ".pdf" keeps the printer's output format.)
+        impressora.setOutputFileName(QString::fromStdString(utf8(novo)));
+        const bool impresso =
+            pintar(impressora, d, numeros, folha) && impressora.printerState() != QPrinter::Error;
+        if (!impresso ||
+            (impressora.outputFormat() == QPrinter::PdfFormat && !pdfInteiro(lerArquivo(novo)))) {
+            throw std::system_error(erroDoDispositivo(novo));
+        }
+    });
+}
+
+namespace {
+
+// What the print path writes to a file on this platform: a PDF.
+void gravarPrn(const DocumentoRelatorio& d, const std::string& caminho)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFileName(QString::fromStdString(caminho));
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setDocName(QString::fromStdString(d.titulo));
+    impressora.setPageSize(tamanhoPagina(d));
+    impressora.setPageMargins(QMarginsF(0, 0, 0, 0));
+    imprimirNoArquivo(impressora, d);
+}
+
+} // namespace
+
+void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
+                     const std::vector<int>& folhas, const std::function<void(int)>& folha)
+{
+    if (!pintar(dispositivo, d, folhasExistentes(d, folhas), folha)) {
+        throw std::runtime_error("não foi possível desenhar o relatório na impressora");
+    }
+}
+
+namespace {
+
+bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
+            const std::vector<int>& folhas, const std::function<void(int)>& folha)
+{
+    std::vector<int> numeros = folhas;
+    if (numeros.empty()) {
+        for (int n = 1; n <= static_cast<int>(d.paginas.size()); ++n) {
+            numeros.push_back(n);
         }
     }
     QPainter p;
     if (!p.begin(&dispositivo)) {
-        throw std::runtime_error("não foi possível gravar o relatório");
+        return false;
     }
     const double escala = dispositivo.logicalDpiX() / DocumentoRelatorio::kUnidadesPorPolegada;
     // The painter's origin is the printable area's corner; positions are from
@@ -211,8 +336,10 @@ void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d
                        QString::fromStdString(t.texto));
         }
     }
-    p.end();
+    return p.end();
 }
+
+} // namespace
 
 std::optional<std::vector<int>> lerFolhas(const std::string& lista)
 {
@@ -306,23 +433,9 @@ const std::vector<FormatoArquivo>& formatosArquivo()
         {"Rave Snapshot File (NDR)", "*.ndr", "ndr",
          [](const R& r, const std::string& c) { gravar(c, r.documento.serializar()); }},
         {"Native Printer Output (PRN)", "*.prn", "prn",
-         [](const R& r, const std::string& c) {
-             // What the print path writes to a file on this platform.
-             QPrinter impressora(QPrinter::HighResolution);
-             impressora.setOutputFileName(QString::fromStdString(c));
-             impressora.setOutputFormat(QPrinter::PdfFormat);
-             impressora.setDocName(QString::fromStdString(r.documento.titulo));
-             desenhar(impressora, r.documento);
-         }},
+         [](const R& r, const std::string& c) { gravarPrn(r.documento, c); }},
         {"Adobe Acrobat (PDF)", "*.pdf", "pdf",
-         [](const R& r, const std::string& c) {
-             QPdfWriter pdf(QString::fromStdString(c));
-             pdf.setResolution(1200);
-             pdf.setTitle(QString::fromStdString(r.documento.titulo));
-             pdf.setCreator(QStringLiteral("Zandoval"));
-             desenhar(pdf, r.documento);
-         },
-         true},
+         [](const R& r, const std::string& c) { gravarPdf(r.documento, c); }, true},
         {"Web Page (HTML)", "*.html;*.htm", "html",
          [](const R& r, const std::string& c) { gravar(c, renderizarHtml(r.documento)); }},
         {"Plain Text (TXT)", "*.txt", "txt",

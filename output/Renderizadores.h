@@ -9,6 +9,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace zandoval {
 
@@ -67,6 +68,15 @@ void salvarRelatorio(const DocumentoRelatorio& documento, const std::string& cam
 void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& documento,
                      const std::vector<int>& folhas = {},
                      const std::function<void(int)>& folha = {});
+
+// Prints the pages `folhas` (as desenharPaginas) to the printer's output file
+// as every file is written: into a new file beside it, checked (the painter's
+// results, the printer's state, a PDF read back whole), then renamed over it.
+// The printer keeps its output file name. Throws ErroGravacaoArquivo when the
+// file cannot be written; the file that was there stays as it was.
+void imprimirNoArquivo(QPrinter& impressora, const DocumentoRelatorio& documento,
+                       const std::vector<int>& folhas = {},
+                       const std::function<void(int)>& folha = {});
 
 // The pages of a page list such as "1,3-5" (blanks allowed around numbers and
 // commas), ascending, each once; none when the text is not such a list (a

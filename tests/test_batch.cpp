@@ -2,6 +2,7 @@
 // output and standard error, and what it leaves in the databases.
 #include "BancosDoPrograma.h"
 #include "Connection.h"
+#include "DiscoPequeno.h"
 #include "LeituraPlanilha.h"
 #include "PaginaRelatorio.h"
 #include "PlataformaTeste.h"
@@ -17,6 +18,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -190,11 +192,63 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
     const auto semPasta = plataforma.pasta / "não existe" / "consumo.xlsx";
     const Execucao falha = rodar(mes + "'" + semPasta.string() + "'");
     EXPECT_EQ(falha.status, 1);
-    EXPECT_NE(falha.erros.find("Erro: Não foi possível gravar na pasta \"" +
-                               semPasta.parent_path().string() + "\""),
+    EXPECT_NE(falha.erros.find("Erro: Não foi possível gravar o arquivo \"" + semPasta.string() +
+                               "\": a pasta não existe. Escolha outra pasta e grave de novo.\n"),
               std::string::npos)
         << falha.erros;
     EXPECT_FALSE(std::filesystem::exists(semPasta.parent_path()));
+}
+
+// --saida in every format onto a full disk and into a read-only folder: the
+// message names the file and the reason, the status is 1, the older file of
+// that name stays byte for byte and nothing is left beside it.
+TEST_F(Batch, AFileThatCannotBeWrittenIsStatusOneAndTheOlderFileStays)
+{
+    DiscoPequeno disco("zandoval_disco_batch", 1024);
+    if (!disco.montado()) {
+        GTEST_SKIP() << disco.motivo();
+    }
+    const std::string mes = ini() + " --usuario balconista --de 01/03/08 --ate 03/03/08 --saida ";
+    std::map<std::string, std::string> anteriores;
+    for (const auto& f : formatosArquivo()) {
+        const auto arquivo = disco.pasta() / ("consumo." + f.extensao);
+        const Execucao e = rodar(mes + "'" + arquivo.string() + "' --linhas 15");
+        ASSERT_EQ(e.status, 0) << e.erros;
+        anteriores[arquivo.filename().string()] = lerArquivo(arquivo);
+    }
+    disco.encher();
+    const auto antes = disco.arquivos();
+    ASSERT_EQ(antes.size(), formatosArquivo().size() + 1);
+
+    struct Caso
+    {
+        const char* nome;
+        const char* motivo;
+    };
+    for (const Caso c : {Caso{"disco cheio", "o disco está cheio. Libere espaço ou escolha outro "
+                                             "disco e grave de novo."},
+                         Caso{"somente leitura", "sem permissão para gravar nessa pasta. "
+                                                 "Escolha outra pasta e grave de novo."}}) {
+        if (std::string(c.nome) == "somente leitura") {
+            ASSERT_TRUE(disco.somenteLeitura());
+        }
+        for (const auto& f : formatosArquivo()) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + f.nome);
+            const auto arquivo = disco.pasta() / ("consumo." + f.extensao);
+            const Execucao e = rodar(mes + "'" + arquivo.string() + "'");
+            EXPECT_EQ(e.status, 1);
+            // (The XLSX writer's library also prints its own line before it.)
+            const std::string mensagem = "Erro: Não foi possível gravar o arquivo \"" +
+                                         arquivo.string() + "\": " + c.motivo + "\n";
+            EXPECT_TRUE(e.erros.ends_with(mensagem)) << e.erros;
+            EXPECT_EQ(e.erros.find("Erro:"), e.erros.rfind("Erro:")) << e.erros;
+            EXPECT_EQ(e.saida.find("Arquivo gravado"), std::string::npos) << e.saida;
+            for (const auto& [nome, bytes] : anteriores) {
+                EXPECT_TRUE(lerArquivo(disco.pasta() / nome) == bytes) << nome << " changed";
+            }
+            EXPECT_EQ(disco.arquivos(), antes);
+        }
+    }
 }
 
 TEST_F(Batch, ExitStatusAndMessages)

@@ -387,14 +387,16 @@ TEST_F(Planilha, AFileThatCannotBeWrittenLeavesNothingHalfWritten)
         fs::path destino;
         std::string mensagem;
     };
+    const auto semPasta = [&](const fs::path& arquivo) {
+        return "Não foi possível gravar o arquivo \"" + arquivo.string() +
+               "\": a pasta não existe. Escolha outra pasta e grave de novo.";
+    };
     const std::vector<Caso> casos = {
-        {pasta / "não existe" / "consumo.xlsx",
-         "Não foi possível gravar na pasta \"" + (pasta / "não existe").string() + "\""},
-        {pasta / "arquivo" / "consumo.csv", "Não foi possível gravar na pasta"},
+        {pasta / "não existe" / "consumo.xlsx", semPasta(pasta / "não existe" / "consumo.xlsx")},
+        {pasta / "arquivo" / "consumo.csv", semPasta(pasta / "arquivo" / "consumo.csv")},
         // A target that cannot be replaced (held open on Windows; here a folder).
-        {pasta / "ocupado.xlsx", "Não foi possível substituir o arquivo \"" +
-                                     (pasta / "ocupado.xlsx").string() +
-                                     "\": ele pode estar aberto em outro programa"},
+        {pasta / "ocupado.xlsx",
+         "Não foi possível gravar o arquivo \"" + (pasta / "ocupado.xlsx").string() + "\": "},
     };
     for (const auto& c : casos) {
         try {

@@ -9,11 +9,13 @@
 #include "Contexto.h"
 #include "Cp1252.h"
 #include "DatabaseError.h"
+#include "GravacaoArquivo.h"
 #include "Inicializacao.h"
 #include "PlataformaSistema.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <vector>
 
 #ifdef _WIN32
@@ -124,6 +126,79 @@ TEST(Arquivos, ReportWrittenIntoAFolderNamedRelatorios)
         EXPECT_NE(std::string(e.what()).find("Não existe"), std::string::npos) << e.what();
     }
     EXPECT_THROW(lerArquivo(caminhoUtf8(pasta + "/Março.txt")), std::runtime_error);
+}
+
+// A file written again is replaced whole, in one step, and nothing is left
+// beside it; on Windows the replacing goes through MoveFileExW.
+TEST(Arquivos, AFileWrittenAgainIsReplacedWholeWithNothingLeftBeside)
+{
+    const Pasta base("zandoval_substituir");
+    const auto arquivo = base.caminho / caminhoUtf8("Consumo de março.txt");
+    gravarArquivo(arquivo, std::string(100000, 'a'));
+    gravarArquivo(arquivo, "Ácido Fólico\r\n");
+    EXPECT_EQ(lerArquivo(arquivo), "Ácido Fólico\r\n");
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(base.caminho)) {
+        nomes.push_back(utf8(e.path().filename()));
+    }
+    EXPECT_EQ(nomes, std::vector<std::string>{"Consumo de março.txt"});
+}
+
+// Every failed save says the file, the reason and what to do, in one sentence
+// built in one place; the reason comes from the system's error.
+TEST(Arquivos, AFailedSaveNamesTheFileTheReasonAndWhatToDo)
+{
+    struct Caso
+    {
+        std::error_code erro;
+        MotivoGravacao motivo;
+        std::string texto;
+    };
+    const std::string semPasta = "a pasta não existe. Escolha outra pasta e grave de novo.";
+    const std::string semPermissao =
+        "sem permissão para gravar nessa pasta. Escolha outra pasta e grave de novo.";
+    const std::string cheio =
+        "o disco está cheio. Libere espaço ou escolha outro disco e grave de novo.";
+    const std::string emUso =
+        "o arquivo está em uso por outro programa. Feche-o nesse programa e grave de novo.";
+    const auto errno_ = [](int n) { return std::error_code(n, std::generic_category()); };
+    std::vector<Caso> casos = {
+        {errno_(ENOENT), MotivoGravacao::PastaInexistente, semPasta},
+        {errno_(ENOTDIR), MotivoGravacao::PastaInexistente, semPasta},
+        {errno_(EACCES), MotivoGravacao::SemPermissao, semPermissao},
+        {errno_(EPERM), MotivoGravacao::SemPermissao, semPermissao},
+        {errno_(EROFS), MotivoGravacao::SemPermissao, semPermissao},
+        {errno_(ENOSPC), MotivoGravacao::DiscoCheio, cheio},
+        {errno_(EBUSY), MotivoGravacao::ArquivoEmUso, emUso},
+        {errno_(EIO), MotivoGravacao::Outro,
+         "o sistema recusou a gravação (erro " + std::to_string(EIO) +
+             "). Escolha outra pasta ou outro nome e grave de novo."},
+#ifdef EDQUOT
+        {errno_(EDQUOT), MotivoGravacao::DiscoCheio, cheio},
+#endif
+#ifdef ETXTBSY
+        {errno_(ETXTBSY), MotivoGravacao::ArquivoEmUso, emUso},
+#endif
+#ifdef _WIN32
+        {std::error_code(ERROR_PATH_NOT_FOUND, std::system_category()),
+         MotivoGravacao::PastaInexistente, semPasta},
+        {std::error_code(ERROR_ACCESS_DENIED, std::system_category()), MotivoGravacao::SemPermissao,
+         semPermissao},
+        {std::error_code(ERROR_DISK_FULL, std::system_category()), MotivoGravacao::DiscoCheio,
+         cheio},
+        {std::error_code(ERROR_SHARING_VIOLATION, std::system_category()),
+         MotivoGravacao::ArquivoEmUso, emUso},
+        {std::error_code(ERROR_LOCK_VIOLATION, std::system_category()),
+         MotivoGravacao::ArquivoEmUso, emUso},
+#endif
+    };
+    const auto arquivo = caminhoUtf8("/Relatórios/março.pdf");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.erro.message());
+        EXPECT_EQ(motivoGravacao(c.erro), c.motivo);
+        EXPECT_EQ(mensagemGravacao(arquivo, c.erro),
+                  "Não foi possível gravar o arquivo \"" + utf8(arquivo) + "\": " + c.texto);
+    }
 }
 
 TEST(PlataformaSistema, ConfigurationBesideAProgramInAFolderWithAnAccent)

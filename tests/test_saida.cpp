@@ -1,8 +1,10 @@
 // The report engine's windows as a user goes through them: the output
 // dialog, the preview, saving to a file, and printing a page range.
+#include "DiscoPequeno.h"
 #include "DocumentoTeste.h"
 #include "ErroNoSlot.h"
 #include "FontesQt.h"
+#include "GravacaoArquivo.h"
 #include "LeituraPlanilha.h"
 #include "Listagem.h"
 #include "Modais.h"
@@ -15,8 +17,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPageRanges>
 #include <QPrintPreviewWidget>
@@ -25,12 +31,17 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 using namespace zandoval;
@@ -587,13 +598,20 @@ TEST(Saida, ASpreadsheetThatCannotBeWrittenIsAMessageAndNoFile)
     for (const std::string formato : {"Planilha Excel (XLSX)", "CSV (Excel)"}) {
         SCOPED_TRACE(formato);
         // As the window runs it: the engine inside its slot helper.
+        // The dialog says it at once and stays open.
         std::string mensagem;
-        QTimer::singleShot(0, [&] { escolherArquivo(formato, pasta / "consumo"); });
-        executarNoSlot([&](const std::string& t) { mensagem = t; },
-                       [&] { ExecuteReport(nullptr, r); });
-        EXPECT_EQ(mensagem.rfind("Não foi possível gravar na pasta \"" + pasta.string() + "\"", 0),
-                  0u)
-            << mensagem;
+        std::string erro;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] { mensagem = fecharMensagem().toStdString(); });
+            escolherArquivo(formato, pasta / "consumo");
+            ASSERT_NE(modal(), nullptr);
+            modal()->reject();
+        });
+        executarNoSlot([&](const std::string& t) { erro = t; }, [&] { ExecuteReport(nullptr, r); });
+        const auto arquivo = pasta / (formato == "CSV (Excel)" ? "consumo.csv" : "consumo.xlsx");
+        EXPECT_EQ(mensagem, "Não foi possível gravar o arquivo \"" + arquivo.string() +
+                                "\": a pasta não existe. Escolha outra pasta e grave de novo.");
+        EXPECT_EQ(erro, "");
         EXPECT_FALSE(std::filesystem::exists(pasta));
     }
 }
@@ -611,4 +629,264 @@ TEST(Saida, AListingOpenedFromAFileIsNoSpreadsheet)
                                          "dados do relatório. Monte o relatório de novo.");
     }
     EXPECT_FALSE(std::filesystem::exists(arquivo));
+}
+
+// Every format, as the output dialog, the preview's Save and the batch runner
+// write it, onto a full disk, into a folder that does not exist and into a
+// read-only one: the message names the file and the reason, the older file of
+// that name is left byte for byte, and nothing else is left in the folder.
+TEST(Saida, AFileThatCannotBeWrittenLeavesTheOlderOneAsItWas)
+{
+    DiscoPequeno disco("zandoval_disco_saida");
+    if (!disco.montado()) {
+        GTEST_SKIP() << disco.motivo();
+    }
+    ResultadoRelatorio r = resultado();
+    // The writers: every format, and printing with the print dialog's "print
+    // to file" (the printer keeps the name chosen).
+    struct Gravador
+    {
+        std::string nome;
+        std::string arquivo;
+        std::function<void(const ResultadoRelatorio&, const std::string&)> gravar;
+    };
+    std::vector<Gravador> gravadores;
+    for (const auto& f : formatosArquivo()) {
+        gravadores.push_back({f.nome, "consumo." + f.extensao,
+                              [&f](const ResultadoRelatorio& x, const std::string& c) {
+                                  salvarNoFormato(x, c, f);
+                              }});
+    }
+    gravadores.push_back({"impressão em arquivo", "impresso.pdf",
+                          [](const ResultadoRelatorio& x, const std::string& c) {
+                              QPrinter impressora(QPrinter::HighResolution);
+                              impressora.setOutputFileName(QString::fromStdString(c));
+                              imprimir(impressora, x.documento, OpcoesSaida{});
+                              EXPECT_EQ(impressora.outputFileName().toStdString(), c);
+                          }});
+
+    // The older files: an earlier run's, of two pages and one total, each
+    // replacing a file the program wrote before under that name.
+    ResultadoRelatorio anterior = r;
+    anterior.documento = documentoDePaginas(2);
+    anterior.totais.pop_back();
+    std::map<std::string, std::string> anteriores;
+    for (const auto& g : gravadores) {
+        const auto arquivo = disco.pasta() / g.arquivo;
+        g.gravar(r, arquivo.string());
+        g.gravar(anterior, arquivo.string());
+        anteriores[g.arquivo] = lerArquivo(arquivo);
+        EXPECT_NE(anteriores[g.arquivo], "") << g.nome;
+    }
+    ASSERT_EQ(disco.arquivos().size(), gravadores.size()) << "a file left beside";
+    disco.encher();
+    const auto antes = disco.arquivos();
+
+    struct Caso
+    {
+        const char* nome;
+        std::filesystem::path pasta;
+        MotivoGravacao motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"disco cheio", disco.pasta(), MotivoGravacao::DiscoCheio},
+        {"pasta inexistente", disco.pasta() / "não existe", MotivoGravacao::PastaInexistente},
+        {"somente leitura", disco.pasta(), MotivoGravacao::SemPermissao},
+    };
+    for (const auto& c : casos) {
+        if (c.motivo == MotivoGravacao::SemPermissao) {
+            ASSERT_TRUE(disco.somenteLeitura()) << std::strerror(errno);
+        }
+        for (const auto& g : gravadores) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + g.nome);
+            const auto arquivo = c.pasta / g.arquivo;
+            try {
+                g.gravar(r, arquivo.string());
+                ADD_FAILURE() << "written";
+            } catch (const ErroGravacaoArquivo& e) {
+                EXPECT_EQ(std::string(e.what()), mensagemGravacao(arquivo, c.motivo));
+            }
+            for (const auto& [nome, bytes] : anteriores) {
+                EXPECT_TRUE(lerArquivo(disco.pasta() / nome) == bytes) << nome << " changed";
+            }
+            EXPECT_EQ(disco.arquivos(), antes);
+        }
+    }
+}
+
+// Saving from the output dialog into a folder that does not exist, or onto a
+// full disk: a message, and the dialog again with the choices as they were;
+// the report is not lost, and another folder then takes the file.
+TEST(Saida, AFileThatCannotBeWrittenBringsTheOutputDialogBack)
+{
+    DiscoPequeno disco("zandoval_disco_dialogo");
+    if (!disco.montado()) {
+        GTEST_SKIP() << disco.motivo();
+    }
+    disco.encher();
+    const auto pasta = std::filesystem::temp_directory_path() / "zandoval_dialogo_outra";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    const auto semPasta = disco.pasta() / "não existe" / "consumo.txt";
+    const auto cheio = disco.pasta() / "consumo.txt";
+
+    std::vector<QString> mensagens;
+    bool abertoDepois = false;
+    QString tituloDeNovo;
+    QString arquivoDeNovo;
+    int geracoes = 0;
+    QTimer::singleShot(0, [&] {
+        QDialog* d = modal();
+        ASSERT_NE(d, nullptr);
+        // The missing folder is said at once: nothing is generated.
+        paraArquivo(d, kTxt, (disco.pasta() / "não existe" / "consumo").string());
+        QTimer::singleShot(0, [&] { mensagens.push_back(fecharMensagem()); });
+        pressionar(d, "OK");
+        abertoDepois = d->isVisible() && d->result() != QDialog::Accepted && geracoes == 0;
+        // The full disk is known only when the file is written.
+        paraArquivo(d, kTxt, cheio.string());
+        quandoModal<QMessageBox>([&](QMessageBox* caixa) {
+            mensagens.push_back(caixa->text());
+            caixa->accept();
+            quandoModal<QDialog>(
+                [&](QDialog* deNovo) {
+                    tituloDeNovo = deNovo->windowTitle();
+                    arquivoDeNovo =
+                        deNovo->findChild<QLineEdit*>(QStringLiteral("arquivo"))->text();
+                    paraArquivo(deNovo, kTxt, (pasta / "consumo.txt").string());
+                    deNovo->accept();
+                },
+                QStringLiteral("Output Options"));
+        });
+        pressionar(d, "OK");
+    });
+    ExecuteReport(nullptr, "A4", [&](const Folha& folha) {
+        ++geracoes;
+        return gerar(folha);
+    });
+    ASSERT_EQ(mensagens.size(), 2u);
+    EXPECT_EQ(mensagens[0].toStdString(), "Não foi possível gravar o arquivo \"" +
+                                              semPasta.string() +
+                                              "\": a pasta não existe. Escolha outra pasta e "
+                                              "grave de novo.");
+    EXPECT_EQ(mensagens[1].toStdString(),
+              "Não foi possível gravar o arquivo \"" + cheio.string() +
+                  "\": o disco está cheio. Libere espaço ou escolha outro disco e grave de novo.");
+    EXPECT_TRUE(abertoDepois);
+    EXPECT_EQ(tituloDeNovo, "Output Options");
+    EXPECT_EQ(arquivoDeNovo.toStdString(), cheio.string());
+    EXPECT_EQ(geracoes, 2);
+    EXPECT_EQ(disco.arquivos(), std::vector<std::string>{"enchimento"});
+    EXPECT_EQ(ler((pasta / "consumo.txt").string()), renderizarTexto(documento()));
+    std::filesystem::remove_all(pasta);
+}
+
+// The preview's Save onto a full disk: the same message, naming the file, and
+// no file left; the preview stays open with its pages.
+TEST(Saida, APreviewSaveThatFailsNamesTheFileAndTheReason)
+{
+    DiscoPequeno disco("zandoval_disco_preview");
+    if (!disco.montado()) {
+        GTEST_SKIP() << disco.motivo();
+    }
+    disco.encher();
+    const auto arquivo = disco.pasta() / "março.pdf";
+    QString mensagem;
+    bool previewAberto = false;
+    quandoModal<QDialog>(
+        [&](QDialog* p) {
+            quandoModal<QFileDialog>([&](QFileDialog* d) {
+                d->selectFile(QString::fromStdString(arquivo.string()));
+                static_cast<QDialog*>(d)->accept();
+            });
+            quandoModal<QMessageBox>([&, p](QMessageBox* caixa) {
+                mensagem = caixa->text();
+                caixa->accept();
+                QTimer::singleShot(0, [&, p] {
+                    previewAberto = p->isVisible();
+                    p->accept();
+                });
+            });
+            for (auto* a : p->findChild<QToolBar*>()->actions()) {
+                if (a->text() == "Save") {
+                    a->trigger();
+                }
+            }
+        },
+        QStringLiteral("Report Preview"));
+    abrirPreview(nullptr, documento());
+    EXPECT_EQ(mensagem.toStdString(), mensagemGravacao(arquivo, MotivoGravacao::DiscoCheio));
+    EXPECT_TRUE(previewAberto);
+    EXPECT_EQ(disco.arquivos(), std::vector<std::string>{"enchimento"});
+}
+
+// Under the users' locale Qt's own dialogs speak Portuguese; the report
+// engine's windows keep their own English texts.
+TEST(Saida, QtsDialogsSpeakTheUsersLanguageTheEngineKeepsItsTexts)
+{
+    if (QLocale::system().name() != QStringLiteral("pt_BR")) {
+        GTEST_SKIP() << "the system locale is " << QLocale::system().name().toStdString()
+                     << ", not pt_BR: run under LANG=pt_BR.UTF-8";
+    }
+    ASSERT_TRUE(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                              QStringLiteral("/qtbase_pt_BR.qm")))
+        << "Qt's translations are missing: run tools/deps (qt6-translations-l10n)";
+
+    QMessageBox caixa(QMessageBox::Warning, QStringLiteral("ZANDOVAL"), QStringLiteral("x"),
+                      QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes);
+    EXPECT_EQ(caixa.button(QMessageBox::Cancel)->text(), "Cancelar");
+    EXPECT_EQ(caixa.button(QMessageBox::Yes)->text().remove('&'), "Sim");
+
+    // The file dialog as the output dialog's "..." and the preview's Save open it.
+    QFileDialog arquivo(nullptr, QStringLiteral("Save"));
+    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    arquivo.setAcceptMode(QFileDialog::AcceptSave);
+    arquivo.setNameFilter(QStringLiteral("Adobe Acrobat (PDF) (*.pdf)"));
+    arquivo.resize(640, 400);
+    arquivo.show();
+    QApplication::processEvents();
+    QStringList textos;
+    for (auto* l : arquivo.findChildren<QLabel*>()) {
+        textos << l->text().remove('&');
+    }
+    for (auto* b : arquivo.findChildren<QPushButton*>()) {
+        textos << b->text().remove('&');
+    }
+    const QString imagem = QString::fromStdString(
+        (std::filesystem::temp_directory_path() / "dialogo-arquivo.png").string());
+    arquivo.grab().save(imagem);
+    EXPECT_TRUE(textos.contains(QStringLiteral("Procurar em:"))) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Nome do arquivo:")))
+        << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Cancelar"))) << textos.join('|').toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("Cancel"))) << textos.join('|').toStdString();
+    arquivo.reject();
+
+    // "Output Options" and "Preview Setup" stay as the engine names them.
+    QString titulo;
+    QStringList botoes;
+    QStringList botoesPreview;
+    QTimer::singleShot(0, [&] {
+        QDialog* d = modal();
+        ASSERT_NE(d, nullptr);
+        titulo = d->windowTitle();
+        for (auto* b : d->findChild<QDialogButtonBox*>()->buttons()) {
+            botoes << b->text();
+        }
+        QTimer::singleShot(0, [&] {
+            QDialog* p = modal();
+            for (auto* b : p->findChild<QDialogButtonBox*>()->buttons()) {
+                botoesPreview << b->text();
+            }
+            p->reject();
+            QTimer::singleShot(0, [d] { d->reject(); });
+        });
+        pressionar(d, "Preview Setup");
+    });
+    ExecuteReport(nullptr, "A4", gerar);
+    EXPECT_EQ(titulo, "Output Options");
+    botoes.sort();
+    EXPECT_EQ(botoes, (QStringList{"Cancel", "OK", "Preview Setup", "Setup"}));
+    botoesPreview.sort();
+    EXPECT_EQ(botoesPreview, (QStringList{"Cancel", "OK"}));
 }
