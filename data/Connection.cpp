@@ -13,7 +13,7 @@
 
 namespace zandoval {
 
-void raise(const Firebird::FbException& e, Firebird::IUtil* util)
+DatabaseError databaseError(const Firebird::FbException& e, Firebird::IUtil* util)
 {
     char buffer[2048];
     util->formatStatus(buffer, sizeof buffer, e.getStatus());
@@ -39,7 +39,12 @@ void raise(const Firebird::FbException& e, Firebird::IUtil* util)
     if (sqlState.empty()) {
         sqlState = ClientLibrary::sqlState(util, e.getStatus()->getErrors());
     }
-    throw DatabaseError(texto, std::move(codigos), std::move(sqlState));
+    return DatabaseError(texto, std::move(codigos), std::move(sqlState));
+}
+
+void raise(const Firebird::FbException& e, Firebird::IUtil* util)
+{
+    throw databaseError(e, util);
 }
 
 Connection::Connection(ConnectionSettings settings)
@@ -126,6 +131,9 @@ void Connection::open()
         dpb->insertString(&st, isc_dpb_user_name, m_settings.user.c_str());
         dpb->insertString(&st, isc_dpb_password, m_settings.password.c_str());
         dpb->insertInt(&st, isc_dpb_sql_dialect, m_settings.sqlDialect);
+        if (m_settings.connectTimeoutSeconds > 0) {
+            dpb->insertInt(&st, isc_dpb_connect_timeout, m_settings.connectTimeoutSeconds);
+        }
         if (!m_settings.serverCharSet.empty()) {
             dpb->insertString(&st, isc_dpb_lc_ctype, m_settings.serverCharSet.c_str());
         }
@@ -145,7 +153,8 @@ void Connection::open()
         if (dpb) {
             dpb->dispose();
         }
-        raise(e, m->getUtilInterface());
+        throw databaseError(e, m->getUtilInterface())
+            .aoConectar(m_settings.database, m_settings.connectTimeoutSeconds);
     }
 }
 

@@ -19,7 +19,11 @@ class ClientLibrary;
 
 // One connection to a database of the server. It opens with the first
 // statement that needs it and stays open until closed or destroyed; a failed
-// open is tried again by the next statement. Not shared between threads.
+// open is tried again by the next statement. A connection that the server
+// dropped (stopped, restarted, or the network in between went down) is opened
+// again by the next transaction that starts while none is under way on it, so
+// work asked for after the server came back runs as usual. Not shared between
+// threads.
 class Connection
 {
 public:
@@ -47,6 +51,15 @@ public:
 
     // For the classes of this folder.
     Firebird::IAttachment* attachment();
+    // Transactions under way on the connection (Transaction keeps the count).
+    int activeTransactions() const { return m_activeTransactions; }
+    void transactionStarted() { ++m_activeTransactions; }
+    void transactionEnded()
+    {
+        if (m_activeTransactions > 0) {
+            --m_activeTransactions;
+        }
+    }
     Firebird::IMaster* master() const;
     Firebird::IUtil* util() const;
 
@@ -55,6 +68,7 @@ private:
     std::shared_ptr<ClientLibrary> m_library;
     Firebird::IAttachment* m_attachment = nullptr;
     std::uint64_t m_statementsPrepared = 0;
+    int m_activeTransactions = 0;
 };
 
 } // namespace zandoval

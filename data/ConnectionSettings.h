@@ -5,6 +5,11 @@
 
 namespace zandoval {
 
+// How long a connection attempt waits for the server to answer, in seconds:
+// an address where something accepts the connection and never answers (a
+// server that hangs, another service on the port) is given up after this.
+inline constexpr int kConnectTimeoutSeconds = 20;
+
 // The fixed settings of one connection to the suite's database server. Only
 // the database path and the client library change at start-up.
 struct ConnectionSettings
@@ -16,6 +21,7 @@ struct ConnectionSettings
     std::string serverCharSet; // empty: bytes pass unchanged (character set NONE)
     std::string vendorLib = "gds32.dll";
     int sqlDialect = 3;
+    int connectTimeoutSeconds = kConnectTimeoutSeconds;
 
     // The connection's parameter list, in its stored order.
     std::vector<std::string> parameterList() const;
