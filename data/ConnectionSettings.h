@@ -9,6 +9,9 @@ namespace zandoval {
 // an address where something accepts the connection and never answers (a
 // server that hangs, another service on the port) is given up after this.
 inline constexpr int kConnectTimeoutSeconds = 20;
+// How often, while work is under way on a connection, the program checks that
+// the server still answers, in seconds (see Connection).
+inline constexpr int kResponseCheckSeconds = 30;
 
 // The fixed settings of one connection to the suite's database server. Only
 // the database path and the client library change at start-up.
@@ -22,6 +25,7 @@ struct ConnectionSettings
     std::string vendorLib = "gds32.dll";
     int sqlDialect = 3;
     int connectTimeoutSeconds = kConnectTimeoutSeconds;
+    int responseCheckSeconds = kResponseCheckSeconds; // 0: never checked
 
     // The connection's parameter list, in its stored order.
     std::vector<std::string> parameterList() const;

@@ -38,9 +38,9 @@ bool algum(const DatabaseError& e, std::initializer_list<std::intptr_t> codigos)
 }
 
 constexpr const char* kConexaoPerdida =
-    "A conexão com o servidor do banco de dados foi perdida: o servidor parou ou foi "
-    "reiniciado, ou a rede caiu, e o trabalho em andamento não foi concluído. Verifique se o "
-    "servidor está ligado e peça de novo: o programa conecta outra vez.";
+    "A conexão com o servidor do banco de dados foi perdida: o servidor parou, deixou de "
+    "responder ou foi reiniciado, ou a rede caiu, e o trabalho em andamento não foi concluído. "
+    "Verifique se o servidor está ligado e peça de novo: o programa conecta outra vez.";
 
 // "host/port" of a database string ("host/port:path"); empty for a local path
 // ("C:\…", or no colon at all).
@@ -104,7 +104,7 @@ DatabaseError DatabaseError::aoConectar(const std::string& database, int tempoLi
         e.m_explicacao = "O servidor " + nome +
                          " recusou o usuário e a senha do programa. Verifique se o usuário "
                          "SYSDBA do servidor tem a senha que os programas da suíte usam.";
-    } else if (isNetworkError() || algum(*this, {kNetConnect, kNetLookup})) {
+    } else if (isServerUnreachable()) {
         e.m_explicacao = "Não foi possível conectar ao servidor " + nome +
                          ". Verifique se o servidor está ligado, se a rede está funcionando e "
                          "se o endereço na linha do servidor do QUINDALE.INI está correto.";
@@ -142,6 +142,11 @@ bool DatabaseError::isConflict() const
 bool DatabaseError::isNetworkError() const
 {
     return hasCode(kNetworkError) || isConnectionLost();
+}
+
+bool DatabaseError::isServerUnreachable() const
+{
+    return isNetworkError() || algum(*this, {kNetConnect, kNetLookup, kConnectReject});
 }
 
 bool DatabaseError::isConnectionLost() const

@@ -53,6 +53,9 @@ public:
     bool isConflict() const;
     // The server could not be reached or the connection broke.
     bool isNetworkError() const;
+    // A connection attempt found no server answering: none listening, none
+    // reachable, or one that did not answer within the connect timeout.
+    bool isServerUnreachable() const;
     // A connection that was open is gone (the server stopped or restarted, the
     // network dropped): a new connection may work.
     bool isConnectionLost() const;

@@ -25,6 +25,7 @@ Transaction::Transaction(Connection& connection, const std::vector<std::string>&
         Firebird::IAttachment* att = m_connection.attachment();
         FbStatus st(m_connection.master());
         Firebird::IXpbBuilder* tpb = nullptr;
+        bool contada = false;
         try {
             tpb = m_connection.util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
             tpb->insertTag(&st, isc_tpb_write);
@@ -35,14 +36,20 @@ Transaction::Transaction(Connection& connection, const std::vector<std::string>&
                 tpb->insertString(&st, isc_tpb_lock_write, tabela.c_str());
                 tpb->insertTag(&st, isc_tpb_protected);
             }
+            // Counted (and so watched) from here: the start itself may wait
+            // on the server, for the tables it reserves.
+            m_connection.transactionStarted();
+            contada = true;
             m_handle =
                 att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
             tpb->dispose();
-            m_connection.transactionStarted();
             return;
         } catch (const Firebird::FbException& e) {
             if (tpb) {
                 tpb->dispose();
+            }
+            if (contada) {
+                m_connection.transactionEnded();
             }
             const DatabaseError erro = databaseError(e, m_connection.util());
             if (!podeReabrir || tentativa > 1 || !erro.isConnectionLost()) {

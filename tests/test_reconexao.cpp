@@ -21,15 +21,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace zandoval;
 using namespace zandoval::teste;
 
 namespace {
 
 const char* const kConexaoPerdida =
-    "A conexão com o servidor do banco de dados foi perdida: o servidor parou ou foi "
-    "reiniciado, ou a rede caiu, e o trabalho em andamento não foi concluído. Verifique se o "
-    "servidor está ligado e peça de novo: o programa conecta outra vez.";
+    "A conexão com o servidor do banco de dados foi perdida: o servidor parou, deixou de "
+    "responder ou foi reiniciado, ou a rede caiu, e o trabalho em andamento não foi concluído. "
+    "Verifique se o servidor está ligado e peça de novo: o programa conecta outra vez.";
 
 class Reconexao : public ::testing::Test
 {
@@ -82,6 +84,38 @@ TEST_F(Reconexao, WorkCutByARestartSaysSoAndTheNextWorkConnectsAgain)
     EXPECT_EQ(pedidos(), antes);
     // And an idle connection whose server restarted, too.
     reiniciarServidor();
+    EXPECT_EQ(pedidos(), antes);
+}
+
+TEST_F(Reconexao, WorkOnAServerThatStopsAnsweringIsCutOff)
+{
+    // Checked every second, a connection attempt waiting two: the work fails
+    // within a few seconds, and the work after the server came to works.
+    ConnectionSettings s = s_bancos->suite->suiteSettings();
+    s.responseCheckSeconds = 1;
+    s.connectTimeoutSeconds = 2;
+    Connection c(s);
+    const auto pedidos = [&] {
+        return queryDirect(c, "select count(*) from PEDIDOS").rows[0][0].asInt();
+    };
+    const auto antes = pedidos();
+    {
+        Transaction t(c);
+        s_servidor->suspender();
+        struct Retomar
+        {
+            ~Retomar() { s_servidor->retomar(); }
+        } retomar;
+        const auto inicio = std::chrono::steady_clock::now();
+        try {
+            t.query("select count(*) from PEDIDOS");
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.what();
+            EXPECT_EQ(e.explicacao(), kConexaoPerdida);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(15));
+    }
     EXPECT_EQ(pedidos(), antes);
 }
 

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -158,6 +159,18 @@ void ServidorProprio::iniciar()
 void ServidorProprio::parar()
 {
     fbserver("stop", m_root);
+}
+
+void ServidorProprio::suspender()
+{
+    const std::string pid = semQuebra(lerArquivo(m_root + "/pid"));
+    ::kill(static_cast<pid_t>(std::stol(pid)), SIGSTOP);
+}
+
+void ServidorProprio::retomar()
+{
+    const std::string pid = semQuebra(lerArquivo(m_root + "/pid"));
+    ::kill(static_cast<pid_t>(std::stol(pid)), SIGCONT);
 }
 
 struct SoqueteMudo::Estado

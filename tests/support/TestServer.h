@@ -29,6 +29,10 @@ public:
 
     void iniciar();
     void parar();
+    // The server hangs (SIGSTOP): its machine still accepts connections, and
+    // nothing answers them; retomar() lets it go on (SIGCONT).
+    void suspender();
+    void retomar();
     const std::string& address() const { return m_address; } // "127.0.0.1/PORT"
 
 private:
