@@ -5,6 +5,7 @@
 #include "DatabaseError.h"
 #include "FbStatus.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -196,10 +197,25 @@ public:
         m_sinal.notify_all();
     }
 
+    // The connection is being closed: a server that hangs would hold the
+    // close (and the program's end) forever, so it is watched too, and
+    // checked soon.
+    void encerrando()
+    {
+        {
+            const std::lock_guard guarda(m_trava);
+            m_emUso = true;
+            m_intervalo = std::min(m_intervalo, std::chrono::seconds(kEsperaAoFechar));
+        }
+        m_sinal.notify_all();
+    }
+
 private:
+    // How long a close may take before the server is checked, in seconds.
+    static constexpr int kEsperaAoFechar = 2;
+
     void vigiar()
     {
-        const std::chrono::seconds intervalo(m_settings.responseCheckSeconds);
         std::unique_lock trava(m_trava);
         while (!m_fim) {
             if (!m_emUso || m_cortada) {
@@ -208,7 +224,7 @@ private:
             }
             // Work that ends, or other work that starts, within the interval
             // shows the server answering.
-            if (m_sinal.wait_for(trava, intervalo, [this] { return m_fim || !m_emUso; })) {
+            if (m_sinal.wait_for(trava, m_intervalo, [this] { return m_fim || !m_emUso; })) {
                 continue;
             }
             trava.unlock();
@@ -249,6 +265,7 @@ private:
     Firebird::IMaster* m_master;
     const ConnectionSettings m_settings;
     Firebird::IAttachment* m_vigiada;
+    std::chrono::seconds m_intervalo{m_settings.responseCheckSeconds};
     std::mutex m_trava;
     std::condition_variable m_sinal;
     bool m_emUso = false;
@@ -292,9 +309,14 @@ void Connection::close()
     if (!m_attachment) {
         return;
     }
-    m_vigia.reset();
     Firebird::IAttachment* a = m_attachment;
     m_attachment = nullptr;
+    // Held until the watch has ended: it may cut the link while the detach
+    // waits, and must not find the attachment gone.
+    a->addRef();
+    if (m_vigia) {
+        m_vigia->encerrando();
+    }
     FbStatus st(master());
     try {
         a->detach(&st);
@@ -302,6 +324,8 @@ void Connection::close()
         // A broken link cannot be detached cleanly; release what we hold.
         a->release();
     }
+    m_vigia.reset();
+    a->release();
 }
 
 std::string Connection::clientLibraryPath() const

@@ -90,15 +90,18 @@ TEST_F(Reconexao, WorkCutByARestartSaysSoAndTheNextWorkConnectsAgain)
 TEST_F(Reconexao, WorkOnAServerThatStopsAnsweringIsCutOff)
 {
     // Checked every second, a connection attempt waiting two: the work fails
-    // within a few seconds, and the work after the server came to works.
+    // within a few seconds, closing an idle connection does not hang either,
+    // and the work after the server came back works.
     ConnectionSettings s = s_bancos->suite->suiteSettings();
     s.responseCheckSeconds = 1;
     s.connectTimeoutSeconds = 2;
     Connection c(s);
+    Connection ociosa(s);
     const auto pedidos = [&] {
         return queryDirect(c, "select count(*) from PEDIDOS").rows[0][0].asInt();
     };
     const auto antes = pedidos();
+    ociosa.open();
     {
         Transaction t(c);
         s_servidor->suspender();
@@ -106,7 +109,7 @@ TEST_F(Reconexao, WorkOnAServerThatStopsAnsweringIsCutOff)
         {
             ~Retomar() { s_servidor->retomar(); }
         } retomar;
-        const auto inicio = std::chrono::steady_clock::now();
+        auto inicio = std::chrono::steady_clock::now();
         try {
             t.query("select count(*) from PEDIDOS");
             ADD_FAILURE() << "no error";
@@ -114,6 +117,9 @@ TEST_F(Reconexao, WorkOnAServerThatStopsAnsweringIsCutOff)
             EXPECT_TRUE(e.isConnectionLost()) << e.what();
             EXPECT_EQ(e.explicacao(), kConexaoPerdida);
         }
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(15));
+        inicio = std::chrono::steady_clock::now();
+        ociosa.close();
         EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(15));
     }
     EXPECT_EQ(pedidos(), antes);
