@@ -206,6 +206,7 @@ public:
             const std::lock_guard guarda(m_trava);
             m_emUso = true;
             m_intervalo = std::min(m_intervalo, std::chrono::seconds(kEsperaAoFechar));
+            ++m_mudancas;
         }
         m_sinal.notify_all();
     }
@@ -222,9 +223,11 @@ private:
                 m_sinal.wait(trava);
                 continue;
             }
-            // Work that ends, or other work that starts, within the interval
-            // shows the server answering.
-            if (m_sinal.wait_for(trava, m_intervalo, [this] { return m_fim || !m_emUso; })) {
+            // Work that ends within the interval shows the server answering.
+            const int mudancas = m_mudancas;
+            if (m_sinal.wait_for(trava, m_intervalo, [this, mudancas] {
+                    return m_fim || !m_emUso || m_mudancas != mudancas;
+                })) {
                 continue;
             }
             trava.unlock();
@@ -266,6 +269,7 @@ private:
     const ConnectionSettings m_settings;
     Firebird::IAttachment* m_vigiada;
     std::chrono::seconds m_intervalo{m_settings.responseCheckSeconds};
+    int m_mudancas = 0; // of the interval: a wait under way starts again
     std::mutex m_trava;
     std::condition_variable m_sinal;
     bool m_emUso = false;
