@@ -250,10 +250,25 @@ TEST_F(Inicio, TheClientLibraryFileNamesTheFolderOfTwoOfTheThreeConnections)
 TEST_F(Inicio, AClientLibraryFolderWithoutTheLibraryIsReported)
 {
     estacao("01", "maria", "11222333000181");
-    std::ofstream(plataforma.arquivoDaSuite("c:\\quindale\\CaminhoGDS.txt")) << "/nao/existe";
-    const ResultadoInicio r = iniciarPrograma();
-    EXPECT_FALSE(r.encerrar);
-    ASSERT_FALSE(plataforma.erros.empty());
-    EXPECT_NE(plataforma.erros[0].find("/nao/existe/libfbclient.so.2"), std::string::npos)
-        << plataforma.erros[0];
+    // The folder as the file gives it, and as the report shows it: a control
+    // character read from the file is not echoed raw.
+    const std::pair<const char*, const char*> casos[] = {
+        {"/nao/existe", "/nao/existe/libfbclient.so.2"},
+        {"/nao/\x1b[2Jexiste", "/nao/\\x1b[2Jexiste/libfbclient.so.2"},
+    };
+    for (const auto& [linha, mostrado] : casos) {
+        SCOPED_TRACE(mostrado);
+        PlataformaTeste p("test_inicio_biblioteca");
+        p.usuario = "maria";
+        p.configurarServidor(TestServer::address());
+        std::ofstream(p.arquivoDaSuite("c:\\quindale\\CaminhoGDS.txt")) << linha;
+        Contexto c;
+        DM d;
+        DM2 d2;
+        const ResultadoInicio r = iniciar(d, d2, c, p);
+        EXPECT_FALSE(r.encerrar);
+        ASSERT_EQ(p.erros.size(), 1u);
+        EXPECT_NE(p.erros[0].find(mostrado), std::string::npos) << p.erros[0];
+        EXPECT_EQ(p.erros[0].find('\x1b'), std::string::npos);
+    }
 }
