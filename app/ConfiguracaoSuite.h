@@ -23,6 +23,12 @@ inline constexpr const char* kNomeArquivo = "QUINDALE.INI";
 inline constexpr const char* kRotuloServidor = "IP DO SERVIDOR CENTRAL.........................:";
 inline constexpr const char* kMensagemAusente =
     "Arquivo QUINDALE.INI não encontrado. Execute o programa Holbrick.exe para criá-lo.";
+// The file names no server (no server line, or an empty one): there is nothing
+// to connect to.
+inline constexpr const char* kMensagemSemServidor =
+    "O arquivo QUINDALE.INI não tem a linha do servidor central, ou ela está vazia, e o "
+    "programa não sabe a qual servidor conectar. Execute o programa Holbrick.exe para "
+    "informar o servidor (linha \"IP DO SERVIDOR CENTRAL\").";
 
 // The server value found in a file's text; empty when no line carries it.
 std::string lerServidorCentral(std::string_view conteudo);

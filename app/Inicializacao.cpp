@@ -90,13 +90,17 @@ bool DataModuleCreateDM(DM& dm, Contexto& contexto, Plataforma& plataforma)
     return identificar(dm, contexto, plataforma);
 }
 
-bool DataModuleCreateDM2(DM2& dm2, DM& dm, Contexto& contexto, Plataforma& plataforma)
+bool DataModuleCreateDM2(DM2& dm2, DM& dm, Contexto& contexto, Plataforma& plataforma,
+                         bool identificarDeNovo)
 {
     const std::string biblioteca = bibliotecaDoArquivo(plataforma);
     if (!biblioteca.empty()) {
         dm2.workstation.setVendorLib(biblioteca);
     }
     dm2.reporting.setDatabase(caminhoBancoSuite(contexto.IPServidorCentral));
+    if (!identificarDeNovo) {
+        return true;
+    }
     if (!identificar(dm, contexto, plataforma)) {
         return false;
     }
@@ -114,12 +118,26 @@ ResultadoInicio iniciar(DM& dm, DM2& dm2, Contexto& contexto, Plataforma& plataf
         r.encerrar = r.configuracaoAusente = true;
         return r;
     }
+    if (contexto.IPServidorCentral.empty()) {
+        // An empty host would make the paths local ones (":C:\quindale\…"),
+        // which no server answers to. A file that could not be read has had
+        // its error reported already.
+        if (r.errosRelatados == 0) {
+            plataforma.mostrarMensagem(configuracao::kMensagemSemServidor);
+        }
+        r.encerrar = r.servidorAusente = true;
+        return r;
+    }
+    bool primeiraFalhou = false;
     for (int modulo = 0; modulo < 2; ++modulo) {
         bool identificada = true;
-        passo(plataforma, r, [&] {
-            identificada = modulo == 0 ? DataModuleCreateDM(dm, contexto, plataforma)
-                                       : DataModuleCreateDM2(dm2, dm, contexto, plataforma);
+        const bool concluido = passo(plataforma, r, [&] {
+            identificada =
+                modulo == 0
+                    ? DataModuleCreateDM(dm, contexto, plataforma)
+                    : DataModuleCreateDM2(dm2, dm, contexto, plataforma, !primeiraFalhou);
         });
+        primeiraFalhou = !concluido;
         if (!identificada) {
             r.encerrar = r.estacaoNaoIdentificada = true;
             return r;

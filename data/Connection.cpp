@@ -5,6 +5,11 @@
 #include "DatabaseError.h"
 #include "FbStatus.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -13,7 +18,7 @@
 
 namespace zandoval {
 
-void raise(const Firebird::FbException& e, Firebird::IUtil* util)
+DatabaseError databaseError(const Firebird::FbException& e, Firebird::IUtil* util)
 {
     char buffer[2048];
     util->formatStatus(buffer, sizeof buffer, e.getStatus());
@@ -39,7 +44,12 @@ void raise(const Firebird::FbException& e, Firebird::IUtil* util)
     if (sqlState.empty()) {
         sqlState = ClientLibrary::sqlState(util, e.getStatus()->getErrors());
     }
-    throw DatabaseError(texto, std::move(codigos), std::move(sqlState));
+    return DatabaseError(texto, std::move(codigos), std::move(sqlState));
+}
+
+void raise(const Firebird::FbException& e, Firebird::IUtil* util)
+{
+    throw databaseError(e, util);
 }
 
 Connection::Connection(ConnectionSettings settings)
@@ -109,6 +119,165 @@ private:
 
 } // namespace
 
+namespace {
+
+// A new attachment to the settings' database; DatabaseError when the server
+// refuses it or cannot be reached.
+Firebird::IAttachment* anexar(Firebird::IMaster* m, const ConnectionSettings& settings)
+{
+    FbStatus st(m);
+    Firebird::IXpbBuilder* dpb = nullptr;
+    try {
+        dpb = m->getUtilInterface()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, settings.user.c_str());
+        dpb->insertString(&st, isc_dpb_password, settings.password.c_str());
+        dpb->insertInt(&st, isc_dpb_sql_dialect, settings.sqlDialect);
+        if (settings.connectTimeoutSeconds > 0) {
+            dpb->insertInt(&st, isc_dpb_connect_timeout, settings.connectTimeoutSeconds);
+        }
+        if (!settings.serverCharSet.empty()) {
+            dpb->insertString(&st, isc_dpb_lc_ctype, settings.serverCharSet.c_str());
+        }
+        Firebird::IProvider* prov = m->getDispatcher();
+        // The path is sent as the suite's programs send it, in Windows-1252.
+        const std::string caminho = paraCp1252(settings.database);
+        Firebird::IAttachment* a = nullptr;
+        try {
+            a = prov->attachDatabase(&st, caminho.c_str(), dpb->getBufferLength(&st),
+                                     dpb->getBuffer(&st));
+        } catch (...) {
+            prov->release();
+            throw;
+        }
+        prov->release();
+        dpb->dispose();
+        return a;
+    } catch (const Firebird::FbException& e) {
+        if (dpb) {
+            dpb->dispose();
+        }
+        throw databaseError(e, m->getUtilInterface())
+            .aoConectar(settings.database, settings.connectTimeoutSeconds);
+    }
+}
+
+} // namespace
+
+// Watches an open connection while work is under way on it (see Connection).
+class Connection::Vigia
+{
+public:
+    Vigia(Firebird::IMaster* master, const ConnectionSettings& settings,
+          Firebird::IAttachment* vigiada, bool emUso)
+        : m_master(master)
+        , m_settings(settings)
+        , m_vigiada(vigiada)
+        , m_emUso(emUso)
+        , m_linha([this] { vigiar(); })
+    {
+    }
+    ~Vigia()
+    {
+        {
+            const std::lock_guard guarda(m_trava);
+            m_fim = true;
+        }
+        m_sinal.notify_all();
+        m_linha.join();
+    }
+    Vigia(const Vigia&) = delete;
+    Vigia& operator=(const Vigia&) = delete;
+
+    void emUso(bool sim)
+    {
+        {
+            const std::lock_guard guarda(m_trava);
+            m_emUso = sim;
+        }
+        m_sinal.notify_all();
+    }
+
+    // The connection is being closed: a server that hangs would hold the
+    // close (and the program's end) forever, so it is watched too, and
+    // checked soon.
+    void encerrando()
+    {
+        {
+            const std::lock_guard guarda(m_trava);
+            m_emUso = true;
+            m_intervalo = std::min(m_intervalo, std::chrono::seconds(kEsperaAoFechar));
+            ++m_mudancas;
+        }
+        m_sinal.notify_all();
+    }
+
+private:
+    // How long a close may take before the server is checked, in seconds.
+    static constexpr int kEsperaAoFechar = 2;
+
+    void vigiar()
+    {
+        std::unique_lock trava(m_trava);
+        while (!m_fim) {
+            if (!m_emUso || m_cortada) {
+                m_sinal.wait(trava);
+                continue;
+            }
+            // Work that ends within the interval shows the server answering.
+            const int mudancas = m_mudancas;
+            if (m_sinal.wait_for(trava, m_intervalo, [this, mudancas] {
+                    return m_fim || !m_emUso || m_mudancas != mudancas;
+                })) {
+                continue;
+            }
+            trava.unlock();
+            const bool responde = servidorResponde();
+            trava.lock();
+            if (!responde && m_emUso && !m_fim) {
+                // Closes the link under the waiting call, which then fails as a
+                // lost connection.
+                FbStatus st(m_master);
+                try {
+                    m_vigiada->cancelOperation(&st, fb_cancel_abort);
+                } catch (const Firebird::FbException&) {
+                    // The link is gone already.
+                }
+                m_cortada = true;
+            }
+        }
+    }
+
+    bool servidorResponde()
+    {
+        try {
+            Firebird::IAttachment* a = anexar(m_master, m_settings);
+            FbStatus st(m_master);
+            try {
+                a->detach(&st);
+            } catch (const Firebird::FbException&) {
+                a->release();
+            }
+            return true;
+        } catch (const DatabaseError& e) {
+            return !e.isServerUnreachable();
+        } catch (...) {
+            return true; // nothing known against it
+        }
+    }
+
+    Firebird::IMaster* m_master;
+    const ConnectionSettings m_settings;
+    Firebird::IAttachment* m_vigiada;
+    std::chrono::seconds m_intervalo{m_settings.responseCheckSeconds};
+    int m_mudancas = 0; // of the interval: a wait under way starts again
+    std::mutex m_trava;
+    std::condition_variable m_sinal;
+    bool m_emUso = false;
+    bool m_cortada = false;
+    bool m_fim = false;
+    std::thread m_linha; // last: starts once the rest is ready
+};
+
 void Connection::open()
 {
     if (m_attachment) {
@@ -118,34 +287,24 @@ void Connection::open()
     if (!m_library) {
         m_library = ClientLibrary::load(m_settings.vendorLib);
     }
-    Firebird::IMaster* m = m_library->master();
-    FbStatus st(m);
-    Firebird::IXpbBuilder* dpb = nullptr;
-    try {
-        dpb = m->getUtilInterface()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, m_settings.user.c_str());
-        dpb->insertString(&st, isc_dpb_password, m_settings.password.c_str());
-        dpb->insertInt(&st, isc_dpb_sql_dialect, m_settings.sqlDialect);
-        if (!m_settings.serverCharSet.empty()) {
-            dpb->insertString(&st, isc_dpb_lc_ctype, m_settings.serverCharSet.c_str());
-        }
-        Firebird::IProvider* prov = m->getDispatcher();
-        // The path is sent as the suite's programs send it, in Windows-1252.
-        const std::string caminho = paraCp1252(m_settings.database);
-        try {
-            m_attachment = prov->attachDatabase(&st, caminho.c_str(), dpb->getBufferLength(&st),
-                                                dpb->getBuffer(&st));
-        } catch (...) {
-            prov->release();
-            throw;
-        }
-        prov->release();
-        dpb->dispose();
-    } catch (const Firebird::FbException& e) {
-        if (dpb) {
-            dpb->dispose();
-        }
-        raise(e, m->getUtilInterface());
+    m_attachment = anexar(m_library->master(), m_settings);
+    if (m_settings.responseCheckSeconds > 0) {
+        m_vigia = std::make_unique<Vigia>(m_library->master(), m_settings, m_attachment,
+                                          m_activeTransactions > 0);
+    }
+}
+
+void Connection::transactionStarted()
+{
+    if (++m_activeTransactions == 1 && m_vigia) {
+        m_vigia->emUso(true);
+    }
+}
+
+void Connection::transactionEnded()
+{
+    if (m_activeTransactions > 0 && --m_activeTransactions == 0 && m_vigia) {
+        m_vigia->emUso(false);
     }
 }
 
@@ -156,6 +315,12 @@ void Connection::close()
     }
     Firebird::IAttachment* a = m_attachment;
     m_attachment = nullptr;
+    // Held until the watch has ended: it may cut the link while the detach
+    // waits, and must not find the attachment gone.
+    a->addRef();
+    if (m_vigia) {
+        m_vigia->encerrando();
+    }
     FbStatus st(master());
     try {
         a->detach(&st);
@@ -163,6 +328,8 @@ void Connection::close()
         // A broken link cannot be detached cleanly; release what we hold.
         a->release();
     }
+    m_vigia.reset();
+    a->release();
 }
 
 std::string Connection::clientLibraryPath() const

@@ -19,7 +19,22 @@ class ClientLibrary;
 
 // One connection to a database of the server. It opens with the first
 // statement that needs it and stays open until closed or destroyed; a failed
-// open is tried again by the next statement. Not shared between threads.
+// open is tried again by the next statement. A connection that the server
+// dropped (stopped, restarted, or the network in between went down) is opened
+// again by the next transaction that starts while none is under way on it, so
+// work asked for after the server came back runs as usual.
+//
+// A server that stops answering while work is under way (it hangs, or its
+// machine left the network) would hold that work forever: nothing in the
+// protocol bounds a call. So while a transaction is under way the connection
+// checks, every settings().responseCheckSeconds, that the server still
+// answers a connection attempt of its own (which waits at most the connect
+// timeout); when it does not, the work is cut off and fails as a lost
+// connection. A server that answers but is slow (a lock held by another
+// workstation, a long query) is waited for.
+//
+// Not shared between threads (the check runs on a thread of its own, and only
+// ever cuts the connection's link).
 class Connection
 {
 public:
@@ -47,14 +62,22 @@ public:
 
     // For the classes of this folder.
     Firebird::IAttachment* attachment();
+    // Transactions under way on the connection (Transaction keeps the count).
+    int activeTransactions() const { return m_activeTransactions; }
+    void transactionStarted();
+    void transactionEnded();
     Firebird::IMaster* master() const;
     Firebird::IUtil* util() const;
 
 private:
+    class Vigia;
+
     ConnectionSettings m_settings;
     std::shared_ptr<ClientLibrary> m_library;
     Firebird::IAttachment* m_attachment = nullptr;
     std::uint64_t m_statementsPrepared = 0;
+    int m_activeTransactions = 0;
+    std::unique_ptr<Vigia> m_vigia; // while the connection is open
 };
 
 } // namespace zandoval

@@ -5,6 +5,14 @@
 
 namespace zandoval {
 
+// How long a connection attempt waits for the server to answer, in seconds:
+// an address where something accepts the connection and never answers (a
+// server that hangs, another service on the port) is given up after this.
+inline constexpr int kConnectTimeoutSeconds = 20;
+// How often, while work is under way on a connection, the program checks that
+// the server still answers, in seconds (see Connection).
+inline constexpr int kResponseCheckSeconds = 30;
+
 // The fixed settings of one connection to the suite's database server. Only
 // the database path and the client library change at start-up.
 struct ConnectionSettings
@@ -16,6 +24,8 @@ struct ConnectionSettings
     std::string serverCharSet; // empty: bytes pass unchanged (character set NONE)
     std::string vendorLib = "gds32.dll";
     int sqlDialect = 3;
+    int connectTimeoutSeconds = kConnectTimeoutSeconds;
+    int responseCheckSeconds = kResponseCheckSeconds; // 0: never checked
 
     // The connection's parameter list, in its stored order.
     std::vector<std::string> parameterList() const;

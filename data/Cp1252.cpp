@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace zandoval {
 
@@ -183,6 +184,28 @@ std::string prefixoUtf8(std::string_view texto, std::size_t n)
         proximoCodigo(texto, i);
     }
     return std::string(texto.substr(0, i));
+}
+
+std::string textoVisivel(std::string_view texto)
+{
+    std::string visivel;
+    visivel.reserve(texto.size());
+    for (std::size_t i = 0; i < texto.size();) {
+        const std::size_t inicio = i;
+        const char32_t c = proximoCodigo(texto, i);
+        char escape[8] = {};
+        if ((c < 0x20 && c != '\n') || c == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(c));
+        } else if (c >= 0x80 && c <= 0x9F) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+        }
+        if (escape[0] != 0) {
+            visivel += escape;
+        } else {
+            visivel.append(texto.substr(inicio, i - inicio));
+        }
+    }
+    return visivel;
 }
 
 } // namespace zandoval

@@ -33,4 +33,10 @@ std::size_t tamanhoUtf8(std::string_view texto);
 // The first n characters of a UTF-8 text (the whole text when it is shorter).
 std::string prefixoUtf8(std::string_view texto, std::size_t n);
 
+// A text to show in a message, with every control character (C0, DEL, C1)
+// written as an escape ("\x09", "\x1b", "\u0085"), so that text read from a
+// file or a server reaches the screen or the terminal as what it is. Line
+// breaks stay.
+std::string textoVisivel(std::string_view texto);
+
 } // namespace zandoval

@@ -27,8 +27,11 @@ private:
     Firebird::ThrowStatusWrapper m_wrapper;
 };
 
+class DatabaseError;
+
 // Converts a client-library exception into the program's DatabaseError,
 // carrying the server's message text and error codes.
+DatabaseError databaseError(const Firebird::FbException& e, Firebird::IUtil* util);
 [[noreturn]] void raise(const Firebird::FbException& e, Firebird::IUtil* util);
 
 } // namespace zandoval

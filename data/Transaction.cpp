@@ -1,6 +1,7 @@
 #include "Transaction.h"
 
 #include "Connection.h"
+#include "DatabaseError.h"
 #include "FbStatus.h"
 #include "Statement.h"
 
@@ -16,26 +17,46 @@ Transaction::Transaction(Connection& connection)
 Transaction::Transaction(Connection& connection, const std::vector<std::string>& writeTables)
     : m_connection(connection)
 {
-    Firebird::IAttachment* att = m_connection.attachment();
-    FbStatus st(m_connection.master());
-    Firebird::IXpbBuilder* tpb = nullptr;
-    try {
-        tpb = m_connection.util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
-        tpb->insertTag(&st, isc_tpb_write);
-        tpb->insertTag(&st, isc_tpb_read_committed);
-        tpb->insertTag(&st, isc_tpb_rec_version);
-        tpb->insertTag(&st, isc_tpb_wait);
-        for (const auto& tabela : writeTables) {
-            tpb->insertString(&st, isc_tpb_lock_write, tabela.c_str());
-            tpb->insertTag(&st, isc_tpb_protected);
-        }
-        m_handle = att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-        tpb->dispose();
-    } catch (const Firebird::FbException& e) {
-        if (tpb) {
+    // A connection the server dropped since its last transaction fails here
+    // first; with no other transaction on it, it is opened again and the
+    // transaction started on the new one.
+    const bool podeReabrir = m_connection.activeTransactions() == 0;
+    for (int tentativa = 1;; ++tentativa) {
+        Firebird::IAttachment* att = m_connection.attachment();
+        FbStatus st(m_connection.master());
+        Firebird::IXpbBuilder* tpb = nullptr;
+        bool contada = false;
+        try {
+            tpb = m_connection.util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
+            tpb->insertTag(&st, isc_tpb_write);
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            tpb->insertTag(&st, isc_tpb_rec_version);
+            tpb->insertTag(&st, isc_tpb_wait);
+            for (const auto& tabela : writeTables) {
+                tpb->insertString(&st, isc_tpb_lock_write, tabela.c_str());
+                tpb->insertTag(&st, isc_tpb_protected);
+            }
+            // Counted (and so watched) from here: the start itself may wait
+            // on the server, for the tables it reserves.
+            m_connection.transactionStarted();
+            contada = true;
+            m_handle =
+                att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
             tpb->dispose();
+            return;
+        } catch (const Firebird::FbException& e) {
+            if (tpb) {
+                tpb->dispose();
+            }
+            if (contada) {
+                m_connection.transactionEnded();
+            }
+            const DatabaseError erro = databaseError(e, m_connection.util());
+            if (!podeReabrir || tentativa > 1 || !erro.isConnectionLost()) {
+                throw erro;
+            }
         }
-        raise(e, m_connection.util());
+        m_connection.close();
     }
 }
 
@@ -57,6 +78,7 @@ void Transaction::commit()
     try {
         m_handle->commit(&st);
         m_handle = nullptr;
+        m_connection.transactionEnded();
     } catch (const Firebird::FbException& e) {
         raise(e, m_connection.util());
     }
@@ -69,6 +91,7 @@ void Transaction::rollback()
     }
     Firebird::ITransaction* t = m_handle;
     m_handle = nullptr;
+    m_connection.transactionEnded();
     FbStatus st(m_connection.master());
     try {
         t->rollback(&st);

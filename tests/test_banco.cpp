@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 
 using namespace zandoval;
 using namespace zandoval::teste;
@@ -161,23 +162,28 @@ TEST_F(Banco, AnUncommittedTransactionLeavesNothingBehind)
 
 TEST_F(Banco, ErrorsCarryTheServersText)
 {
+    // The failures a user can act on come with one sentence saying what
+    // happened and what to do, then the server's own text once; the others
+    // with the server's text alone.
     struct Caso
     {
         const char* nome;
         std::function<void()> acao;
         const char* trecho;
+        std::string explicacao;
     };
     const std::string endereco = TestServer::address();
     const std::string porta = endereco.substr(endereco.find('/') + 1);
+    const SoqueteMudo mudo;
     const Caso casos[] = {
         {"missing table", [&] { queryDirect(*m_c, "select * from TABELA_QUE_NAO_EXISTE"); },
-         "TABELA_QUE_NAO_EXISTE"},
+         "TABELA_QUE_NAO_EXISTE", ""},
         {"duplicate key",
          [&] {
              executeDirect(*m_c, "insert into FORNECED (CODIGO) values ('7')");
              executeDirect(*m_c, "insert into FORNECED (CODIGO) values ('7')");
          },
-         "PK_FORNECED"},
+         "PK_FORNECED", ""},
         {"refused login",
          [&] {
              ConnectionSettings s = s_db->suiteSettings();
@@ -185,7 +191,10 @@ TEST_F(Banco, ErrorsCarryTheServersText)
              Connection c(s);
              c.open();
          },
-         "password"},
+         "password",
+         "O servidor " + endereco +
+             " recusou o usuário e a senha do programa. Verifique se o usuário SYSDBA do "
+             "servidor tem a senha que os programas da suíte usam."},
         {"unreachable server",
          [&] {
              ConnectionSettings s = s_db->suiteSettings();
@@ -193,7 +202,10 @@ TEST_F(Banco, ErrorsCarryTheServersText)
              Connection c(s);
              queryDirect(c, "select 1 from RDB$DATABASE");
          },
-         "127.0.0.1"},
+         "Unable to complete network request to host \"127.0.0.1\"",
+         "Não foi possível conectar ao servidor 127.0.0.1/1. Verifique se o servidor está "
+         "ligado, se a rede está funcionando e se o endereço na linha do servidor do "
+         "QUINDALE.INI está correto."},
         {"missing database",
          [&] {
              ConnectionSettings s = s_db->suiteSettings();
@@ -201,17 +213,57 @@ TEST_F(Banco, ErrorsCarryTheServersText)
              Connection c(s);
              c.open();
          },
-         "database"},
+         "database",
+         "O servidor " + endereco +
+             " não conseguiu abrir o banco de dados C:\\quindale\\naoexiste\\quindale.bd. "
+             "Verifique se o arquivo existe no servidor e se o servidor tem acesso a ele."},
+        {"a server that accepts and never answers",
+         [&] {
+             ConnectionSettings s = s_db->suiteSettings();
+             s.database = mudo.address() + ":C:\\quindale\\dados\\quindale.bd";
+             s.connectTimeoutSeconds = 2;
+             Connection c(s);
+             const auto inicio = steady_clock::now();
+             try {
+                 c.open();
+             } catch (...) {
+                 EXPECT_LT(steady_clock::now() - inicio, seconds(8));
+                 throw;
+             }
+         },
+         "connection rejected by remote interface",
+         "O servidor " + mudo.address() +
+             " não respondeu ao pedido de conexão em 2 segundos. Verifique se o servidor do "
+             "banco de dados está ligado e funcionando nesse endereço e porta (linha do "
+             "servidor do QUINDALE.INI)."},
     };
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
         try {
             c.acao();
-            ADD_FAILURE() << c.nome << ": no error";
+            ADD_FAILURE() << "no error";
         } catch (const DatabaseError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.trecho), std::string::npos)
-                << c.nome << ": " << e.what();
+            const std::string texto = e.what();
+            EXPECT_NE(texto.find(c.trecho), std::string::npos) << texto;
+            EXPECT_EQ(e.explicacao(), c.explicacao);
+            const std::string detalhe = c.explicacao.empty() ? "" : c.explicacao + "\nDetalhe: ";
+            EXPECT_EQ(texto, detalhe + e.serverMessage());
         }
     }
+}
+
+TEST_F(Banco, TextFromAFileIsShownWithItsControlCharactersEscaped)
+{
+    // A server line with a tab and an escape sequence in it, as a connection
+    // error shows it: nothing reaches a terminal or a message box raw.
+    const DatabaseError e =
+        DatabaseError("host \"srv\t01\x1b[2J\"\n-Failed", {335544721})
+            .aoConectar("srv\t01\x1b[2J:C:\\quindale\\dados\\quindale.bd", 20);
+    EXPECT_EQ(std::string(e.what()),
+              "Não foi possível conectar ao servidor srv\\x0901\\x1b[2J. Verifique se o "
+              "servidor está ligado, se a rede está funcionando e se o endereço na linha do "
+              "servidor do QUINDALE.INI está correto.\nDetalhe: host \"srv\\x0901\\x1b[2J\"\n"
+              "-Failed");
 }
 
 TEST_F(Banco, ADuplicateKeyIsRecognisedAsSuch)

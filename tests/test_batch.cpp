@@ -264,6 +264,9 @@ TEST_F(Batch, ExitStatusAndMessages)
     // Another period, so that a PERIODO written would show.
     const std::string outroPeriodo = " --de 02/03/08 --ate 30/03/08";
     const auto recusada = plataforma.pasta / "recusada.pdf";
+    const auto semServidor = plataforma.pasta / "sem-servidor.ini";
+    std::ofstream(semServidor, std::ios::binary)
+        << "LOG ATIVADO....................................: N\r\n";
     const Caso casos[] = {
         {"no arguments", "", 2, "uso: zandoval-batch"},
         {"a date that is no date", ini() + " --de 31/02/08 --ate 31/03/08", 2,
@@ -283,6 +286,11 @@ TEST_F(Batch, ExitStatusAndMessages)
          "Arquivo QUINDALE.INI não encontrado. Execute o programa Holbrick.exe para criá-lo."},
         {"a user with no workstation", ini() + " --usuario ninguem" + periodo, 3,
          "O programa será fechado."},
+        {"a configuration file without the server line",
+         "--ini '" + semServidor.string() + "' --usuario balconista" + periodo, 3,
+         "O arquivo QUINDALE.INI não tem a linha do servidor central, ou ela está vazia, e o "
+         "programa não sabe a qual servidor conectar. Execute o programa Holbrick.exe para "
+         "informar o servidor (linha \"IP DO SERVIDOR CENTRAL\").\n"},
         {"a store that is not registered",
          ini() + " --usuario balconista --loja 99888777000166" + outroPeriodo, 4,
          "(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\" no sistema. Entre em "
@@ -342,12 +350,19 @@ TEST_F(Batch, EachRequestChecksItsOwnStore)
         << outra.saida;
 }
 
-TEST_F(Batch, AServerThatDoesNotAnswerIsAStartUpFailure)
+TEST_F(Batch, AServerThatDoesNotAnswerIsAStartUpFailureSaidOnce)
 {
     plataforma.configurarServidor("127.0.0.1/1");
     const Execucao e = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
     EXPECT_EQ(e.status, 3);
-    EXPECT_NE(e.erros.find("127.0.0.1"), std::string::npos) << e.erros;
+    const std::string inicio =
+        "Erro: Não foi possível conectar ao servidor 127.0.0.1/1. Verifique se o servidor está "
+        "ligado, se a rede está funcionando e se o endereço na linha do servidor do "
+        "QUINDALE.INI está correto.\nDetalhe: Unable to complete network request to host "
+        "\"127.0.0.1\".";
+    EXPECT_EQ(e.erros.substr(0, inicio.size()), inicio) << e.erros;
+    EXPECT_EQ(e.erros.find("Erro:"), e.erros.rfind("Erro:")) << e.erros;
+    EXPECT_EQ(e.erros.find("Unable to complete"), e.erros.rfind("Unable to complete")) << e.erros;
 }
 
 TEST_F(Batch, AFailedRunLeavesTheDatabaseAsItWas)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -170,16 +172,62 @@ TEST_F(Inicio, RowsThatOnlyPartlyIdentify)
     }
 }
 
-TEST_F(Inicio, AServerThatDoesNotAnswerIsReportedAndStartUpGoesOn)
+TEST_F(Inicio, AServerThatDoesNotAnswerIsReportedOnceAndStartUpGoesOn)
 {
     estacao("01", "maria", "11222333000181");
     plataforma.configurarServidor("127.0.0.1/1");
     const ResultadoInicio r = iniciarPrograma();
     EXPECT_FALSE(r.encerrar);
-    ASSERT_EQ(plataforma.erros.size(), 2u); // once per data module
-    EXPECT_NE(plataforma.erros[0].find("127.0.0.1"), std::string::npos) << plataforma.erros[0];
+    // Once: the second data module does not repeat the identification that
+    // just failed.
+    ASSERT_EQ(plataforma.erros.size(), 1u);
+    const std::string& erro = plataforma.erros[0];
+    const std::string explicacao =
+        "Não foi possível conectar ao servidor 127.0.0.1/1. Verifique se o servidor está "
+        "ligado, se a rede está funcionando e se o endereço na linha do servidor do "
+        "QUINDALE.INI está correto.\nDetalhe: ";
+    EXPECT_EQ(erro.substr(0, explicacao.size()), explicacao) << erro;
+    const std::string servidor = "Unable to complete network request to host \"127.0.0.1\"";
+    EXPECT_NE(erro.find(servidor), std::string::npos) << erro;
+    EXPECT_EQ(erro.find(servidor), erro.rfind(servidor)) << erro;
     EXPECT_TRUE(plataforma.mensagens.empty());
     EXPECT_EQ(contexto.EstacaoLocal, "");
+    // The second module's suite connection still points at the server.
+    EXPECT_EQ(dm2.reporting.settings().database, std::string("127.0.0.1/1:") + kSuite);
+}
+
+TEST_F(Inicio, AConfigurationFileThatNamesNoServerEndsTheProgram)
+{
+    const char* const mensagem =
+        "O arquivo QUINDALE.INI não tem a linha do servidor central, ou ela está vazia, e o "
+        "programa não sabe a qual servidor conectar. Execute o programa Holbrick.exe para "
+        "informar o servidor (linha \"IP DO SERVIDOR CENTRAL\").";
+    struct Caso
+    {
+        const char* nome;
+        const char* conteudo;
+    };
+    const Caso casos[] = {
+        {"no server line", "LOG ATIVADO....................................: N\r\n"},
+        {"an empty server line", "IP DO SERVIDOR CENTRAL.........................:    \r\n"},
+        {"an empty file", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        PlataformaTeste p("test_inicio_sem_servidor");
+        std::ofstream(p.pastaExecutavel() / "QUINDALE.INI", std::ios::binary) << c.conteudo;
+        Contexto ctx;
+        DM d;
+        DM2 d2;
+        const ResultadoInicio r = iniciar(d, d2, ctx, p);
+        EXPECT_TRUE(r.encerrar);
+        EXPECT_TRUE(r.servidorAusente);
+        EXPECT_EQ(p.mensagens, std::vector<std::string>{mensagem});
+        EXPECT_TRUE(p.erros.empty());
+        // Nothing was tried on a server of an empty name.
+        EXPECT_FALSE(d.suite.connected());
+        EXPECT_EQ(d.suite.clientLibraryPath(), "");
+    }
 }
 
 TEST_F(Inicio, TheClientLibraryFileNamesTheFolderOfTwoOfTheThreeConnections)
@@ -202,10 +250,25 @@ TEST_F(Inicio, TheClientLibraryFileNamesTheFolderOfTwoOfTheThreeConnections)
 TEST_F(Inicio, AClientLibraryFolderWithoutTheLibraryIsReported)
 {
     estacao("01", "maria", "11222333000181");
-    std::ofstream(plataforma.arquivoDaSuite("c:\\quindale\\CaminhoGDS.txt")) << "/nao/existe";
-    const ResultadoInicio r = iniciarPrograma();
-    EXPECT_FALSE(r.encerrar);
-    ASSERT_FALSE(plataforma.erros.empty());
-    EXPECT_NE(plataforma.erros[0].find("/nao/existe/libfbclient.so.2"), std::string::npos)
-        << plataforma.erros[0];
+    // The folder as the file gives it, and as the report shows it: a control
+    // character read from the file is not echoed raw.
+    const std::pair<const char*, const char*> casos[] = {
+        {"/nao/existe", "/nao/existe/libfbclient.so.2"},
+        {"/nao/\x1b[2Jexiste", "/nao/\\x1b[2Jexiste/libfbclient.so.2"},
+    };
+    for (const auto& [linha, mostrado] : casos) {
+        SCOPED_TRACE(mostrado);
+        PlataformaTeste p("test_inicio_biblioteca");
+        p.usuario = "maria";
+        p.configurarServidor(TestServer::address());
+        std::ofstream(p.arquivoDaSuite("c:\\quindale\\CaminhoGDS.txt")) << linha;
+        Contexto c;
+        DM d;
+        DM2 d2;
+        const ResultadoInicio r = iniciar(d, d2, c, p);
+        EXPECT_FALSE(r.encerrar);
+        ASSERT_EQ(p.erros.size(), 1u);
+        EXPECT_NE(p.erros[0].find(mostrado), std::string::npos) << p.erros[0];
+        EXPECT_EQ(p.erros[0].find('\x1b'), std::string::npos);
+    }
 }

@@ -6,9 +6,21 @@
 
 #include <firebird/Interface.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace zandoval::teste {
 
@@ -94,6 +106,146 @@ std::string TestServer::root()
 std::string TestServer::address()
 {
     return semQuebra(lerArquivo(root() + "/address"));
+}
+
+namespace {
+
+// What tools/fbserver prints.
+std::string fbserver(const std::string& acao, const std::string& root)
+{
+    const std::string linha =
+        std::string("'") + ZANDOVAL_TOOLS_DIR + "/fbserver' " + acao + " '" + root + "'";
+    FILE* p = popen(linha.c_str(), "r");
+    if (!p) {
+        throw std::runtime_error("não foi possível rodar " + linha);
+    }
+    std::string saida;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p)) {
+        saida += buffer;
+    }
+    if (pclose(p) != 0) {
+        throw std::runtime_error(linha + " falhou: " + saida);
+    }
+    return semQuebra(saida);
+}
+
+} // namespace
+
+ServidorProprio::ServidorProprio(const std::string& nome)
+    : m_root((std::filesystem::temp_directory_path() / ("fbserver_" + nome)).string())
+{
+    iniciar();
+}
+
+ServidorProprio::~ServidorProprio()
+{
+    try {
+        parar();
+    } catch (...) {
+        // Nothing more to do: the root's pid file names what is left.
+    }
+}
+
+void ServidorProprio::iniciar()
+{
+    const std::string address = fbserver("start", m_root);
+    if (!m_address.empty() && address != m_address) {
+        throw std::runtime_error("o servidor voltou em outro endereço: " + address);
+    }
+    m_address = address;
+}
+
+void ServidorProprio::parar()
+{
+    fbserver("stop", m_root);
+}
+
+void ServidorProprio::suspender()
+{
+    const std::string pid = semQuebra(lerArquivo(m_root + "/pid"));
+    ::kill(static_cast<pid_t>(std::stol(pid)), SIGSTOP);
+}
+
+void ServidorProprio::retomar()
+{
+    const std::string pid = semQuebra(lerArquivo(m_root + "/pid"));
+    ::kill(static_cast<pid_t>(std::stol(pid)), SIGCONT);
+}
+
+struct SoqueteMudo::Estado
+{
+    int escuta = -1;
+    int porta = 0;
+    int sinal[2] = {-1, -1}; // written to when the helper is destroyed
+    std::thread atendente;
+};
+
+SoqueteMudo::SoqueteMudo()
+    : m_estado(std::make_unique<Estado>())
+{
+    Estado& e = *m_estado;
+    e.escuta = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (e.escuta < 0 || bind(e.escuta, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        listen(e.escuta, 8) != 0 ||
+        getsockname(e.escuta, reinterpret_cast<sockaddr*>(&a), &n) != 0 || pipe(e.sinal) != 0) {
+        throw std::runtime_error("não foi possível abrir o soquete de teste");
+    }
+    e.porta = ntohs(a.sin_port);
+    e.atendente = std::thread([&e] {
+        std::vector<pollfd> fds{{e.sinal[0], POLLIN, 0}, {e.escuta, POLLIN, 0}};
+        for (;;) {
+            if (poll(fds.data(), fds.size(), -1) < 0 || fds[0].revents != 0) {
+                break;
+            }
+            if (fds[1].revents & POLLIN) {
+                const int c = accept(e.escuta, nullptr, nullptr);
+                if (c >= 0) {
+                    fds.push_back({c, POLLIN, 0});
+                }
+            }
+            for (std::size_t i = 2; i < fds.size(); ++i) {
+                if (fds[i].revents != 0) {
+                    char lixo[4096];
+                    if (read(fds[i].fd, lixo, sizeof lixo) <= 0) {
+                        close(fds[i].fd);
+                        fds[i].fd = -1; // poll skips it from now on
+                    }
+                }
+            }
+            for (auto& f : fds) {
+                f.revents = 0;
+            }
+        }
+        for (std::size_t i = 2; i < fds.size(); ++i) {
+            if (fds[i].fd >= 0) {
+                close(fds[i].fd);
+            }
+        }
+    });
+}
+
+SoqueteMudo::~SoqueteMudo()
+{
+    Estado& e = *m_estado;
+    if (e.atendente.joinable()) {
+        [[maybe_unused]] const auto escrito = write(e.sinal[1], "x", 1);
+        e.atendente.join();
+    }
+    for (const int fd : {e.escuta, e.sinal[0], e.sinal[1]}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+}
+
+std::string SoqueteMudo::address() const
+{
+    return "127.0.0.1/" + std::to_string(m_estado->porta);
 }
 
 std::string schemaText(const std::string& file)

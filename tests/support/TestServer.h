@@ -15,6 +15,49 @@ struct TestServer
     static std::string address(); // "127.0.0.1/PORT"
 };
 
+// A server of a test program's own (tools/fbserver on a root of its own, under
+// the temporary folder), started when made and stopped when destroyed. The
+// test may stop it and start it again (it comes back on the same address)
+// without disturbing the other tests' server.
+class ServidorProprio
+{
+public:
+    explicit ServidorProprio(const std::string& nome);
+    ~ServidorProprio();
+    ServidorProprio(const ServidorProprio&) = delete;
+    ServidorProprio& operator=(const ServidorProprio&) = delete;
+
+    void iniciar();
+    void parar();
+    // The server hangs (SIGSTOP): its machine still accepts connections, and
+    // nothing answers them; retomar() lets it go on (SIGCONT).
+    void suspender();
+    void retomar();
+    const std::string& address() const { return m_address; } // "127.0.0.1/PORT"
+
+private:
+    std::string m_root;
+    std::string m_address;
+};
+
+// A loopback address that accepts connections and never answers them (a
+// server that hangs, another service on the port): what it receives is read
+// and dropped. Closed when destroyed.
+class SoqueteMudo
+{
+public:
+    SoqueteMudo();
+    ~SoqueteMudo();
+    SoqueteMudo(const SoqueteMudo&) = delete;
+    SoqueteMudo& operator=(const SoqueteMudo&) = delete;
+
+    std::string address() const; // "127.0.0.1/PORT"
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m_estado;
+};
+
 // A database of its own for one test program, created empty with the suite's
 // schema (or the interface schema) and dropped at the end.
 class ScratchDatabase

@@ -1,0 +1,178 @@
+// The server stopped and started again while the program stays open (a
+// restart overnight, a network drop): work asked for after it came back runs
+// without starting the program again, and work that the server's absence
+// broke or that is asked for while it is away says so, once, in Portuguese.
+// The test runs a server of its own, so that stopping it disturbs no other
+// test.
+#include "BancosDoPrograma.h"
+#include "Connection.h"
+#include "Contexto.h"
+#include "DM.h"
+#include "DM2.h"
+#include "DatabaseError.h"
+#include "FormSNGPC.h"
+#include "Inicializacao.h"
+#include "PlataformaTeste.h"
+#include "TestServer.h"
+#include "Transaction.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace zandoval;
+using namespace zandoval::teste;
+
+namespace {
+
+const char* const kConexaoPerdida =
+    "A conexão com o servidor do banco de dados foi perdida: o servidor parou, deixou de "
+    "responder ou foi reiniciado, ou a rede caiu, e o trabalho em andamento não foi concluído. "
+    "Verifique se o servidor está ligado e peça de novo: o programa conecta outra vez.";
+
+class Reconexao : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_servidor = new ServidorProprio("test_reconexao");
+        s_bancos = new BancosDoPrograma(30, "balconista", s_servidor->address());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_bancos;
+        delete s_servidor;
+    }
+    static void reiniciarServidor()
+    {
+        s_servidor->parar();
+        s_servidor->iniciar();
+    }
+
+    static ServidorProprio* s_servidor;
+    static BancosDoPrograma* s_bancos;
+};
+
+ServidorProprio* Reconexao::s_servidor = nullptr;
+BancosDoPrograma* Reconexao::s_bancos = nullptr;
+
+} // namespace
+
+TEST_F(Reconexao, WorkCutByARestartSaysSoAndTheNextWorkConnectsAgain)
+{
+    Connection c(s_bancos->suite->suiteSettings());
+    const auto pedidos = [&] {
+        return queryDirect(c, "select count(*) from PEDIDOS").rows[0][0].asInt();
+    };
+    const auto antes = pedidos();
+    {
+        Transaction t(c);
+        reiniciarServidor();
+        try {
+            t.query("select count(*) from PEDIDOS");
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.what();
+            EXPECT_EQ(std::string(e.what()).substr(0, std::string(kConexaoPerdida).size() + 10),
+                      std::string(kConexaoPerdida) + "\nDetalhe: ");
+        }
+    }
+    // Nothing under way on it: the next unit of work opens it again.
+    EXPECT_EQ(pedidos(), antes);
+    // And an idle connection whose server restarted, too.
+    reiniciarServidor();
+    EXPECT_EQ(pedidos(), antes);
+}
+
+TEST_F(Reconexao, WorkOnAServerThatStopsAnsweringIsCutOff)
+{
+    // Checked every second, a connection attempt waiting two: the work fails
+    // within a few seconds, closing an idle connection does not hang either,
+    // and the work after the server came back works.
+    ConnectionSettings s = s_bancos->suite->suiteSettings();
+    s.responseCheckSeconds = 1;
+    s.connectTimeoutSeconds = 2;
+    Connection c(s);
+    Connection ociosa(s);
+    const auto pedidos = [&] {
+        return queryDirect(c, "select count(*) from PEDIDOS").rows[0][0].asInt();
+    };
+    const auto antes = pedidos();
+    ociosa.open();
+    {
+        Transaction t(c);
+        s_servidor->suspender();
+        struct Retomar
+        {
+            ~Retomar() { s_servidor->retomar(); }
+        } retomar;
+        auto inicio = std::chrono::steady_clock::now();
+        try {
+            t.query("select count(*) from PEDIDOS");
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.what();
+            EXPECT_EQ(e.explicacao(), kConexaoPerdida);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(15));
+        inicio = std::chrono::steady_clock::now();
+        ociosa.close();
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(15));
+    }
+    EXPECT_EQ(pedidos(), antes);
+}
+
+TEST_F(Reconexao, TheWindowsNextRequestWorksAfterTheServerRestarted)
+{
+    PlataformaTeste plataforma("test_reconexao");
+    plataforma.usuario = "balconista";
+    plataforma.configurarServidor(s_servidor->address());
+    Contexto contexto;
+    DM dm;
+    DM2 dm2;
+    ASSERT_FALSE(iniciar(dm, dm2, contexto, plataforma).encerrar);
+    FormSNGPC janela(contexto, plataforma, dm, dm2);
+    int saidas = 0;
+    janela.saida = [&](const ResultadoRelatorio&) { ++saidas; };
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    for (int i = 0; i < 300 && janela.ativacoes() == 0; ++i) {
+        QTest::qWait(10);
+    }
+    ASSERT_GT(janela.ativacoes(), 0);
+    const auto pedir = [&] {
+        janela.abrirParametros();
+        janela.findChild<QLineEdit*>(QStringLiteral("DBEdit9"))->setText(QStringLiteral("01/03/08"));
+        janela.findChild<QLineEdit*>(QStringLiteral("DBEdit10"))
+            ->setText(QStringLiteral("31/03/08"));
+        janela.montarRelatorio();
+    };
+    pedir();
+    ASSERT_EQ(saidas, 1) << (plataforma.erros.empty() ? "" : plataforma.erros[0]);
+
+    // Overnight the server restarted: all three connections are dead.
+    reiniciarServidor();
+    pedir();
+    EXPECT_EQ(saidas, 2);
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros[0];
+
+    // A request while the server is away: said once, and the request after
+    // it came back works.
+    s_servidor->parar();
+    janela.montarRelatorio();
+    EXPECT_EQ(saidas, 2);
+    ASSERT_EQ(plataforma.erros.size(), 1u);
+    const std::string conectar = "Não foi possível conectar ao servidor " +
+                                 s_servidor->address() +
+                                 ". Verifique se o servidor está ligado, se a rede está "
+                                 "funcionando e se o endereço na linha do servidor do "
+                                 "QUINDALE.INI está correto.\nDetalhe: ";
+    EXPECT_EQ(plataforma.erros[0].substr(0, conectar.size()), conectar) << plataforma.erros[0];
+    s_servidor->iniciar();
+    pedir();
+    EXPECT_EQ(saidas, 3);
+    EXPECT_EQ(plataforma.erros.size(), 1u) << plataforma.erros.back();
+}
