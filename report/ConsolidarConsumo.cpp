@@ -177,4 +177,16 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
     return totais;
 }
 
+ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& p, Connection& suite,
+                                     Connection& reporting, Acompanhamento& acompanhamento)
+{
+    ConsumoDoPeriodo r;
+    const PassoNaCarga consolidacao{{"RP_CONSMP"}, [&](Transaction& t, const ResumoCarga& carga) {
+                                        r.totais = consolidarNaTransacao(t, p, acompanhamento,
+                                                                         carga.codigos);
+                                    }};
+    r.carga = CarregarConsumo(p, suite, reporting, acompanhamento, &consolidacao);
+    return r;
+}
+
 } // namespace zandoval

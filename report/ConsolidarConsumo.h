@@ -53,4 +53,19 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& pedido, Connec
                                             Acompanhamento& acompanhamento,
                                             std::optional<FaixaCodigos> faixa = {});
 
+// A run's load and consolidation.
+struct ConsumoDoPeriodo
+{
+    ResumoCarga carga;
+    std::vector<TotalConsumo> totais; // empty when the store is not registered
+};
+
+// The load (CarregarConsumo) and the consolidation of its rows as one unit of
+// work: one transaction writes RP_VENDAMP and RP_CONSMP, reserving both when
+// it starts, and commits them together. On any error neither table changes;
+// another workstation's run waits for this one to commit (and it for them),
+// and a lost conflict runs the whole unit again.
+ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& pedido, Connection& suite,
+                                     Connection& reporting, Acompanhamento& acompanhamento);
+
 } // namespace zandoval

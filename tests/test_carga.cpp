@@ -514,6 +514,85 @@ TEST_F(Carga, TotalsByUnitInDictionaryOrder)
     std::setlocale(LC_ALL, localAnterior.c_str());
 }
 
+TEST_F(Carga, ARunIsAllOrNothing)
+{
+    const auto tabela = [&](const char* nome, const char* chave) {
+        return queryDirect(*m_suite, std::string("select * from ") + nome + " order by " + chave)
+            .rows;
+    };
+    const auto executar = [&] {
+        return CarregarEConsolidar(pedido, dm.suite, dm2.reporting, msgs);
+    };
+    // Another station's detail, and this station's run of the month.
+    sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, NOMEINSUMO) values (1, ?, '02', "
+        "'outra')",
+        {kLojaA});
+    umPedido("01", 1);
+    formula("01", 1, 1);
+    ingrediente("01", 1, 1, "Ácido Fólico");
+    const ConsumoDoPeriodo feito = executar();
+    EXPECT_EQ(feito.carga.linhas, 1u);
+    ASSERT_EQ(feito.totais.size(), 1u);
+    EXPECT_EQ(feito.totais[0].qdeTotal.toString(), "30");
+    const auto detalheAntes = tabela("RP_VENDAMP", "CODIGOVENDA");
+    const auto totaisAntes = tabela("RP_CONSMP", "CODIGOCONSMP");
+    ASSERT_EQ(detalheAntes.size(), 2u);
+
+    // Two orders whose rows each fit their column, and whose sum does not: the
+    // consolidation fails after the load wrote its rows.
+    for (int n : {2, 3}) {
+        umPedido("01", n);
+        formula("01", n, 1, "Cápsula", 1, 1);
+        ingrediente("01", n, 1, "Cafeína", 600000000, "g");
+    }
+    try {
+        executar();
+        ADD_FAILURE() << "a total above 999,999,999.999999 was written";
+    } catch (const ValorForaDaColuna& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "O consumo total da matéria prima \"Cafeína\" (1200000000) passa do maior valor "
+                  "que o relatório grava (999999999.999999). A consolidação foi interrompida e "
+                  "nada foi gravado.");
+    }
+    // Neither the detail nor the totals changed.
+    EXPECT_EQ(tabela("RP_VENDAMP", "CODIGOVENDA"), detalheAntes);
+    EXPECT_EQ(tabela("RP_CONSMP", "CODIGOCONSMP"), totaisAntes);
+
+    // A conflict in the consolidation runs the load again with it: another
+    // transaction holds a row that the totals' insert updates, and commits it
+    // while the insert waits.
+    s_suite->run("delete from PEDIDOS where NPEDIDO = 3; delete from COMPEDID where NPEDIDO = 3");
+    sql("create table MARCA (N integer)");
+    sql("insert into MARCA values (0)");
+    sql("create trigger MARCA_CONSMP for RP_CONSMP after insert as begin "
+        "update MARCA set N = N + 1; end");
+    Transaction outra(*m_suite);
+    outra.execute("update MARCA set N = 100");
+    std::thread solta([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        outra.commit();
+    });
+    ConsumoDoPeriodo deNovo;
+    try {
+        deNovo = executar();
+    } catch (...) {
+        solta.join();
+        throw;
+    }
+    solta.join();
+    sql("drop trigger MARCA_CONSMP"); // MARCA stays: the program's connections have used it
+    EXPECT_EQ(deNovo.carga.tentativas, 2);
+    EXPECT_EQ(deNovo.carga.linhas, 2u);
+    std::vector<std::string> totais;
+    for (const auto& t : deNovo.totais) {
+        totais.push_back(t.nomeInsumo + " " + t.qdeTotal.toString());
+    }
+    EXPECT_EQ(totais, (std::vector<std::string>{"Ácido Fólico 30", "Cafeína 600000000"}));
+    // Only the rows of the attempt that committed: the first one's are gone.
+    EXPECT_EQ(detalhe("ESTLOCAL = '01'").rows.size(), 2u);
+    EXPECT_EQ(queryDirect(*m_suite, "select count(*) from RP_CONSMP").rows[0][0].asInt(), 2);
+}
+
 TEST_F(Carga, SeveralWorkstationsLoadAndConsolidateAtOnce)
 {
     // Every load reads the same orders: 40 orders of 2 formulas of 3 ingredients.
@@ -544,8 +623,18 @@ TEST_F(Carga, SeveralWorkstationsLoadAndConsolidateAtOnce)
             ligar(d, d2, c, e.loja, e.estacao);
             try {
                 for (int vez = 0; vez < 6; ++vez) {
-                    const ResumoCarga r = CarregarConsumo(c, d.suite, d2.reporting, m);
-                    const auto totais = ConsolidarConsumo(c, d2.reporting, m, r.codigos);
+                    // The run's load and consolidation in one transaction, or
+                    // (every other time) each in its own.
+                    ResumoCarga r;
+                    std::vector<TotalConsumo> totais;
+                    if (vez % 2 == 0) {
+                        ConsumoDoPeriodo consumo = CarregarEConsolidar(c, d.suite, d2.reporting, m);
+                        r = consumo.carga;
+                        totais = std::move(consumo.totais);
+                    } else {
+                        r = CarregarConsumo(c, d.suite, d2.reporting, m);
+                        totais = ConsolidarConsumo(c, d2.reporting, m, r.codigos);
+                    }
                     const std::lock_guard g(trava);
                     if (r.linhas != 240) {
                         erros.push_back("linhas " + std::to_string(r.linhas));
