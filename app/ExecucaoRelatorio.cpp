@@ -36,11 +36,13 @@ ResultadoRelatorio executarRelatorio(const ParamRelatorio& pedido, DM& dm, DM2& 
 {
     ResultadoRelatorio r;
     r.pedido = pedido;
-    r.carga = CarregarConsumo(r.pedido, dm.suite, dm2.reporting, acompanhamento);
+    ConsumoDoPeriodo consumo =
+        CarregarEConsolidar(r.pedido, dm.suite, dm2.reporting, acompanhamento);
+    r.carga = consumo.carga;
     if (!r.concluido()) {
         return r;
     }
-    r.totais = ConsolidarConsumo(r.pedido, dm2.reporting, acompanhamento, r.carga.codigos);
+    r.totais = std::move(consumo.totais);
     const FontesListagem fontes = fontesDoPedido(r.pedido);
     r.emissao = fontes.hoje;
     r.gerarPaginas = [layout = r.pedido.layout, totais = r.totais,

@@ -24,11 +24,12 @@ FontesListagem fontesDoPedido(const ParamRelatorio& pedido);
 // batch runner for a file. The run reads only its own copy of the request.
 // Progress and messages go to `acompanhamento`.
 //
+// The load and the consolidation commit together (CarregarEConsolidar): a run
+// that fails anywhere leaves RP_VENDAMP and RP_CONSMP as they were before it.
 // When the store is not registered the load stops before anything changes:
 // the result is not `concluido()` and holds no totals. Errors of the database
-// go to the caller, with the load's and the consolidation's tables as they were
-// before each of them; those of the listing (a layout option that is no
-// number) come with its generation. The listing needs the Qt application
+// go to the caller; those of the listing (a layout option that is no number)
+// come with its generation. The listing needs the Qt application
 // object, for its fonts.
 ResultadoRelatorio executarRelatorio(const ParamRelatorio& pedido, DM& dm, DM2& dm2,
                                      Acompanhamento& acompanhamento);

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,7 +127,15 @@ class Silencioso : public Acompanhamento
 {
 public:
     void mensagem(const std::string&) override { ++avisos; }
+    // The consolidation runs in the load's transaction; its gauge says when it starts.
+    void mostrarTermometro(const std::string& titulo, const std::string&, int) override
+    {
+        if (titulo == "Consolidando o consumo" && !consolidando) {
+            consolidando = Relogio::now();
+        }
+    }
     int avisos = 0;
+    std::optional<Relogio::time_point> consolidando;
 };
 
 std::string resumo(Connection& c)
@@ -177,14 +186,12 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
         limpar(c);
         Silencioso silencioso;
         const auto t0 = Relogio::now();
-        const ResumoCarga r = CarregarConsumo(pedido, dm.suite, dm2.reporting, silencioso);
-        const double tCarga = segundos(t0);
-        const auto t1 = Relogio::now();
-        ConsolidarConsumo(pedido, dm2.reporting, silencioso, r.codigos);
+        const ConsumoDoPeriodo r = CarregarEConsolidar(pedido, dm.suite, dm2.reporting, silencioso);
+        const auto t1 = silencioso.consolidando.value_or(t0);
         consolidacao.push_back(segundos(t1));
-        carga.push_back(tCarga);
+        carga.push_back(std::chrono::duration<double>(t1 - t0).count());
         programa.push_back(segundos(t0));
-        m.linhas = r.linhas;
+        m.linhas = r.carga.linhas;
         m.resumoPrograma = resumo(c);
     };
     for (int i = 0; i < repeticoes; ++i) {
@@ -204,8 +211,7 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
     // load deletes them first.
     Silencioso silencioso;
     const auto t0 = Relogio::now();
-    const ResumoCarga r = CarregarConsumo(pedido, dm.suite, dm2.reporting, silencioso);
-    ConsolidarConsumo(pedido, dm2.reporting, silencioso, r.codigos);
+    CarregarEConsolidar(pedido, dm.suite, dm2.reporting, silencioso);
     m.deNovo = segundos(t0);
     m.servidor = mediana(servidor);
     m.programa = mediana(programa);

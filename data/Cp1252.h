@@ -27,6 +27,21 @@ std::string maiusculasAscii(std::string_view texto);
 // A text as the server compares texts: trailing blanks do not count.
 std::string_view semBrancosFinais(std::string_view texto);
 
+// Dictionary order of Portuguese texts, the same on every machine whatever its
+// regional settings: letters first by their base letter (accents and case do
+// not count: "Água" comes between "Ácido" and "Cálcio"), then by their accents
+// (none, acute, grave, circumflex, caron, ring, diaeresis, tilde, cedilla),
+// then by case (small letters first). Blanks come before punctuation and
+// symbols, these before digits, digits before letters. Covers every character
+// Windows-1252 holds; any other character comes after the letters, by its code
+// point. Control characters count only in the last comparison, which takes the
+// exact bytes, so two different texts are never in a tie.
+//
+// The sort key of the first three comparisons (compare keys as bytes).
+std::string chaveDicionario(std::string_view utf8);
+// Whether `a` comes before `b`: by their keys, then by their exact bytes.
+bool antesNoDicionario(std::string_view a, std::string_view b);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t tamanhoUtf8(std::string_view texto);
 

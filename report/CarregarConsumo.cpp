@@ -258,7 +258,7 @@ bool verificarLojaDoPedido(const ParamRelatorio& pedido, Connection& suite,
 }
 
 ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connection& reporting,
-                            Acompanhamento& acompanhamento)
+                            Acompanhamento& acompanhamento, const PassoNaCarga* depois)
 {
     ResumoCarga resumo;
     const std::string loja = p.cnpjNasTabelas();
@@ -287,8 +287,14 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         avisos.clear();
         Transaction leitura(suite);
         // One load at a time writes the detail, so that the codes read below
-        // stay free until this load commits.
-        Transaction escrita(reporting, {"RP_VENDAMP"});
+        // stay free until this load commits; the tables of the work that
+        // commits with it are reserved at the same moment, always in this
+        // order, so two workstations take turns instead of locking each other.
+        std::vector<std::string> reservadas = {"RP_VENDAMP"};
+        if (depois) {
+            reservadas.insert(reservadas.end(), depois->tabelas.begin(), depois->tabelas.end());
+        }
+        Transaction escrita(reporting, reservadas);
 
         const std::vector<Value> filtro = {p.TipoPedido, data(p.DataInicial), data(p.DataFinal)};
         resumo.pedidos = static_cast<int>(leitura.query(kContaPedidos, filtro).rows[0][0].asInt());
@@ -371,13 +377,16 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
                                           "durante a carga. Nada foi gravado; monte o relatório "
                                           "de novo.");
         }
+        resumo.linhas = detalhe.rowsWritten();
+        resumo.codigos.ultimo = codigo;
+        if (depois) {
+            depois->executar(escrita, resumo);
+        }
         acompanhamento.ocultarTermometro();
         acompanhamento.mostrarSalvando(true);
         acompanhamento.processarEventos();
         noPasso("gravando RP_VENDAMP", [&] { escrita.commit(); });
         leitura.commit();
-        resumo.linhas = detalhe.rowsWritten();
-        resumo.codigos.ultimo = codigo;
     });
     acompanhamento.mostrarSalvando(false);
     acompanhamento.processarEventos();

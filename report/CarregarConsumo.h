@@ -3,13 +3,16 @@
 #include "Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zandoval {
 
 class Acompanhamento;
 class Connection;
+class Transaction;
 struct ParamRelatorio;
 
 enum class ResultadoCarga {
@@ -51,6 +54,16 @@ struct ResumoCarga
     FaixaCodigos codigos;
 };
 
+// Work that belongs with a load: it runs in the load's writing transaction,
+// after the detail rows are written and before the commit, so that what it
+// writes commits with them or not at all. `tabelas` are the tables it
+// replaces, reserved with RP_VENDAMP when the transaction starts.
+struct PassoNaCarga
+{
+    std::vector<std::string> tabelas;
+    std::function<void(Transaction& escrita, const ResumoCarga& carga)> executar;
+};
+
 // Turns the orders of the request's order type and period into detail rows
 // of RP_VENDAMP for the request's store and station: one row for every
 // ingredient of every formula, with its consumption worked out by the quantity
@@ -69,8 +82,11 @@ struct ResumoCarga
 // CODIGOVENDA; loads of other workstations wait for this one to commit (and it for them), so no two
 // take the same codes. The warnings of the quantity rules are shown once the load has been saved,
 // so that no message box holds the shared tables locked while it waits.
+//
+// `depois`, when given, runs in the same transaction (PassoNaCarga), again with
+// the load when a conflict makes the load start over.
 ResumoCarga CarregarConsumo(const ParamRelatorio& pedido, Connection& suite, Connection& reporting,
-                            Acompanhamento& acompanhamento);
+                            Acompanhamento& acompanhamento, const PassoNaCarga* depois = nullptr);
 
 // The store-missing message of a load ("(5) …") and of the activation checks ("(2) …").
 std::string mensagemLojaAusente(int numero, const std::string& cnpj);

@@ -3,17 +3,23 @@
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
 #include "CarregarConsumo.h"
+#include "Cp1252.h"
 #include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Transaction.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace zandoval {
 
 namespace {
 
-// One row per material of the store's and station's detail: the sum of its
-// quantities and its first detail row (the first one written). A material is
-// its name exactly as stored, trailing blanks included.
+// One row per material and unit of the store's and station's detail: the sum
+// of its quantities and its first detail row (the first one written). A
+// material is its name exactly as stored, trailing blanks included, and so is
+// a unit; a row without a unit (NULL or empty) is a group of its own. The order
+// is the dictionary's, worked out here (see ordenar).
 //
 // Reading the load's rows back also keeps the next load fast. Measured at
 // 20,000 orders with reports asked one after another: with the totals summed
@@ -33,16 +39,53 @@ std::string consultaGrupos(bool faixa)
                "      from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and ESTLOCAL = cast(? as "
                "varchar(2)) ") +
            (faixa ? "and CODIGOVENDA between ? and ? " : "") +
-           "      group by coalesce(NOMEINSUMO, ''), octet_length(coalesce(NOMEINSUMO, ''))) g "
-           "join RP_VENDAMP d on d.CODIGOVENDA = g.PRIMEIRO "
-           "order by coalesce(d.NOMEINSUMO, ''), octet_length(coalesce(d.NOMEINSUMO, ''))";
+           "      group by coalesce(NOMEINSUMO, ''), octet_length(coalesce(NOMEINSUMO, '')), "
+           "      coalesce(UNIDADEDEMEDIDA, ''), octet_length(coalesce(UNIDADEDEMEDIDA, ''))) g "
+           "join RP_VENDAMP d on d.CODIGOVENDA = g.PRIMEIRO";
 }
 
-} // namespace
+enum { gNome, gPeriodo, gCodigo, gUnidade, gTotal, gLinhas };
 
-std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection& reporting,
-                                            Acompanhamento& acompanhamento,
-                                            std::optional<FaixaCodigos> faixa)
+// The totals' order, whatever the workstation's regional settings: the
+// materials as a Portuguese dictionary orders them (names that differ only in
+// their bytes, one after the other by those), and a material's units the same
+// way, the total without a unit last.
+void ordenar(std::vector<Row>& grupos)
+{
+    struct Chave
+    {
+        std::string nome;
+        std::string bytesNome;
+        bool semUnidade;
+        std::string unidade;
+        std::string bytesUnidade;
+        bool operator<(const Chave& o) const
+        {
+            return std::tie(nome, bytesNome, semUnidade, unidade, bytesUnidade) <
+                   std::tie(o.nome, o.bytesNome, o.semUnidade, o.unidade, o.bytesUnidade);
+        }
+    };
+    std::vector<std::pair<Chave, Row>> ordem;
+    ordem.reserve(grupos.size());
+    for (auto& g : grupos) {
+        const std::string nome = g[gNome].asString();
+        const std::string unidade = g[gUnidade].asString();
+        Chave chave{chaveDicionario(nome), nome, unidade.empty(), chaveDicionario(unidade),
+                    unidade};
+        ordem.emplace_back(std::move(chave), std::move(g));
+    }
+    std::sort(ordem.begin(), ordem.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < ordem.size(); ++i) {
+        grupos[i] = std::move(ordem[i].second);
+    }
+}
+
+// The consolidation's work in the caller's transaction, which holds RP_CONSMP
+// reserved; it commits nothing.
+std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelatorio& p,
+                                                Acompanhamento& acompanhamento,
+                                                std::optional<FaixaCodigos> faixa)
 {
     acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", 0);
     acompanhamento.processarEventos();
@@ -53,73 +96,97 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
     } painel{acompanhamento};
 
     const std::string loja = p.cnpjNasTabelas();
+    noPasso("apagando RP_CONSMP", [&] { t.execute("Delete from RP_ConsMP"); });
+    std::vector<Value> filtro = {loja, p.EstacaoLocal};
+    if (faixa) {
+        filtro.insert(filtro.end(), {faixa->primeiro, faixa->ultimo});
+    }
+    RowSet grupos = t.query(consultaGrupos(faixa.has_value()), filtro);
+    ordenar(grupos.rows);
+    int detalhe = 0;
+    for (const auto& g : grupos.rows) {
+        detalhe += static_cast<int>(g[gLinhas].asInt());
+    }
+    acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", detalhe);
+
+    BulkInsert escrita(t, "RP_CONSMP",
+                       {"CODIGOCONSMP", "CNPJ", "ESTLOCAL", "PERIODO", "CODIGOINSUMO", "NOMEINSUMO",
+                        "UNIDADEDEMEDIDA", "QDETOTAL"});
+    std::int64_t codigo = 0;
+    int progresso = 0;
+    for (const auto& g : grupos.rows) {
+        const std::string detalheNome = g[gNome].asString();
+        if (!p.incluiMateria(detalheNome)) {
+            acompanhamento.processarEventos();
+            continue;
+        }
+        const std::string nome = ParamRelatorio::nomeNosTotais(detalheNome);
+        // Each detail row fits its column; their sum may not.
+        const Decimal total = g[gTotal].asDecimal(-6);
+        if (!cabeNumeric15_6(total)) {
+            throw ValorForaDaColuna(
+                "O consumo total da matéria prima \"" + nome + "\" (" + total.toString() +
+                ") passa do maior valor que o relatório grava (" + kMaiorNumeric15_6Texto +
+                "). A consolidação foi interrompida e nada foi gravado.");
+        }
+        progresso += static_cast<int>(g[gLinhas].asInt());
+        acompanhamento.progresso(progresso, nome);
+        noPasso("gravando RP_CONSMP", [&] {
+            escrita.add({++codigo, loja, p.EstacaoLocal, g[gPeriodo], g[gCodigo], nome, g[gUnidade],
+                         total});
+        });
+        acompanhamento.processarEventos();
+    }
+    noPasso("gravando RP_CONSMP", [&] { escrita.flush(); });
+
+    // The totals as the table holds them now, read inside the same transaction.
+    std::vector<TotalConsumo> totais;
+    const RowSet lidos =
+        t.query("select CODIGOCONSMP, CNPJ, ESTLOCAL, PERIODO, CODIGOINSUMO, NOMEINSUMO, "
+                "UNIDADEDEMEDIDA, QDETOTAL from RP_CONSMP order by CODIGOCONSMP");
+    for (const auto& r : lidos.rows) {
+        TotalConsumo total;
+        total.codigo = r[0].asInt();
+        total.cnpj = r[1].asString();
+        total.estacao = r[2].asString();
+        total.periodo = r[3].asString();
+        total.codigoInsumo = r[4].asString();
+        total.nomeInsumo = r[5].asString();
+        if (!r[6].isNull()) {
+            total.unidade = r[6].asString();
+        }
+        total.qdeTotal = r[7].asDecimal(-6);
+        totais.push_back(std::move(total));
+    }
+    return totais;
+}
+
+} // namespace
+
+std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection& reporting,
+                                            Acompanhamento& acompanhamento,
+                                            std::optional<FaixaCodigos> faixa)
+{
     std::vector<TotalConsumo> totais;
     comRetentativa([&] {
-        totais.clear();
         // One consolidation at a time: the table is emptied and numbered anew.
         Transaction t(reporting, {"RP_CONSMP"});
-        noPasso("apagando RP_CONSMP", [&] { t.execute("Delete from RP_ConsMP"); });
-        std::vector<Value> filtro = {loja, p.EstacaoLocal};
-        if (faixa) {
-            filtro.insert(filtro.end(), {faixa->primeiro, faixa->ultimo});
-        }
-        const RowSet grupos = t.query(consultaGrupos(faixa.has_value()), filtro);
-        int detalhe = 0;
-        for (const auto& g : grupos.rows) {
-            detalhe += static_cast<int>(g[5].asInt());
-        }
-        acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", detalhe);
-
-        BulkInsert escrita(t, "RP_CONSMP",
-                           {"CODIGOCONSMP", "CNPJ", "ESTLOCAL", "PERIODO", "CODIGOINSUMO",
-                            "NOMEINSUMO", "UNIDADEDEMEDIDA", "QDETOTAL"});
-        std::int64_t codigo = 0;
-        int progresso = 0;
-        for (const auto& g : grupos.rows) {
-            const std::string detalheNome = g[0].asString();
-            if (!p.incluiMateria(detalheNome)) {
-                acompanhamento.processarEventos();
-                continue;
-            }
-            const std::string nome = ParamRelatorio::nomeNosTotais(detalheNome);
-            // Each detail row fits its column; their sum may not.
-            const Decimal total = g[4].asDecimal(-6);
-            if (!cabeNumeric15_6(total)) {
-                throw ValorForaDaColuna(
-                    "O consumo total da matéria prima \"" + nome + "\" (" + total.toString() +
-                    ") passa do maior valor que o relatório grava (" + kMaiorNumeric15_6Texto +
-                    "). A consolidação foi interrompida e nada foi gravado.");
-            }
-            progresso += static_cast<int>(g[5].asInt());
-            acompanhamento.progresso(progresso, nome);
-            noPasso("gravando RP_CONSMP", [&] {
-                escrita.add({++codigo, loja, p.EstacaoLocal, g[1], g[2], nome, g[3], total});
-            });
-            acompanhamento.processarEventos();
-        }
-        noPasso("gravando RP_CONSMP", [&] { escrita.flush(); });
-
-        // The totals as the table holds them now, read inside the same transaction.
-        const RowSet lidos =
-            t.query("select CODIGOCONSMP, CNPJ, ESTLOCAL, PERIODO, CODIGOINSUMO, NOMEINSUMO, "
-                    "UNIDADEDEMEDIDA, QDETOTAL from RP_CONSMP order by CODIGOCONSMP");
-        for (const auto& r : lidos.rows) {
-            TotalConsumo total;
-            total.codigo = r[0].asInt();
-            total.cnpj = r[1].asString();
-            total.estacao = r[2].asString();
-            total.periodo = r[3].asString();
-            total.codigoInsumo = r[4].asString();
-            total.nomeInsumo = r[5].asString();
-            if (!r[6].isNull()) {
-                total.unidade = r[6].asString();
-            }
-            total.qdeTotal = r[7].asDecimal(-6);
-            totais.push_back(std::move(total));
-        }
+        totais = consolidarNaTransacao(t, p, acompanhamento, faixa);
         noPasso("gravando RP_CONSMP", [&] { t.commit(); });
     });
     return totais;
+}
+
+ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& p, Connection& suite,
+                                     Connection& reporting, Acompanhamento& acompanhamento)
+{
+    ConsumoDoPeriodo r;
+    const PassoNaCarga consolidacao{{"RP_CONSMP"}, [&](Transaction& t, const ResumoCarga& carga) {
+                                        r.totais = consolidarNaTransacao(t, p, acompanhamento,
+                                                                         carga.codigos);
+                                    }};
+    r.carga = CarregarConsumo(p, suite, reporting, acompanhamento, &consolidacao);
+    return r;
 }
 
 } // namespace zandoval

@@ -26,11 +26,19 @@ struct TotalConsumo
     Decimal qdeTotal{0, -6};
 };
 
-// Replaces the whole of RP_CONSMP with one total per material of the detail
-// rows of the request's store and station (or only the material `MateriaPrima`
-// unless it is "Todas as matérias primas"), numbered from 1 in name order.
-// Each total takes period, material code and unit from the material's first
-// detail row and sums its quantities exactly.
+// Replaces the whole of RP_CONSMP with one total per material and unit of the
+// detail rows of the request's store and station (or only the material
+// `MateriaPrima` unless it is "Todas as matérias primas"). A material is its
+// name exactly as stored, and so is a unit; the rows of a material without a
+// unit (NULL or empty) make a total of their own, never added to a unit's:
+// quantities in different units are never added up, and nothing is converted.
+// Each total takes period and material code from its first detail row and sums
+// its quantities exactly.
+//
+// The totals are numbered from 1 in dictionary order (chaveDicionario: accents
+// and case count only between names otherwise equal; names that still tie, by
+// their bytes), the same on every workstation whatever its regional settings;
+// a material's totals follow one another, by unit, the one without a unit last.
 //
 // The emptying, the writing and the reading back of the totals are one
 // transaction; the totals returned are the ones it wrote, whatever another
@@ -44,5 +52,20 @@ struct TotalConsumo
 std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& pedido, Connection& reporting,
                                             Acompanhamento& acompanhamento,
                                             std::optional<FaixaCodigos> faixa = {});
+
+// A run's load and consolidation.
+struct ConsumoDoPeriodo
+{
+    ResumoCarga carga;
+    std::vector<TotalConsumo> totais; // empty when the store is not registered
+};
+
+// The load (CarregarConsumo) and the consolidation of its rows as one unit of
+// work: one transaction writes RP_VENDAMP and RP_CONSMP, reserving both when
+// it starts, and commits them together. On any error neither table changes;
+// another workstation's run waits for this one to commit (and it for them),
+// and a lost conflict runs the whole unit again.
+ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& pedido, Connection& suite,
+                                     Connection& reporting, Acompanhamento& acompanhamento);
 
 } // namespace zandoval

@@ -370,18 +370,29 @@ TEST_F(Batch, AFailedRunLeavesTheDatabaseAsItWas)
     ASSERT_EQ(rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08").status, 0);
     const auto antes = contar("select count(*) from RP_VENDAMP");
     const auto soma = contar("select sum(CODIGOVENDA) from RP_VENDAMP");
+    const auto totais = contar("select count(*) from RP_CONSMP");
+    const auto somaTotais = contar("select cast(sum(QDETOTAL) * 1000000 as bigint) from RP_CONSMP");
     s_suite->run("create exception RECUSADO 'gravação recusada'");
     Connection c(s_suite->suiteSettings());
-    executeDirect(c, "create trigger RECUSA for RP_VENDAMP before insert position 0 as begin "
-                     "if (new.CODIGOVENDA > 0 and new.NOMEINSUMO starting with 'Zinco') then "
-                     "exception RECUSADO; end");
-    const Execucao e = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
-    executeDirect(c, "drop trigger RECUSA");
+    // The server refuses a row of the load, or of the consolidation once the
+    // load has written all of its rows: the run commits whole or not at all.
+    for (const char* tabela : {"RP_VENDAMP", "RP_CONSMP"}) {
+        SCOPED_TRACE(tabela);
+        executeDirect(c, std::string("create trigger RECUSA for ") + tabela +
+                             " before insert position 0 as begin "
+                             "if (new.NOMEINSUMO starting with 'Zinco') then "
+                             "exception RECUSADO; end");
+        const Execucao e = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
+        executeDirect(c, "drop trigger RECUSA");
+        EXPECT_EQ(e.status, 1);
+        EXPECT_NE(e.erros.find("gravação recusada"), std::string::npos) << e.erros;
+        EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), antes);
+        EXPECT_EQ(contar("select sum(CODIGOVENDA) from RP_VENDAMP"), soma);
+        EXPECT_EQ(contar("select count(*) from RP_CONSMP"), totais);
+        EXPECT_EQ(contar("select cast(sum(QDETOTAL) * 1000000 as bigint) from RP_CONSMP"),
+                  somaTotais);
+    }
     executeDirect(c, "drop exception RECUSADO");
-    EXPECT_EQ(e.status, 1);
-    EXPECT_NE(e.erros.find("gravação recusada"), std::string::npos) << e.erros;
-    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), antes);
-    EXPECT_EQ(contar("select sum(CODIGOVENDA) from RP_VENDAMP"), soma);
 }
 
 TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include <clocale>
 #include <mutex>
 #include <thread>
 
@@ -369,7 +370,7 @@ TEST_F(Carga, AFailureInTheMiddleLeavesTheEarlierDetailAsItWas)
     }
 }
 
-TEST_F(Carga, ConsolidationOneTotalPerMaterial)
+TEST_F(Carga, ConsolidationOneTotalPerMaterialAndUnit)
 {
     const auto linha = [&](int codigo, const char* nome, const char* unidade, Value qde,
                            const char* loja = kLojaA) {
@@ -393,7 +394,9 @@ TEST_F(Carga, ConsolidationOneTotalPerMaterial)
         std::optional<FaixaCodigos> faixa = {};
     };
     const Caso casos[] = {
-        {ParamRelatorio::kTodasAsMaterias, {"1 A ml 0.000003", "2 B g 3.75", "3 C g 0"}},
+        // One total per material and unit: A's millilitres are not added to its grams.
+        {ParamRelatorio::kTodasAsMaterias,
+         {"1 A g 0.000002", "2 A ml 0.000001", "3 B g 3.75", "4 C g 0"}},
         {"B", {"1 B g 3.75"}},
         {"Nenhuma", {}},
         // Right after a load: its codes, both ends included.
@@ -443,6 +446,153 @@ TEST_F(Carga, ConsolidationOneTotalPerMaterial)
     EXPECT_EQ(queryDirect(*m_suite, "select count(*) from RP_CONSMP").rows[0][0].asInt(), 1);
 }
 
+TEST_F(Carga, TotalsByUnitInDictionaryOrder)
+{
+    // The server orders these names by their bytes: "Cálcio" after "Cromo",
+    // "Ácido Fólico", "Água" and "Óleo" after "Zinco".
+    const struct
+    {
+        const char* nome;
+        Value unidade;
+        Decimal qde;
+    } linhas[] = {
+        {"Zinco", "g", {5, 0}},
+        {"Finasterida", "g", {6000, 0}},
+        {"Água", "ml", {100, 0}},
+        {"Minoxidil", Value(), {5, 0}}, // no unit, NULL or empty: a total of its own
+        {"Finasterida", "ml", {13032, 0}},
+        {"Ácido Fólico", "g", {30, 0}},
+        {"Óleo de Rícino", "ml", {50, 0}},
+        {"Minoxidil", "g", {10, 0}},
+        {"Cromo", "g", {1, -3}},
+        {"Finasterida", "un", {792, 0}},
+        {"Cálcio", "g", {2, 0}},
+        {"Minoxidil", "", {3, 0}},
+        {"Finasterida", "g", {6891, 0}},
+        {"água", "ml", {1, 0}}, // another name: its own total, beside "Água"
+    };
+    int codigo = 0;
+    for (const auto& l : linhas) {
+        ++codigo;
+        sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, PERIODO, CODIGOINSUMO, "
+            "NOMEINSUMO, UNIDADEDEMEDIDA, QDETOTAL) values (?, ?, '01', '01/03/08 a 31/03/08', ?, "
+            "?, ?, ?)",
+            {codigo, kLojaA, "C" + std::to_string(codigo), l.nome, l.unidade, l.qde});
+    }
+    const auto consolidar = [&](const std::string& materia) {
+        pedido.MateriaPrima = materia;
+        std::vector<std::string> lidos;
+        for (const auto& t : ConsolidarConsumo(pedido, dm2.reporting, msgs)) {
+            lidos.push_back(std::to_string(t.codigo) + " " + t.nomeInsumo + " " +
+                            t.unidade.value_or("NULL") + " " + t.qdeTotal.toString() + " " +
+                            t.codigoInsumo);
+        }
+        return lidos;
+    };
+    // Each total takes the material code of its own first row.
+    EXPECT_EQ(consolidar(ParamRelatorio::kTodasAsMaterias),
+              (std::vector<std::string>{
+                  "1 Ácido Fólico g 30 C6", "2 água ml 1 C14", "3 Água ml 100 C3",
+                  "4 Cálcio g 2 C11", "5 Cromo g 0.001 C9", "6 Finasterida g 12891 C2",
+                  "7 Finasterida ml 13032 C5", "8 Finasterida un 792 C10", "9 Minoxidil g 10 C8",
+                  "10 Minoxidil NULL 8 C4", "11 Óleo de Rícino ml 50 C7", "12 Zinco g 5 C1"}));
+    // The material filter takes every unit of the material.
+    EXPECT_EQ(consolidar("Finasterida"),
+              (std::vector<std::string>{"1 Finasterida g 12891 C2", "2 Finasterida ml 13032 C5",
+                                        "3 Finasterida un 792 C10"}));
+    // The order is the same whatever the process's regional settings.
+    const char* const antes = std::setlocale(LC_ALL, nullptr);
+    const std::string localAnterior = antes ? antes : "C";
+    for (const char* local : {"C", "C.UTF-8", "pt_BR.UTF-8"}) {
+        SCOPED_TRACE(local);
+        std::setlocale(LC_ALL, local);
+        const auto totais = consolidar(ParamRelatorio::kTodasAsMaterias);
+        ASSERT_EQ(totais.size(), 12u);
+        EXPECT_EQ(totais[0], "1 Ácido Fólico g 30 C6");
+        EXPECT_EQ(totais[11], "12 Zinco g 5 C1");
+    }
+    std::setlocale(LC_ALL, localAnterior.c_str());
+}
+
+TEST_F(Carga, ARunIsAllOrNothing)
+{
+    const auto tabela = [&](const char* nome, const char* chave) {
+        return queryDirect(*m_suite, std::string("select * from ") + nome + " order by " + chave)
+            .rows;
+    };
+    const auto executar = [&] {
+        return CarregarEConsolidar(pedido, dm.suite, dm2.reporting, msgs);
+    };
+    // Another station's detail, and this station's run of the month.
+    sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, NOMEINSUMO) values (1, ?, '02', "
+        "'outra')",
+        {kLojaA});
+    umPedido("01", 1);
+    formula("01", 1, 1);
+    ingrediente("01", 1, 1, "Ácido Fólico");
+    const ConsumoDoPeriodo feito = executar();
+    EXPECT_EQ(feito.carga.linhas, 1u);
+    ASSERT_EQ(feito.totais.size(), 1u);
+    EXPECT_EQ(feito.totais[0].qdeTotal.toString(), "30");
+    const auto detalheAntes = tabela("RP_VENDAMP", "CODIGOVENDA");
+    const auto totaisAntes = tabela("RP_CONSMP", "CODIGOCONSMP");
+    ASSERT_EQ(detalheAntes.size(), 2u);
+
+    // Two orders whose rows each fit their column, and whose sum does not: the
+    // consolidation fails after the load wrote its rows.
+    for (int n : {2, 3}) {
+        umPedido("01", n);
+        formula("01", n, 1, "Cápsula", 1, 1);
+        ingrediente("01", n, 1, "Cafeína", 600000000, "g");
+    }
+    try {
+        executar();
+        ADD_FAILURE() << "a total above 999,999,999.999999 was written";
+    } catch (const ValorForaDaColuna& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "O consumo total da matéria prima \"Cafeína\" (1200000000) passa do maior valor "
+                  "que o relatório grava (999999999.999999). A consolidação foi interrompida e "
+                  "nada foi gravado.");
+    }
+    // Neither the detail nor the totals changed.
+    EXPECT_EQ(tabela("RP_VENDAMP", "CODIGOVENDA"), detalheAntes);
+    EXPECT_EQ(tabela("RP_CONSMP", "CODIGOCONSMP"), totaisAntes);
+
+    // A conflict in the consolidation runs the load again with it: another
+    // transaction holds a row that the totals' insert updates, and commits it
+    // while the insert waits.
+    s_suite->run("delete from PEDIDOS where NPEDIDO = 3; delete from COMPEDID where NPEDIDO = 3");
+    sql("create table MARCA (N integer)");
+    sql("insert into MARCA values (0)");
+    sql("create trigger MARCA_CONSMP for RP_CONSMP after insert as begin "
+        "update MARCA set N = N + 1; end");
+    Transaction outra(*m_suite);
+    outra.execute("update MARCA set N = 100");
+    std::thread solta([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        outra.commit();
+    });
+    ConsumoDoPeriodo deNovo;
+    try {
+        deNovo = executar();
+    } catch (...) {
+        solta.join();
+        throw;
+    }
+    solta.join();
+    sql("drop trigger MARCA_CONSMP"); // MARCA stays: the program's connections have used it
+    EXPECT_EQ(deNovo.carga.tentativas, 2);
+    EXPECT_EQ(deNovo.carga.linhas, 2u);
+    std::vector<std::string> totais;
+    for (const auto& t : deNovo.totais) {
+        totais.push_back(t.nomeInsumo + " " + t.qdeTotal.toString());
+    }
+    EXPECT_EQ(totais, (std::vector<std::string>{"Ácido Fólico 30", "Cafeína 600000000"}));
+    // Only the rows of the attempt that committed: the first one's are gone.
+    EXPECT_EQ(detalhe("ESTLOCAL = '01'").rows.size(), 2u);
+    EXPECT_EQ(queryDirect(*m_suite, "select count(*) from RP_CONSMP").rows[0][0].asInt(), 2);
+}
+
 TEST_F(Carga, SeveralWorkstationsLoadAndConsolidateAtOnce)
 {
     // Every load reads the same orders: 40 orders of 2 formulas of 3 ingredients.
@@ -473,8 +623,18 @@ TEST_F(Carga, SeveralWorkstationsLoadAndConsolidateAtOnce)
             ligar(d, d2, c, e.loja, e.estacao);
             try {
                 for (int vez = 0; vez < 6; ++vez) {
-                    const ResumoCarga r = CarregarConsumo(c, d.suite, d2.reporting, m);
-                    const auto totais = ConsolidarConsumo(c, d2.reporting, m, r.codigos);
+                    // The run's load and consolidation in one transaction, or
+                    // (every other time) each in its own.
+                    ResumoCarga r;
+                    std::vector<TotalConsumo> totais;
+                    if (vez % 2 == 0) {
+                        ConsumoDoPeriodo consumo = CarregarEConsolidar(c, d.suite, d2.reporting, m);
+                        r = consumo.carga;
+                        totais = std::move(consumo.totais);
+                    } else {
+                        r = CarregarConsumo(c, d.suite, d2.reporting, m);
+                        totais = ConsolidarConsumo(c, d2.reporting, m, r.codigos);
+                    }
                     const std::lock_guard g(trava);
                     if (r.linhas != 240) {
                         erros.push_back("linhas " + std::to_string(r.linhas));
@@ -617,7 +777,7 @@ TEST_F(Carga, AStoreTypedPunctuatedFindsItsRowsAgain)
             lidos.push_back(t.nomeInsumo + " " + t.qdeTotal.toString());
             EXPECT_EQ(t.cnpj, gravada);
         }
-        EXPECT_EQ(lidos, (std::vector<std::string>{"Cafeína 18", "Ácido Fólico 30"}));
+        EXPECT_EQ(lidos, (std::vector<std::string>{"Ácido Fólico 30", "Cafeína 18"}));
         EXPECT_EQ(lerDetalheConsumo(dm2.reporting, pedido, [](const LinhaDetalhe&) {}), 3u);
     }
 }

@@ -254,6 +254,30 @@ TEST_F(Planilha, OneBarChartPerUnitWithItsTwentyLargestTotals)
     EXPECT_EQ(porUnidade["un"]->barras.size(), 2u);
 }
 
+TEST_F(Planilha, AMaterialInSeveralUnitsHasABarInEachUnitsChart)
+{
+    // The totals as the consolidation gives them: one per material and unit.
+    dados.totais = {total("Finasterida", 12'891'000'000, "g"),
+                    total("Finasterida", 13'032'000'000, "ml"),
+                    total("Finasterida", 792'000'000, "un"), total("Minoxidil", 10'000'000, "g"),
+                    total("Minoxidil", 8'000'000, std::nullopt)};
+    const fs::path arquivo = pasta / "consumo.xlsx";
+    gravarXlsx(dados, arquivo);
+    const Leitura l = lerXlsx(arquivo);
+    // Each unit's chart has the material's total in that unit; the total
+    // without a unit is drawn on none.
+    using Barras = std::vector<std::pair<std::string, std::string>>;
+    std::map<std::string, Barras> barras;
+    for (const auto& [parte, g] : l.graficos) {
+        barras[g.titulo] = g.barras;
+    }
+    EXPECT_EQ(barras,
+              (std::map<std::string, Barras>{
+                  {"Maiores consumos em g", {{"Finasterida", "12891"}, {"Minoxidil", "10"}}},
+                  {"Maiores consumos em ml", {{"Finasterida", "13032"}}},
+                  {"Maiores consumos em un", {{"Finasterida", "792"}}}}));
+}
+
 TEST_F(Planilha, BrazilianNumberSettingsInTheProcessDoNotReachTheWorkbook)
 {
     // A program that leaves the C library's numbers in the user's locale: under

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
 using namespace zandoval;
 using namespace std::chrono;
@@ -81,6 +83,67 @@ TEST(Cp1252, MessagesShowControlCharactersAsEscapes)
     EXPECT_EQ(textoVisivel(deCp1252("a\x85" "b")), "a…b"); // a defined Windows-1252 byte
     EXPECT_EQ(textoVisivel(deCp1252("a\x81" "b")), "a\\u0081b"); // an undefined one: C1
     EXPECT_EQ(textoVisivel("Matéria\nlinha 2\r"), "Matéria\nlinha 2\\x0d");
+}
+
+TEST(Cp1252, DictionaryOrderOfPortugueseNames)
+{
+    // Each line in the order a Portuguese dictionary gives: accents and case
+    // count only between names that are otherwise the same, accents before
+    // case; the exact bytes settle what is left.
+    const std::vector<std::vector<std::string>> ordens = {
+        {"Ácido Fólico", "Água", "Cálcio", "Cromo", "Óleo de Rícino", "Zinco"},
+        {"acido", "Acido", "ácido", "Ácido", "ácidó", "acidos"},
+        {"cal", "Cal", "Calcio", "CALCIO", "Cálcio", "Cálcio Quelato", "Calço"},
+        {"Ação", "Acaso", "Ácaso", "Acção"},
+        {"Pão", "Pãozinho", "Papel"},
+        {"Vitamina B12", "Vitamina B6", "Vitamina C", "Vitamina D3"},
+        // Blanks before punctuation, punctuation before digits, digits before letters.
+        {"Ureia 10%", "Ureia-10", "Ureia10", "UreiaA"},
+        {"ae", "æ", "Æ", "af"},
+        {"Ss", "ß", "St"},
+        {"Naco", "Ñandu", "Nata"},
+        {"Szinco", "Šzinco", "Szincu"},
+        {"Óleo", "Óleo\x01", "Óleo\x01 ", "Óleo "}, // blanks and control characters
+        {"", " ", "a"},
+        {"Zinco", "µg", "π"}, // outside the letters of Windows-1252: after them
+    };
+    for (const auto& ordem : ordens) {
+        SCOPED_TRACE(ordem.front());
+        for (std::size_t i = 0; i < ordem.size(); ++i) {
+            for (std::size_t j = 0; j < ordem.size(); ++j) {
+                EXPECT_EQ(antesNoDicionario(ordem[i], ordem[j]), i < j)
+                    << ordem[i] << " / " << ordem[j];
+            }
+        }
+    }
+    // Every accented letter of Windows-1252 comes after its base letter and
+    // before the next letter.
+    const struct
+    {
+        const char* base;
+        const char* proxima;
+        const char* acentuadas; // Windows-1252 bytes
+    } letras[] = {
+        {"a", "b", "\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE1\xE2\xE3\xE4\xE5\xAA"},
+        {"c", "d", "\xC7\xE7"},
+        {"e", "f", "\xC8\xC9\xCA\xCB\xE8\xE9\xEA\xEB"},
+        {"i", "j", "\xCC\xCD\xCE\xCF\xEC\xED\xEE\xEF"},
+        {"n", "o", "\xD1\xF1"},
+        {"o", "p", "\xD2\xD3\xD4\xD5\xD6\xD8\xF2\xF3\xF4\xF5\xF6\xF8\xBA"},
+        {"s", "t", "\x8A\x9A"},
+        {"u", "v", "\xD9\xDA\xDB\xDC\xF9\xFA\xFB\xFC"},
+        {"y", "z", "\xDD\xFD\xFF\x9F"},
+        {"z", "\xB5", "\x8E\x9E"},
+    };
+    for (const auto& l : letras) {
+        for (const char b : std::string(l.acentuadas)) {
+            const std::string letra = deCp1252(std::string(1, b));
+            SCOPED_TRACE(letra);
+            EXPECT_TRUE(antesNoDicionario(l.base, letra));
+            EXPECT_TRUE(antesNoDicionario(letra, deCp1252(l.proxima)));
+            EXPECT_TRUE(antesNoDicionario(letra + "b", std::string(l.base) + "c"));
+        }
+    }
 }
 
 TEST(Decimal, RoundsToSixPlacesHalvesAwayFromZero)
