@@ -1,8 +1,18 @@
 // The main window at 5,000 orders: from the click on "Montar Relatório" to the
-// report engine's "Output Options" dialog painted, on Qt's offscreen platform
-// and the private server, with the window's own output step.
+// report engine's "Output Options" dialog painted, on the private server, with
+// the window's own output step.
+//
+// By default several requests in one process, on Qt's offscreen platform.
+// With --tela, as a person starts the program: one process per request, each
+// starting the program, showing the window and asking once; first on that X
+// display (a real X server with its window manager), then the same on the
+// offscreen platform, and the ratio of the two. --envolver runs each of those
+// processes under a command ("valgrind --tool=callgrind", "perf stat"), to see
+// where a new process's time goes.
 //
 //   bench_janela --servidor 127.0.0.1/PORT [--pedidos N] [--repeticoes N]
+//   bench_janela --servidor 127.0.0.1/PORT --tela :DISPLAY [--pedidos N]
+//                [--repeticoes N] [--envolver COMANDO]
 #include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
 #include "BancosDoPrograma.h"
@@ -19,13 +29,18 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -55,6 +70,153 @@ protected:
     }
 };
 
+// The window shown and its first display's checks done, then "Montar
+// Relatório" asked for March 2008: the seconds from the click to the output
+// dialog's first paint, or nothing (and the reason on standard error).
+std::optional<double> montarRelatorio(FormSNGPC& janela, Observador& observador,
+                                      const PlataformaTeste& plataforma)
+{
+    janela.abrirParametros();
+    janela.findChild<QLineEdit*>(QStringLiteral("DBEdit9"))->setText(QStringLiteral("01/03/08"));
+    janela.findChild<QLineEdit*>(QStringLiteral("DBEdit10"))->setText(QStringLiteral("31/03/08"));
+    observador.pintado.reset();
+    const auto t0 = Relogio::now();
+    janela.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    if (!observador.pintado) {
+        std::cerr << "o diálogo de saída não apareceu\n";
+        for (const auto& e : plataforma.erros) {
+            std::cerr << e << "\n";
+        }
+        return std::nullopt;
+    }
+    return std::chrono::duration<double>(*observador.pintado - t0).count();
+}
+
+// Handles the window's events until `pronto`, for `ms` at most.
+void esperar(const std::function<bool()>& pronto, int ms)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!pronto() && relogio.elapsed() < ms) {
+        QEventLoop laco;
+        QTimer::singleShot(10, &laco, &QEventLoop::quit);
+        laco.exec();
+    }
+}
+
+std::string emOrdem(const std::vector<double>& tempos)
+{
+    std::string sequencia;
+    for (const double t : tempos) {
+        char texto[16];
+        std::snprintf(texto, sizeof texto, " %.2f", t);
+        sequencia += texto;
+    }
+    return sequencia;
+}
+
+// One request in a process of its own, on the platform that QT_QPA_PLATFORM
+// names: the program started, its window shown and activated as a window
+// manager does for a person, a moment for it to settle, then the click. The
+// seconds go to standard output.
+int umPedido(const std::string& servidor)
+{
+    int argc = 1;
+    char nome[] = "bench_janela";
+    char* argv[] = {nome, nullptr};
+    AplicacaoQt<QApplication> app(argc, argv);
+    ProgramaIniciado programa("bench_janela", servidor, OpcoesAmostra{}.usuario);
+    if (!programa.iniciado) {
+        return 1;
+    }
+    FormSNGPC janela(programa.contexto, programa.plataforma, programa.dm, programa.dm2);
+    janela.show();
+    esperar([&] { return janela.ativacoes() > 0; }, 5000);
+    janela.windowHandle()->requestActivate();
+    esperar([&] { return janela.isActiveWindow(); }, 2000);
+    // What a person's eyes and hand take before the click: events still
+    // coming from the window manager are handled by then.
+    esperar([] { return false; }, 300);
+    if (janela.ativacoes() == 0) {
+        std::cerr << "a janela não fez as verificações da primeira exibição\n";
+        return 1;
+    }
+    Observador observador;
+    app.installEventFilter(&observador);
+    const std::optional<double> t = montarRelatorio(janela, observador, programa.plataforma);
+    if (!t) {
+        return 1;
+    }
+    std::printf("%.4f\n", *t);
+    return programa.plataforma.erros.empty() ? 0 : 1;
+}
+
+// `repeticoes` processes in a row, each running umPedido on `plataforma`.
+std::optional<std::vector<double>> pedidosEmProcessos(const std::string& servidor,
+                                                      const std::string& plataforma,
+                                                      const std::string& tela,
+                                                      const std::string& envolver,
+                                                      int repeticoes)
+{
+    const std::string programa = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string comando = "QT_QPA_PLATFORM='" + plataforma + "' ";
+    if (!tela.empty()) {
+        comando += "DISPLAY='" + tela + "' ";
+    }
+    comando += envolver + " '" + programa + "' --servidor '" + servidor + "' --um-pedido sim";
+    std::vector<double> tempos;
+    for (int i = 0; i < repeticoes; ++i) {
+        FILE* saida = popen(comando.c_str(), "r");
+        if (!saida) {
+            std::cerr << "não foi possível executar " << comando << "\n";
+            return std::nullopt;
+        }
+        std::string texto;
+        char bloco[256];
+        while (std::fgets(bloco, sizeof bloco, saida)) {
+            texto += bloco;
+        }
+        if (pclose(saida) != 0 || texto.empty()) {
+            std::cerr << "o pedido " << i + 1 << " em " << plataforma << " falhou\n";
+            return std::nullopt;
+        }
+        // The last line is the time; a wrapper may write before it.
+        texto.erase(texto.find_last_not_of('\n') + 1);
+        tempos.push_back(std::stod(texto.substr(texto.find_last_of('\n') + 1)));
+    }
+    return tempos;
+}
+
+// The real display, then offscreen, one process per request each, and their
+// ratio. The requests follow one another over the same databases, as a
+// person's do: each one replaces the rows of the last.
+int pedidosComTela(const std::string& servidor, const std::string& tela,
+                   const std::string& envolver, int pedidos, int repeticoes)
+{
+    const BancosDoPrograma bancos(pedidos, OpcoesAmostra{}.usuario, servidor);
+    const auto real = pedidosEmProcessos(servidor, "xcb", tela, envolver, repeticoes);
+    if (!real) {
+        return 1;
+    }
+    const auto semTela = pedidosEmProcessos(servidor, "offscreen", "", envolver, repeticoes);
+    if (!semTela) {
+        return 1;
+    }
+    const auto linha = [&](const char* onde, const std::vector<double>& tempos) {
+        std::printf("janela, %d pedidos, %s, um processo por pedido: do clique em \"Montar "
+                    "Relatório\" ao diálogo \"Output Options\": mediana %.2f s (máx. %.2f s; na "
+                    "ordem:%s)\n",
+                    pedidos, onde, mediana(tempos), *std::max_element(tempos.begin(), tempos.end()),
+                    emOrdem(tempos).c_str());
+    };
+    linha("em tela real (Xvfb + openbox)", *real);
+    linha("na plataforma offscreen", *semTela);
+    std::printf("janela: tela real / offscreen (medianas) %.2f; em tela real, o último pedido / o "
+                "primeiro %.2f\n",
+                mediana(*real) / mediana(*semTela), real->back() / real->front());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,10 +224,19 @@ int main(int argc, char** argv)
     const OpcoesBench opcoes(argc, argv);
     const std::string servidor = opcoes.texto("--servidor");
     const int pedidos = opcoes.inteiro("--pedidos", 5000);
-    const int repeticoes = opcoes.inteiro("--repeticoes", 5);
+    const std::string tela = opcoes.texto("--tela");
+    const int repeticoes = opcoes.inteiro("--repeticoes", tela.empty() ? 5 : 3);
     if (servidor.empty() || repeticoes < 1) {
-        std::cerr << "uso: bench_janela --servidor HOST/PORTA [--pedidos N] [--repeticoes N]\n";
+        std::cerr << "uso: bench_janela --servidor HOST/PORTA [--pedidos N] [--repeticoes N]\n"
+                     "       bench_janela --servidor HOST/PORTA --tela :N [--pedidos N] "
+                     "[--repeticoes N] [--envolver COMANDO]\n";
         return 2;
+    }
+    if (!opcoes.texto("--um-pedido").empty()) {
+        return umPedido(servidor);
+    }
+    if (!tela.empty()) {
+        return pedidosComTela(servidor, tela, opcoes.texto("--envolver"), pedidos, repeticoes);
     }
     ArgumentosSemTela argumentos;
     AplicacaoQt<QApplication> app(argumentos.argc, argumentos.argv());
@@ -80,40 +251,21 @@ int main(int argc, char** argv)
     FormSNGPC janela(programa.contexto, plataforma, programa.dm, programa.dm2);
     janela.show();
     QApplication::setActiveWindow(&janela);
-    for (int i = 0; i < 300 && janela.ativacoes() == 0; ++i) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    esperar([&] { return janela.ativacoes() > 0; }, 3000);
     Observador observador;
     app.installEventFilter(&observador);
 
     std::vector<double> tempos;
     for (int i = 0; i < repeticoes; ++i) {
-        janela.abrirParametros();
-        janela.findChild<QLineEdit*>(QStringLiteral("DBEdit9"))
-            ->setText(QStringLiteral("01/03/08"));
-        janela.findChild<QLineEdit*>(QStringLiteral("DBEdit10"))
-            ->setText(QStringLiteral("31/03/08"));
-        observador.pintado.reset();
-        const auto t0 = Relogio::now();
-        janela.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
-        if (!observador.pintado) {
-            std::cerr << "o diálogo de saída não apareceu\n";
-            for (const auto& e : plataforma.erros) {
-                std::cerr << e << "\n";
-            }
+        const std::optional<double> t = montarRelatorio(janela, observador, plataforma);
+        if (!t) {
             return 1;
         }
-        tempos.push_back(std::chrono::duration<double>(*observador.pintado - t0).count());
-    }
-    std::string sequencia;
-    for (const double t : tempos) {
-        char texto[16];
-        std::snprintf(texto, sizeof texto, " %.2f", t);
-        sequencia += texto;
+        tempos.push_back(*t);
     }
     const auto [menor, maior] = std::minmax_element(tempos.begin(), tempos.end());
     std::printf("janela, %d pedidos: do clique em \"Montar Relatório\" ao diálogo \"Output "
                 "Options\": mediana %.2f s (mín. %.2f s, máx. %.2f s; na ordem:%s)\n",
-                pedidos, mediana(tempos), *menor, *maior, sequencia.c_str());
+                pedidos, mediana(tempos), *menor, *maior, emOrdem(tempos).c_str());
     return plataforma.erros.empty() ? 0 : 1;
 }
