@@ -182,6 +182,53 @@ struct Medida
     double cpuTela = -1;
 };
 
+// montarRelatorio, with the CPU time that the program and the processes named
+// spent between the click and the paint.
+std::optional<Medida> medirPedido(FormSNGPC& janela, Observador& observador,
+                                  const PlataformaTeste& plataforma,
+                                  const std::vector<long>& servidorPids,
+                                  const std::vector<long>& telaPids)
+{
+    const double programa0 = cpuDesteProcesso();
+    const double servidor0 = cpuDe(servidorPids);
+    const double tela0 = cpuDe(telaPids);
+    Medida m;
+    observador.aoPintar = [&] {
+        m.cpuPrograma = cpuDesteProcesso() - programa0;
+        m.cpuServidor = servidorPids.empty() ? -1 : cpuDe(servidorPids) - servidor0;
+        m.cpuTela = telaPids.empty() ? -1 : cpuDe(telaPids) - tela0;
+    };
+    const std::optional<double> t = montarRelatorio(janela, observador, plataforma);
+    observador.aoPintar = nullptr;
+    if (!t) {
+        return std::nullopt;
+    }
+    m.tempo = *t;
+    return m;
+}
+
+std::vector<double> campo(const std::vector<Medida>& medidas, double Medida::*qual)
+{
+    std::vector<double> v;
+    for (const auto& m : medidas) {
+        v.push_back(m.*qual);
+    }
+    return v;
+}
+
+void imprimirCpu(const std::vector<Medida>& medidas)
+{
+    std::printf("    CPU no mesmo intervalo, na ordem: programa%s",
+                emOrdem(campo(medidas, &Medida::cpuPrograma)).c_str());
+    if (medidas.front().cpuServidor >= 0) {
+        std::printf("; servidor do banco%s", emOrdem(campo(medidas, &Medida::cpuServidor)).c_str());
+    }
+    if (medidas.front().cpuTela >= 0) {
+        std::printf("; Xvfb e openbox%s", emOrdem(campo(medidas, &Medida::cpuTela)).c_str());
+    }
+    std::printf(" s\n");
+}
+
 // One request in a process of its own, on the platform that QT_QPA_PLATFORM
 // names: the program started, its window shown and activated as a window
 // manager does for a person, a moment for it to settle, then the click. Its
@@ -211,20 +258,12 @@ int umPedido(const std::string& servidor, const std::vector<long>& servidorPids,
     }
     Observador observador;
     app.installEventFilter(&observador);
-    const double programa0 = cpuDesteProcesso();
-    const double servidor0 = cpuDe(servidorPids);
-    const double tela0 = cpuDe(telaPids);
-    Medida m;
-    observador.aoPintar = [&] {
-        m.cpuPrograma = cpuDesteProcesso() - programa0;
-        m.cpuServidor = servidorPids.empty() ? -1 : cpuDe(servidorPids) - servidor0;
-        m.cpuTela = telaPids.empty() ? -1 : cpuDe(telaPids) - tela0;
-    };
-    const std::optional<double> t = montarRelatorio(janela, observador, programa.plataforma);
-    if (!t) {
+    const std::optional<Medida> m =
+        medirPedido(janela, observador, programa.plataforma, servidorPids, telaPids);
+    if (!m) {
         return 1;
     }
-    std::printf("%.4f %.4f %.4f %.4f\n", *t, m.cpuPrograma, m.cpuServidor, m.cpuTela);
+    std::printf("%.4f %.4f %.4f %.4f\n", m->tempo, m->cpuPrograma, m->cpuServidor, m->cpuTela);
     return programa.plataforma.erros.empty() ? 0 : 1;
 }
 
@@ -266,15 +305,6 @@ std::optional<Medida> pedidoEmProcesso(const std::string& servidor, const std::s
     return m;
 }
 
-std::vector<double> campo(const std::vector<Medida>& medidas, double Medida::*qual)
-{
-    std::vector<double> v;
-    for (const auto& m : medidas) {
-        v.push_back(m.*qual);
-    }
-    return v;
-}
-
 // The real display and offscreen, one process per request each, and their
 // ratio. The requests follow one another over the same databases, as a
 // person's do: each one replaces the rows of the last. They go in pairs, one
@@ -304,16 +334,7 @@ int pedidosComTela(const std::string& servidor, const std::string& tela,
                     "ordem:%s)\n",
                     pedidos, onde, mediana(tempos), *std::max_element(tempos.begin(), tempos.end()),
                     emOrdem(tempos).c_str());
-        std::printf("    CPU no mesmo intervalo, na ordem: programa%s",
-                    emOrdem(campo(medidas, &Medida::cpuPrograma)).c_str());
-        if (medidas.front().cpuServidor >= 0) {
-            std::printf("; servidor do banco%s",
-                        emOrdem(campo(medidas, &Medida::cpuServidor)).c_str());
-        }
-        if (medidas.front().cpuTela >= 0) {
-            std::printf("; Xvfb e openbox%s", emOrdem(campo(medidas, &Medida::cpuTela)).c_str());
-        }
-        std::printf(" s\n");
+        imprimirCpu(medidas);
     };
     linha("em tela real (Xvfb + openbox)", real);
     linha("na plataforma offscreen", semTela);
@@ -374,17 +395,20 @@ int main(int argc, char** argv)
     Observador observador;
     app.installEventFilter(&observador);
 
-    std::vector<double> tempos;
+    std::vector<Medida> medidas;
     for (int i = 0; i < repeticoes; ++i) {
-        const std::optional<double> t = montarRelatorio(janela, observador, plataforma);
-        if (!t) {
+        const std::optional<Medida> m =
+            medirPedido(janela, observador, plataforma, pids(servidorPids), {});
+        if (!m) {
             return 1;
         }
-        tempos.push_back(*t);
+        medidas.push_back(*m);
     }
+    const std::vector<double> tempos = campo(medidas, &Medida::tempo);
     const auto [menor, maior] = std::minmax_element(tempos.begin(), tempos.end());
     std::printf("janela, %d pedidos: do clique em \"Montar Relatório\" ao diálogo \"Output "
                 "Options\": mediana %.2f s (mín. %.2f s, máx. %.2f s; na ordem:%s)\n",
                 pedidos, mediana(tempos), *menor, *maior, emOrdem(tempos).c_str());
+    imprimirCpu(medidas);
     return plataforma.erros.empty() ? 0 : 1;
 }
