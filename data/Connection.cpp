@@ -127,6 +127,7 @@ Firebird::IAttachment* anexar(Firebird::IMaster* m, const ConnectionSettings& se
 {
     FbStatus st(m);
     Firebird::IXpbBuilder* dpb = nullptr;
+    auto inicio = std::chrono::steady_clock::now();
     try {
         dpb = m->getUtilInterface()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&st, isc_dpb_user_name, settings.user.c_str());
@@ -142,6 +143,7 @@ Firebird::IAttachment* anexar(Firebird::IMaster* m, const ConnectionSettings& se
         // The path is sent as the suite's programs send it, in Windows-1252.
         const std::string caminho = paraCp1252(settings.database);
         Firebird::IAttachment* a = nullptr;
+        inicio = std::chrono::steady_clock::now();
         try {
             a = prov->attachDatabase(&st, caminho.c_str(), dpb->getBufferLength(&st),
                                      dpb->getBuffer(&st));
@@ -156,8 +158,9 @@ Firebird::IAttachment* anexar(Firebird::IMaster* m, const ConnectionSettings& se
         if (dpb) {
             dpb->dispose();
         }
+        const std::chrono::duration<double> esperou = std::chrono::steady_clock::now() - inicio;
         throw databaseError(e, m->getUtilInterface())
-            .aoConectar(settings.database, settings.connectTimeoutSeconds);
+            .aoConectar(settings.database, settings.connectTimeoutSeconds, esperou.count());
     }
 }
 
