@@ -127,6 +127,7 @@ Firebird::IAttachment* anexar(Firebird::IMaster* m, const ConnectionSettings& se
 {
     FbStatus st(m);
     Firebird::IXpbBuilder* dpb = nullptr;
+    auto inicio = std::chrono::steady_clock::now();
     try {
         dpb = m->getUtilInterface()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&st, isc_dpb_user_name, settings.user.c_str());
@@ -142,6 +143,7 @@ Firebird::IAttachment* anexar(Firebird::IMaster* m, const ConnectionSettings& se
         // The path is sent as the suite's programs send it, in Windows-1252.
         const std::string caminho = paraCp1252(settings.database);
         Firebird::IAttachment* a = nullptr;
+        inicio = std::chrono::steady_clock::now();
         try {
             a = prov->attachDatabase(&st, caminho.c_str(), dpb->getBufferLength(&st),
                                      dpb->getBuffer(&st));
@@ -156,8 +158,9 @@ Firebird::IAttachment* anexar(Firebird::IMaster* m, const ConnectionSettings& se
         if (dpb) {
             dpb->dispose();
         }
+        const std::chrono::duration<double> esperou = std::chrono::steady_clock::now() - inicio;
         throw databaseError(e, m->getUtilInterface())
-            .aoConectar(settings.database, settings.connectTimeoutSeconds);
+            .aoConectar(settings.database, settings.connectTimeoutSeconds, esperou.count());
     }
 }
 
@@ -193,6 +196,7 @@ public:
         {
             const std::lock_guard guarda(m_trava);
             m_emUso = sim;
+            ++m_trabalho;
         }
         m_sinal.notify_all();
     }
@@ -205,8 +209,9 @@ public:
         {
             const std::lock_guard guarda(m_trava);
             m_emUso = true;
+            m_encerrando = true;
             m_intervalo = std::min(m_intervalo, std::chrono::seconds(kEsperaAoFechar));
-            ++m_mudancas;
+            ++m_trabalho;
         }
         m_sinal.notify_all();
     }
@@ -224,16 +229,19 @@ private:
                 continue;
             }
             // Work that ends within the interval shows the server answering.
-            const int mudancas = m_mudancas;
-            if (m_sinal.wait_for(trava, m_intervalo, [this, mudancas] {
-                    return m_fim || !m_emUso || m_mudancas != mudancas;
+            const std::uint64_t trabalho = m_trabalho;
+            if (m_sinal.wait_for(trava, m_intervalo, [this, trabalho] {
+                    return m_fim || !m_emUso || m_trabalho != trabalho;
                 })) {
                 continue;
             }
             trava.unlock();
             const bool responde = servidorResponde();
             trava.lock();
-            if (!responde && m_emUso && !m_fim) {
+            // Only the work that was under way when the check began is cut:
+            // work that started since has not waited that long. A close is
+            // cut all the same (it loses nothing, and the program is ending).
+            if (!responde && m_emUso && !m_fim && (m_trabalho == trabalho || m_encerrando)) {
                 // Closes the link under the waiting call, which then fails as a
                 // lost connection.
                 FbStatus st(m_master);
@@ -247,15 +255,24 @@ private:
         }
     }
 
+    // Whether the server answers a connection of its own within the connect
+    // timeout. A server reached over the network is asked through its service
+    // manager, which opens no database (no connection triggers run, nothing
+    // shows among the database's attachments); a local database is attached.
     bool servidorResponde()
     {
+        const std::string servidor = servidorDoBanco(m_settings.database);
         try {
-            Firebird::IAttachment* a = anexar(m_master, m_settings);
-            FbStatus st(m_master);
-            try {
-                a->detach(&st);
-            } catch (const Firebird::FbException&) {
-                a->release();
+            if (servidor.empty()) {
+                Firebird::IAttachment* a = anexar(m_master, m_settings);
+                FbStatus st(m_master);
+                try {
+                    a->detach(&st);
+                } catch (const Firebird::FbException&) {
+                    a->release();
+                }
+            } else {
+                servicoResponde(servidor);
             }
             return true;
         } catch (const DatabaseError& e) {
@@ -265,14 +282,50 @@ private:
         }
     }
 
+    void servicoResponde(const std::string& servidor)
+    {
+        FbStatus st(m_master);
+        Firebird::IUtil* util = m_master->getUtilInterface();
+        Firebird::IXpbBuilder* spb = nullptr;
+        Firebird::IProvider* prov = m_master->getDispatcher();
+        try {
+            spb = util->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
+            spb->insertString(&st, isc_spb_user_name, m_settings.user.c_str());
+            spb->insertString(&st, isc_spb_password, m_settings.password.c_str());
+            if (m_settings.connectTimeoutSeconds > 0) {
+                spb->insertInt(&st, isc_spb_connect_timeout, m_settings.connectTimeoutSeconds);
+            }
+            Firebird::IService* servico =
+                prov->attachServiceManager(&st, (servidor + ":service_mgr").c_str(),
+                                           spb->getBufferLength(&st), spb->getBuffer(&st));
+            try {
+                servico->detach(&st);
+            } catch (const Firebird::FbException&) {
+                servico->release();
+            }
+        } catch (const Firebird::FbException& e) {
+            if (spb) {
+                spb->dispose();
+            }
+            prov->release();
+            throw databaseError(e, util);
+        }
+        spb->dispose();
+        prov->release();
+    }
+
     Firebird::IMaster* m_master;
     const ConnectionSettings m_settings;
     Firebird::IAttachment* m_vigiada;
     std::chrono::seconds m_intervalo{m_settings.responseCheckSeconds};
-    int m_mudancas = 0; // of the interval: a wait under way starts again
+    // Counts the changes of the work watched (started, ended, closing): a
+    // wait under way starts again, and a check is taken only for the work it
+    // began on.
+    std::uint64_t m_trabalho = 0;
     std::mutex m_trava;
     std::condition_variable m_sinal;
     bool m_emUso = false;
+    bool m_encerrando = false;
     bool m_cortada = false;
     bool m_fim = false;
     std::thread m_linha; // last: starts once the rest is ready

@@ -28,10 +28,12 @@ class ClientLibrary;
 // machine left the network) would hold that work forever: nothing in the
 // protocol bounds a call. So while a transaction is under way the connection
 // checks, every settings().responseCheckSeconds, that the server still
-// answers a connection attempt of its own (which waits at most the connect
-// timeout); when it does not, the work is cut off and fails as a lost
-// connection. A server that answers but is slow (a lock held by another
-// workstation, a long query) is waited for.
+// answers a connection attempt of its own (to its service manager, which opens
+// no database; it waits at most the connect timeout); when it does not, the
+// work that was under way when the check began is cut off and fails as a lost
+// connection. A transaction is watched from its start until its commit or
+// rollback has returned. A server that answers but is slow (a lock held by
+// another workstation, a long query) is waited for.
 //
 // Not shared between threads (the check runs on a thread of its own, and only
 // ever cuts the connection's link).

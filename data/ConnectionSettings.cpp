@@ -2,6 +2,15 @@
 
 namespace zandoval {
 
+std::string servidorDoBanco(const std::string& database)
+{
+    const auto doisPontos = database.find(':');
+    if (doisPontos == std::string::npos || doisPontos == 1) {
+        return {};
+    }
+    return database.substr(0, doisPontos);
+}
+
 std::vector<std::string> ConnectionSettings::parameterList() const
 {
     return {"DriverName=Interbase",

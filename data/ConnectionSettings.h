@@ -13,6 +13,10 @@ inline constexpr int kConnectTimeoutSeconds = 20;
 // the server still answers, in seconds (see Connection).
 inline constexpr int kResponseCheckSeconds = 30;
 
+// "host/port" of a database string ("host/port:path"); empty for a local path
+// ("C:\…", or no colon at all).
+std::string servidorDoBanco(const std::string& database);
+
 // The fixed settings of one connection to the suite's database server. Only
 // the database path and the client library change at start-up.
 struct ConnectionSettings

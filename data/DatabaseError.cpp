@@ -1,5 +1,6 @@
 #include "DatabaseError.h"
 
+#include "ConnectionSettings.h"
 #include "Cp1252.h"
 
 #include <algorithm>
@@ -42,20 +43,9 @@ constexpr const char* kConexaoPerdida =
     "responder ou foi reiniciado, ou a rede caiu, e o trabalho em andamento não foi concluído. "
     "Verifique se o servidor está ligado e peça de novo: o programa conecta outra vez.";
 
-// "host/port" of a database string ("host/port:path"); empty for a local path
-// ("C:\…", or no colon at all).
-std::string servidorDe(const std::string& database)
-{
-    const auto doisPontos = database.find(':');
-    if (doisPontos == std::string::npos || doisPontos == 1) {
-        return {};
-    }
-    return database.substr(0, doisPontos);
-}
-
 std::string caminhoDe(const std::string& database)
 {
-    const std::string servidor = servidorDe(database);
+    const std::string servidor = servidorDoBanco(database);
     return servidor.empty() ? database : database.substr(servidor.size() + 1);
 }
 
@@ -88,13 +78,24 @@ DatabaseError DatabaseError::noPasso(const std::string& passo) const
     return e;
 }
 
-DatabaseError DatabaseError::aoConectar(const std::string& database, int tempoLimite) const
+DatabaseError DatabaseError::aoConectar(const std::string& database, int tempoLimite,
+                                        double esperou) const
 {
-    const std::string servidor = servidorDe(database);
+    const std::string servidor = servidorDoBanco(database);
     const std::string nome =
         servidor.empty() ? "do banco de dados" : textoVisivel(servidor);
     DatabaseError e(*this);
-    if (hasCode(kConnectReject)) {
+    // The client library says "connection rejected" both when the connect
+    // timeout ran out and when the server refused at once (another protocol,
+    // wire encryption required on one side only): only the time tells them
+    // apart.
+    const bool esgotou = tempoLimite > 0 && esperou >= 0.8 * tempoLimite;
+    if (hasCode(kConnectReject) && !esgotou) {
+        e.m_explicacao = "O servidor " + nome +
+                         " recusou a conexão. Verifique se nesse endereço e porta (linha do "
+                         "servidor do QUINDALE.INI) está o servidor do banco de dados da suíte e "
+                         "se a configuração dele aceita a conexão do programa.";
+    } else if (hasCode(kConnectReject)) {
         e.m_explicacao = "O servidor " + nome + " não respondeu ao pedido de conexão em " +
                          std::to_string(tempoLimite) +
                          " segundos. Verifique se o servidor do banco de dados está ligado e "

@@ -28,9 +28,10 @@ public:
     // The same error, in the step it happened in ("gravando RP_VENDAMP").
     DatabaseError noPasso(const std::string& passo) const;
     // The same error, from an attempt to connect to `database` ("host/port:path")
-    // that waited at most `tempoLimite` seconds for the server: the explanation
-    // names the server and the database.
-    DatabaseError aoConectar(const std::string& database, int tempoLimite) const;
+    // that waited at most `tempoLimite` seconds for the server and failed after
+    // `esperou` seconds: the explanation names the server and the database.
+    DatabaseError aoConectar(const std::string& database, int tempoLimite,
+                             double esperou) const;
 
     const char* what() const noexcept override { return m_texto.c_str(); }
 

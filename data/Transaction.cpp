@@ -76,6 +76,8 @@ void Transaction::commit()
     }
     FbStatus st(m_connection.master());
     try {
+        // Counted until the commit has returned; a commit that fails leaves
+        // the transaction under way, for the rollback.
         m_handle->commit(&st);
         m_handle = nullptr;
         m_connection.transactionEnded();
@@ -91,14 +93,17 @@ void Transaction::rollback()
     }
     Firebird::ITransaction* t = m_handle;
     m_handle = nullptr;
-    m_connection.transactionEnded();
+    // Still counted (and so watched) while the rollback waits on the server:
+    // a silent server would otherwise hold it, and the program, forever.
     FbStatus st(m_connection.master());
     try {
         t->rollback(&st);
     } catch (const Firebird::FbException& e) {
         t->release();
+        m_connection.transactionEnded();
         raise(e, m_connection.util());
     }
+    m_connection.transactionEnded();
 }
 
 std::uint64_t Transaction::execute(const std::string& sql, const std::vector<Value>& params)

@@ -258,12 +258,41 @@ TEST_F(Banco, TextFromAFileIsShownWithItsControlCharactersEscaped)
     // error shows it: nothing reaches a terminal or a message box raw.
     const DatabaseError e =
         DatabaseError("host \"srv\t01\x1b[2J\"\n-Failed", {335544721})
-            .aoConectar("srv\t01\x1b[2J:C:\\quindale\\dados\\quindale.bd", 20);
+            .aoConectar("srv\t01\x1b[2J:C:\\quindale\\dados\\quindale.bd", 20, 0.1);
     EXPECT_EQ(std::string(e.what()),
               "Não foi possível conectar ao servidor srv\\x0901\\x1b[2J. Verifique se o "
               "servidor está ligado, se a rede está funcionando e se o endereço na linha do "
               "servidor do QUINDALE.INI está correto.\nDetalhe: host \"srv\\x0901\\x1b[2J\"\n"
               "-Failed");
+}
+
+TEST_F(Banco, ARejectedConnectionIsCalledATimeoutOnlyWhenItTookTheTimeout)
+{
+    // The client library gives the same code when the connect timeout runs
+    // out and when the server refuses at once (another protocol, wire
+    // encryption required on one side only).
+    const std::string recusou =
+        "O servidor 127.0.0.1/3050 recusou a conexão. Verifique se nesse endereço e porta "
+        "(linha do servidor do QUINDALE.INI) está o servidor do banco de dados da suíte e se a "
+        "configuração dele aceita a conexão do programa.";
+    const std::string esgotou =
+        "O servidor 127.0.0.1/3050 não respondeu ao pedido de conexão em 20 segundos. Verifique "
+        "se o servidor do banco de dados está ligado e funcionando nesse endereço e porta (linha "
+        "do servidor do QUINDALE.INI).";
+    const struct
+    {
+        double esperou;
+        std::string explicacao;
+    } casos[] = {{0.02, recusou}, {15.0, recusou}, {19.9, esgotou}, {20.4, esgotou}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esperou);
+        const DatabaseError e =
+            DatabaseError("connection rejected by remote interface", {335544421})
+                .aoConectar("127.0.0.1/3050:C:\\quindale\\dados\\quindale.bd", 20, c.esperou);
+        EXPECT_EQ(std::string(e.what()),
+                  c.explicacao + "\nDetalhe: connection rejected by remote interface");
+        EXPECT_TRUE(e.isServerUnreachable());
+    }
 }
 
 TEST_F(Banco, ADuplicateKeyIsRecognisedAsSuch)

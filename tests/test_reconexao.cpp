@@ -22,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 using namespace zandoval;
 using namespace zandoval::teste;
@@ -123,6 +126,65 @@ TEST_F(Reconexao, WorkOnAServerThatStopsAnsweringIsCutOff)
         EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(15));
     }
     EXPECT_EQ(pedidos(), antes);
+}
+
+TEST_F(Reconexao, WorkOnAServerThatAnswersIsLeftAlone)
+{
+    // Checked every second for three seconds of a transaction with nothing
+    // sent: each check finds the server answering, and the work goes on.
+    ConnectionSettings s = s_bancos->suite->suiteSettings();
+    s.responseCheckSeconds = 1;
+    s.connectTimeoutSeconds = 2;
+    Connection c(s);
+    Transaction t(c);
+    const auto antes = t.query("select count(*) from PEDIDOS").rows[0][0].asInt();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(t.query("select count(*) from PEDIDOS").rows[0][0].asInt(), antes);
+    t.commit();
+}
+
+TEST_F(Reconexao, WorkOnTwoConnectionsLetsGoOfAServerThatStopsAnswering)
+{
+    // A run reads on one connection and writes on another, a transaction
+    // under way on each. The server hangs: one connection's check cuts its
+    // call, and the other's rollback, on the way out, must be cut as well
+    // rather than wait forever.
+    ConnectionSettings s = s_bancos->suite->suiteSettings();
+    s.responseCheckSeconds = 1;
+    s.connectTimeoutSeconds = 2;
+    Connection leitura(s);
+    Connection escrita(s);
+    auto lendo = std::make_unique<Transaction>(leitura);
+    auto escrevendo = std::make_unique<Transaction>(escrita);
+    lendo->query("select count(*) from PEDIDOS");
+    escrevendo->query("select count(*) from PEDIDOS");
+    s_servidor->suspender();
+    struct Retomar
+    {
+        ~Retomar() { s_servidor->retomar(); }
+    } retomar;
+    const auto inicio = std::chrono::steady_clock::now();
+    auto trabalho = std::async(std::launch::async, [&] {
+        try {
+            lendo->query("select count(*) from PEDIDOS");
+        } catch (...) {
+            // As the run unwinds: the later transaction goes first.
+            escrevendo.reset();
+            lendo.reset();
+            throw;
+        }
+    });
+    if (trabalho.wait_for(std::chrono::seconds(40)) != std::future_status::ready) {
+        ADD_FAILURE() << "still waiting on the silent server after 40 seconds";
+        s_servidor->retomar(); // lets the waiting call end
+    }
+    try {
+        trabalho.get();
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(20));
 }
 
 TEST_F(Reconexao, TheWindowsNextRequestWorksAfterTheServerRestarted)

@@ -135,15 +135,19 @@ std::string fbserver(const std::string& acao, const std::string& root)
 ServidorProprio::ServidorProprio(const std::string& nome)
     : m_root((std::filesystem::temp_directory_path() / ("fbserver_" + nome)).string())
 {
+    // A server left by a run that was killed (perhaps frozen by it) is not
+    // reused: it is stopped and a new one started.
+    parar();
     iniciar();
 }
 
 ServidorProprio::~ServidorProprio()
 {
     try {
-        parar();
+        parar(); // frozen or not
     } catch (...) {
-        // Nothing more to do: the root's pid file names what is left.
+        // Nothing more to do: the root's pid file names what is left, and
+        // CTest's cleanup step stops it.
     }
 }
 

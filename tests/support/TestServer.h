@@ -16,9 +16,10 @@ struct TestServer
 };
 
 // A server of a test program's own (tools/fbserver on a root of its own, under
-// the temporary folder), started when made and stopped when destroyed. The
-// test may stop it and start it again (it comes back on the same address)
-// without disturbing the other tests' server.
+// the temporary folder: fbserver_NAME), started when made (after stopping one
+// an earlier run left) and stopped when destroyed, even frozen. The test may
+// stop it and start it again (it comes back on the same address) without
+// disturbing the other tests' server.
 class ServidorProprio
 {
 public:
