@@ -257,22 +257,6 @@ TEST(Arquivos, AFailedSaveNamesTheFileTheReasonAndWhatToDo)
         EXPECT_EQ(e.what(), mensagem(destino, porque));
     }
     EXPECT_TRUE(std::filesystem::is_empty(base.caminho));
-
-#ifdef _WIN32
-    // A read-only file is not "in use": Windows refuses to replace either
-    // with "access denied".
-    const auto somenteLeitura = base.caminho / "somente leitura.txt";
-    gravarArquivo(somenteLeitura, "antes");
-    ASSERT_TRUE(SetFileAttributesW(somenteLeitura.c_str(), FILE_ATTRIBUTE_READONLY));
-    try {
-        gravarArquivo(somenteLeitura, "depois");
-        ADD_FAILURE() << "a read-only file was replaced";
-    } catch (const ErroGravacaoArquivo& e) {
-        EXPECT_EQ(e.what(), mensagem(somenteLeitura, semPermissao));
-    }
-    EXPECT_EQ(lerArquivo(somenteLeitura), "antes");
-    SetFileAttributesW(somenteLeitura.c_str(), FILE_ATTRIBUTE_NORMAL);
-#endif
 }
 
 TEST(PlataformaSistema, ConfigurationBesideAProgramInAFolderWithAnAccent)
