@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #ifdef _WIN32
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -32,35 +35,77 @@ std::error_code ultimoErro()
     return erroDoSistema(errno ? errno : EIO);
 }
 
+// The C library's file calls, by their names on each system.
 #ifdef _WIN32
-// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
-constexpr DWORD kCotaExcedida = 1295;
-
-MotivoGravacao motivoWindows(DWORD codigo)
+int abrir(const fs::path& p, int modo)
 {
-    switch (codigo) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_DIRECTORY:
-        return MotivoGravacao::PastaInexistente;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_NETWORK_ACCESS_DENIED:
-        return MotivoGravacao::SemPermissao;
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_FULL:
-    case kCotaExcedida:
-        return MotivoGravacao::DiscoCheio;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_USER_MAPPED_FILE:
-        return MotivoGravacao::ArquivoEmUso;
-    default:
-        return MotivoGravacao::Outro;
-    }
+    return _wopen(p.c_str(), modo | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
+int fechar(int fd)
+{
+    return _close(fd);
+}
+int sincronizar(int fd)
+{
+    return _commit(fd);
+}
+int escreverParte(int fd, const char* dados, std::size_t tamanho)
+{
+    return _write(fd, dados, static_cast<unsigned>(tamanho));
+}
+constexpr int kCriarNovo = _O_CREAT | _O_EXCL | _O_WRONLY;
+constexpr int kEscrita = _O_WRONLY;
+constexpr int kSubstituir = _O_WRONLY | _O_TRUNC;
+
+// The reason of a Windows system error code, as the errno value that says
+// the same to the user; 0 for a code the program does not recognise.
+int errnoDoWindows(DWORD codigo)
+{
+    // ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+    constexpr DWORD kCotaExcedida = 1295;
+    static constexpr std::pair<DWORD, int> kEquivalentes[] = {
+        {ERROR_FILE_NOT_FOUND, ENOENT},
+        {ERROR_PATH_NOT_FOUND, ENOENT},
+        {ERROR_INVALID_DRIVE, ENOENT},
+        {ERROR_BAD_NETPATH, ENOENT},
+        {ERROR_DIRECTORY, ENOTDIR},
+        {ERROR_ACCESS_DENIED, EACCES},
+        {ERROR_NETWORK_ACCESS_DENIED, EACCES},
+        {ERROR_WRITE_PROTECT, EROFS},
+        {ERROR_HANDLE_DISK_FULL, ENOSPC},
+        {ERROR_DISK_FULL, ENOSPC},
+        {kCotaExcedida, ENOSPC},
+        {ERROR_SHARING_VIOLATION, EBUSY},
+        {ERROR_LOCK_VIOLATION, EBUSY},
+        {ERROR_USER_MAPPED_FILE, EBUSY},
+    };
+    for (const auto& [windows, numero] : kEquivalentes) {
+        if (windows == codigo) {
+            return numero;
+        }
+    }
+    return 0;
+}
+#else
+int abrir(const fs::path& p, int modo)
+{
+    return ::open(p.c_str(), modo | O_CLOEXEC, 0666);
+}
+int fechar(int fd)
+{
+    return ::close(fd);
+}
+int sincronizar(int fd)
+{
+    return ::fsync(fd);
+}
+ssize_t escreverParte(int fd, const char* dados, std::size_t tamanho)
+{
+    return ::write(fd, dados, tamanho);
+}
+constexpr int kCriarNovo = O_CREAT | O_EXCL | O_WRONLY;
+constexpr int kEscrita = O_WRONLY;
+constexpr int kSubstituir = O_WRONLY | O_TRUNC;
 #endif
 
 // Creates `p` as a new, empty file. The error is EEXIST when a file of that
@@ -68,51 +113,36 @@ MotivoGravacao motivoWindows(DWORD codigo)
 std::error_code criarNovo(const fs::path& p)
 {
     errno = 0;
-#ifdef _WIN32
-    const int fd =
-        _wopen(p.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-    const int fd = ::open(p.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-#endif
+    const int fd = abrir(p, kCriarNovo);
     if (fd < 0) {
         return ultimoErro();
     }
-#ifdef _WIN32
-    _close(fd);
-#else
-    ::close(fd);
-#endif
+    fechar(fd);
     return {};
 }
 
 // Puts what was written to `p` on the disk, so a power cut after the rename
-// cannot leave the target name on an empty or partial file.
-std::error_code paraODisco(const fs::path& p)
+// cannot leave the target name on an empty or partial file. On POSIX the file
+// gets `permissoes` first, when given (those of the file it replaces).
+std::error_code paraODisco(const fs::path& p, [[maybe_unused]] std::optional<fs::perms> permissoes)
 {
     errno = 0;
-#ifdef _WIN32
-    const int fd = _wopen(p.c_str(), _O_WRONLY | _O_BINARY);
+    const int fd = abrir(p, kEscrita);
     if (fd < 0) {
         return ultimoErro();
     }
-    const bool gravado = _commit(fd) == 0;
-    const std::error_code e = gravado ? std::error_code() : ultimoErro();
-    if (_close(fd) != 0 && !e) {
-        return ultimoErro();
+    bool gravado = true;
+#ifndef _WIN32
+    if (permissoes) {
+        gravado = ::fchmod(fd, static_cast<mode_t>(*permissoes & fs::perms::mask)) == 0;
     }
-    return e;
-#else
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return ultimoErro();
-    }
-    const bool gravado = ::fsync(fd) == 0;
-    const std::error_code e = gravado ? std::error_code() : ultimoErro();
-    if (::close(fd) != 0 && !e) {
-        return ultimoErro();
-    }
-    return e;
 #endif
+    gravado = gravado && sincronizar(fd) == 0;
+    const std::error_code e = gravado ? std::error_code() : ultimoErro();
+    if (fechar(fd) != 0 && !e) {
+        return ultimoErro();
+    }
+    return e;
 }
 
 // The folder's entry for the renamed file, on the disk too (POSIX; Windows
@@ -134,7 +164,17 @@ std::error_code renomear(const fs::path& de, const fs::path& para)
 #ifdef _WIN32
     if (!MoveFileExW(de.c_str(), para.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return {static_cast<int>(GetLastError()), std::system_category()};
+        std::error_code e(static_cast<int>(GetLastError()), std::system_category());
+        // A file open in another program (a spreadsheet in Excel) refuses to
+        // be replaced with "access denied", as a read-only one does.
+        if (e.value() == ERROR_ACCESS_DENIED) {
+            const DWORD atributos = GetFileAttributesW(para.c_str());
+            if (atributos != INVALID_FILE_ATTRIBUTES && !(atributos & FILE_ATTRIBUTE_DIRECTORY) &&
+                !(atributos & FILE_ATTRIBUTE_READONLY)) {
+                e = std::error_code(ERROR_SHARING_VIOLATION, std::system_category());
+            }
+        }
+        return e;
     }
     return {};
 #else
@@ -145,19 +185,35 @@ std::error_code renomear(const fs::path& de, const fs::path& para)
 #endif
 }
 
+// The file a name stands for: a symbolic link's target, so the link stays a
+// link to the new file; the name itself otherwise.
+fs::path arquivoDoNome(const fs::path& nome)
+{
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(nome, ec)) && fs::exists(nome, ec)) {
+        fs::path alvo = fs::canonical(nome, ec);
+        if (!ec) {
+            return alvo;
+        }
+    }
+    return nome;
+}
+
 } // namespace
 
 MotivoGravacao motivoGravacao(const std::error_code& erro)
 {
+    int numero = erro.value();
 #ifdef _WIN32
     if (erro.category() == std::system_category()) {
-        return motivoWindows(static_cast<DWORD>(erro.value()));
-    }
+        numero = errnoDoWindows(static_cast<DWORD>(numero));
+    } else
 #endif
-    if (erro.category() != std::generic_category() && erro.category() != std::system_category()) {
+        if (erro.category() != std::generic_category() &&
+            erro.category() != std::system_category()) {
         return MotivoGravacao::Outro;
     }
-    switch (erro.value()) {
+    switch (numero) {
     case ENOENT:
     case ENOTDIR:
         return MotivoGravacao::PastaInexistente;
@@ -181,33 +237,36 @@ MotivoGravacao motivoGravacao(const std::error_code& erro)
     }
 }
 
+std::string mensagemGravacao(const fs::path& arquivo, std::string_view porque)
+{
+    return "Não foi possível gravar o arquivo \"" + utf8(arquivo) + "\": " + std::string(porque);
+}
+
 std::string mensagemGravacao(const fs::path& arquivo, MotivoGravacao motivo,
                              const std::error_code& erro)
 {
-    std::string porque;
     switch (motivo) {
     case MotivoGravacao::PastaInexistente:
-        porque = "a pasta não existe. Escolha outra pasta e grave de novo.";
-        break;
+        return mensagemGravacao(arquivo,
+                                "a pasta não existe. Escolha outra pasta e grave de novo.");
     case MotivoGravacao::SemPermissao:
-        porque = "sem permissão para gravar nessa pasta. Escolha outra pasta e grave de novo.";
-        break;
+        return mensagemGravacao(
+            arquivo, "sem permissão para gravar nessa pasta. Escolha outra pasta e grave de novo.");
     case MotivoGravacao::DiscoCheio:
-        porque = "o disco está cheio. Libere espaço ou escolha outro disco e grave de novo.";
-        break;
+        return mensagemGravacao(
+            arquivo, "o disco está cheio. Libere espaço ou escolha outro disco e grave de novo.");
     case MotivoGravacao::ArquivoEmUso:
-        porque = "o arquivo está em uso por outro programa. Feche-o nesse programa e grave "
-                 "de novo.";
-        break;
+        return mensagemGravacao(arquivo, "o arquivo está em uso por outro programa. Feche-o nesse "
+                                         "programa e grave de novo.");
     case MotivoGravacao::Outro:
-        porque = "o sistema recusou a gravação";
-        if (erro) {
-            porque += " (erro " + std::to_string(erro.value()) + ")";
-        }
-        porque += ". Escolha outra pasta ou outro nome e grave de novo.";
         break;
     }
-    return "Não foi possível gravar o arquivo \"" + utf8(arquivo) + "\": " + porque;
+    std::string porque = "o sistema recusou a gravação";
+    if (erro) {
+        porque += " (erro " + std::to_string(erro.value()) + ")";
+    }
+    return mensagemGravacao(arquivo,
+                            porque + ". Escolha outra pasta ou outro nome e grave de novo.");
 }
 
 std::string mensagemGravacao(const fs::path& arquivo, const std::error_code& erro)
@@ -220,13 +279,20 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
     const auto falhou = [&](const std::error_code& e) {
         throw ErroGravacaoArquivo(mensagemGravacao(destino, e));
     };
-    const fs::path pasta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
+    // The new file goes where the name leads: beside a link's target.
+    const fs::path alvo = arquivoDoNome(destino);
+    const fs::path pasta = alvo.has_parent_path() ? alvo.parent_path() : fs::path(".");
     std::error_code ec;
     const fs::file_status estado = fs::status(pasta, ec);
     if (!fs::is_directory(estado)) {
         falhou(fs::exists(estado)                                 ? erroDoSistema(ENOTDIR)
                : ec && ec != std::errc::no_such_file_or_directory ? ec
                                                                   : erroDoSistema(ENOENT));
+    }
+    // The file it replaces keeps who may read and write it.
+    std::optional<fs::perms> permissoes;
+    if (const fs::file_status anterior = fs::status(alvo, ec); fs::is_regular_file(anterior)) {
+        permissoes = anterior.permissions();
     }
 
     // A new file of its own beside the target: same folder, so putting it in
@@ -235,7 +301,7 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
     std::random_device aleatorio;
     fs::path temporario;
     for (int tentativa = 0;; ++tentativa) {
-        temporario = pasta / caminhoUtf8("." + utf8(destino.filename()) + "." +
+        temporario = pasta / caminhoUtf8("." + utf8(alvo.filename()) + "." +
                                          std::to_string(aleatorio() % 1000000) + ".tmp");
         const std::error_code e = criarNovo(temporario);
         if (!e) {
@@ -261,19 +327,13 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
         escrever(temporario);
     } catch (const std::system_error& e) {
         falhou(e.code());
+    } catch (const RecusaDoConteudo& e) {
+        throw ErroGravacaoArquivo(mensagemGravacao(destino, e.what()));
     }
-    if (const std::error_code e = paraODisco(temporario)) {
+    if (const std::error_code e = paraODisco(temporario, permissoes)) {
         falhou(e);
     }
-    if (std::error_code e = renomear(temporario, destino)) {
-#ifdef _WIN32
-        // A file open in another program (a spreadsheet in Excel) refuses
-        // to be replaced with "access denied".
-        if (e == std::error_code(ERROR_ACCESS_DENIED, std::system_category()) &&
-            fs::is_regular_file(destino, ec)) {
-            e = std::error_code(ERROR_SHARING_VIOLATION, std::system_category());
-        }
-#endif
+    if (const std::error_code e = renomear(temporario, alvo)) {
         falhou(e);
     }
     remover.p.clear();
@@ -283,23 +343,15 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
 void escreverBytes(const fs::path& arquivo, std::string_view conteudo)
 {
     errno = 0;
-#ifdef _WIN32
-    const int fd = _wopen(arquivo.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY);
-#else
-    const int fd = ::open(arquivo.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-#endif
+    const int fd = abrir(arquivo, kSubstituir);
     if (fd < 0) {
         throw std::system_error(ultimoErro());
     }
     std::error_code erro;
     while (!conteudo.empty()) {
         errno = 0;
-        const std::size_t parte = std::min<std::size_t>(conteudo.size(), 1 << 20);
-#ifdef _WIN32
-        const int n = _write(fd, conteudo.data(), static_cast<unsigned>(parte));
-#else
-        const ssize_t n = ::write(fd, conteudo.data(), parte);
-#endif
+        const auto n =
+            escreverParte(fd, conteudo.data(), std::min<std::size_t>(conteudo.size(), 1 << 20));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -310,12 +362,7 @@ void escreverBytes(const fs::path& arquivo, std::string_view conteudo)
         }
         conteudo.remove_prefix(static_cast<std::size_t>(n));
     }
-#ifdef _WIN32
-    const bool fechado = _close(fd) == 0;
-#else
-    const bool fechado = ::close(fd) == 0;
-#endif
-    if (!erro && !fechado) {
+    if (fechar(fd) != 0 && !erro) {
         erro = ultimoErro();
     }
     if (erro) {

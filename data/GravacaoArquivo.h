@@ -22,6 +22,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file that its writer could not make for a reason of its own (not the
+// system's): what() is the reason and what to do ("memória insuficiente.
+// Feche outros programas e grave de novo."). gravarAtomico says it after the
+// file's name, as every failed save is said.
+class RecusaDoConteudo : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Why a file could not be written, as the user can act on it.
 enum class MotivoGravacao {
     PastaInexistente,
@@ -42,15 +52,20 @@ MotivoGravacao motivoGravacao(const std::error_code& erro);
 std::string mensagemGravacao(const std::filesystem::path& arquivo, MotivoGravacao motivo,
                              const std::error_code& erro = {});
 std::string mensagemGravacao(const std::filesystem::path& arquivo, const std::error_code& erro);
+// The same for a reason of the writer's own: `porque` is the reason and what to do.
+std::string mensagemGravacao(const std::filesystem::path& arquivo, std::string_view porque);
 
 // Writes through `escrever` into a new file beside `destino` (created where no
 // file had its name, in the same folder), puts it on the disk, then in place
 // of `destino` in one step (a rename; on Windows MoveFileExW replacing the
 // old file). `escrever` throws std::system_error with the system's error for a
-// failed write, which becomes an ErroGravacaoArquivo naming `destino`; an
-// ErroGravacaoArquivo or any other exception it throws goes on as it is. On
-// any failure the new file is removed and the target is left as it was; a
-// power cut leaves the old file or the whole new one.
+// failed write, or RecusaDoConteudo, each of which becomes an
+// ErroGravacaoArquivo naming `destino`; an ErroGravacaoArquivo or any other
+// exception it throws goes on as it is. On any failure the new file is removed
+// and the target is left as it was; a power cut leaves the old file or the
+// whole new one. The new file replacing an existing one gets its permissions
+// (POSIX); a `destino` that is a symbolic link stays one: the new file is
+// written beside the link's target and replaces it.
 void gravarAtomico(const std::filesystem::path& destino,
                    const std::function<void(const std::filesystem::path& temporario)>& escrever);
 

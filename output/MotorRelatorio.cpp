@@ -505,8 +505,9 @@ void imprimir(QPrinter& impressora, const DocumentoRelatorio& d, const OpcoesSai
     }
     // The pages are chosen here; the printer gets them all.
     impressora.setPrintRange(QPrinter::AllPages);
-    // The print dialog's "print to file" is a file like any other.
-    if (!impressora.outputFileName().isEmpty()) {
+    // The print dialog's "print to file" is a file like any other; a port
+    // ("FILE:") is the spooler's.
+    if (gravaEmArquivo(impressora.outputFileName())) {
         imprimirNoArquivo(impressora, d, o.folhas, folha);
         return;
     }

@@ -63,8 +63,7 @@ public:
             if (atual) {
                 freelocale(atual);
             }
-            throw ErroGravacaoArquivo("Não foi possível preparar a gravação da planilha: "
-                                      "memória insuficiente.");
+            throw RecusaDoConteudo("memória insuficiente. Feche outros programas e grave de novo.");
         }
         m_antes = uselocale(m_c);
     }
@@ -343,9 +342,10 @@ void folhaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     if (d.detalhe) {
         d.detalhe([&](const LinhaDetalhe& r) {
             if (l + 1 >= LXW_ROW_MAX) {
-                throw ErroGravacaoArquivo(
-                    "O detalhe tem mais linhas do que uma planilha do Excel comporta (" +
-                    std::to_string(LXW_ROW_MAX - 1) + "): escolha um período menor.");
+                throw RecusaDoConteudo(
+                    "o detalhe tem mais linhas do que uma planilha do Excel comporta (" +
+                    std::to_string(LXW_ROW_MAX - 1) +
+                    "). Escolha um período menor e grave de novo.");
             }
             ++l;
             s.textoCelula(l, 0, r.pedido);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <stdexcept>
 #include <system_error>
 
@@ -161,6 +162,14 @@ void gravar(const std::string& caminho, const std::string& conteudo)
     gravarArquivo(caminhoUtf8(caminho), conteudo);
 }
 
+// The numbers of all the report's pages, from 1.
+std::vector<int> todasAsFolhas(const DocumentoRelatorio& d)
+{
+    std::vector<int> numeros(d.paginas.size());
+    std::iota(numeros.begin(), numeros.end(), 1);
+    return numeros;
+}
+
 // Draws the pages with a painter whose start and end are checked: false when
 // the device refused them.
 bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
@@ -233,14 +242,11 @@ void gravarPdf(const DocumentoRelatorio& d, const std::string& caminho)
 // std::runtime_error when it has none of them.
 std::vector<int> folhasExistentes(const DocumentoRelatorio& d, const std::vector<int>& folhas)
 {
+    if (folhas.empty()) {
+        return todasAsFolhas(d);
+    }
     std::vector<int> numeros;
     const int total = static_cast<int>(d.paginas.size());
-    if (folhas.empty()) {
-        for (int n = 1; n <= total; ++n) {
-            numeros.push_back(n);
-        }
-        return numeros;
-    }
     for (const int n : folhas) {
         if (n >= 1 && n <= total) {
             numeros.push_back(n);
@@ -279,6 +285,14 @@ void imprimirNoArquivo(QPrinter& impressora, const DocumentoRelatorio& d,
     });
 }
 
+bool gravaEmArquivo(const QString& nomeDaSaida)
+{
+    const bool porta = nomeDaSaida.endsWith(QLatin1Char(':')) &&
+                       !nomeDaSaida.contains(QLatin1Char('/')) &&
+                       !nomeDaSaida.contains(QLatin1Char('\\'));
+    return !nomeDaSaida.isEmpty() && !porta;
+}
+
 namespace {
 
 // What the print path writes to a file on this platform: a PDF.
@@ -308,12 +322,7 @@ namespace {
 bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
             const std::vector<int>& folhas, const std::function<void(int)>& folha)
 {
-    std::vector<int> numeros = folhas;
-    if (numeros.empty()) {
-        for (int n = 1; n <= static_cast<int>(d.paginas.size()); ++n) {
-            numeros.push_back(n);
-        }
-    }
+    const std::vector<int> numeros = folhas.empty() ? todasAsFolhas(d) : folhas;
     QPainter p;
     if (!p.begin(&dispositivo)) {
         return false;

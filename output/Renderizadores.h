@@ -10,6 +10,7 @@
 
 class QPagedPaintDevice;
 class QPrinter;
+class QString;
 
 namespace zandoval {
 
@@ -77,6 +78,13 @@ void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d
 void imprimirNoArquivo(QPrinter& impressora, const DocumentoRelatorio& documento,
                        const std::vector<int>& folhas = {},
                        const std::function<void(int)>& folha = {});
+
+// Whether a printer's output file name is a file the program writes (with
+// imprimirNoArquivo): not empty, and not a port of the system's spooler
+// ("FILE:", which Windows' print dialog sets for "Print to file" so that the
+// spooler asks for the name; "LPT1:", "COM1:": a name ending in ':' with no
+// folder in it), which is left to the printer.
+bool gravaEmArquivo(const QString& nomeDaSaida);
 
 // The pages of a page list such as "1,3-5" (blanks allowed around numbers and
 // commas), ascending, each once; none when the text is not such a list (a

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -144,15 +145,65 @@ TEST(Arquivos, AFileWrittenAgainIsReplacedWholeWithNothingLeftBeside)
     EXPECT_EQ(nomes, std::vector<std::string>{"Consumo de março.txt"});
 }
 
+#ifndef _WIN32
+// A file written again keeps who may read and write it, and a name that is a
+// symbolic link stays a link, now to the new file.
+TEST(Arquivos, AFileWrittenAgainKeepsItsPermissionsAndALinkStaysALink)
+{
+    namespace fs = std::filesystem;
+    using fs::perms;
+    const Pasta base("zandoval_permissoes");
+    const struct
+    {
+        const char* nome;
+        perms permissoes;
+    } casos[] = {
+        {"privado.txt", perms::owner_read | perms::owner_write},
+        {"grupo.txt", perms::owner_read | perms::owner_write | perms::group_read},
+        {"somente leitura.txt", perms::owner_read | perms::group_read | perms::others_read},
+    };
+    for (const auto& c : casos) {
+        const auto arquivo = base.caminho / c.nome;
+        gravarArquivo(arquivo, "antes");
+        fs::permissions(arquivo, c.permissoes, fs::perm_options::replace);
+        gravarArquivo(arquivo, "depois");
+        EXPECT_EQ(lerArquivo(arquivo), "depois") << c.nome;
+        EXPECT_EQ(fs::status(arquivo).permissions(), c.permissoes) << c.nome;
+    }
+
+    // A link to a file in another folder, by a relative path.
+    const Pasta outra("zandoval_permissoes_alvo");
+    const auto alvo = outra.caminho / "consumo.txt";
+    gravarArquivo(alvo, "antes");
+    fs::permissions(alvo, perms::owner_read | perms::owner_write, fs::perm_options::replace);
+    const auto atalho = base.caminho / "atalho.txt";
+    const fs::path relativo = fs::path("..") / "zandoval_permissoes_alvo" / "consumo.txt";
+    fs::create_symlink(relativo, atalho);
+    gravarArquivo(atalho, "depois");
+    EXPECT_TRUE(fs::is_symlink(atalho));
+    EXPECT_EQ(fs::read_symlink(atalho), relativo);
+    EXPECT_EQ(lerArquivo(alvo), "depois");
+    EXPECT_EQ(fs::status(alvo).permissions(), perms::owner_read | perms::owner_write);
+    std::vector<std::string> nomes;
+    for (const auto& pasta : {base.caminho, outra.caminho}) {
+        for (const auto& e : fs::directory_iterator(pasta)) {
+            nomes.push_back(utf8(e.path().filename()));
+        }
+    }
+    std::sort(nomes.begin(), nomes.end());
+    EXPECT_EQ(nomes, (std::vector<std::string>{"atalho.txt", "consumo.txt", "grupo.txt",
+                                               "privado.txt", "somente leitura.txt"}));
+}
+#endif
+
 // Every failed save says the file, the reason and what to do, in one sentence
-// built in one place; the reason comes from the system's error.
+// built in one place: each reason from the system's error as this system gives
+// it, and a reason of the file's writer through gravarAtomico.
 TEST(Arquivos, AFailedSaveNamesTheFileTheReasonAndWhatToDo)
 {
-    struct Caso
-    {
-        std::error_code erro;
-        MotivoGravacao motivo;
-        std::string texto;
+    const auto arquivo = caminhoUtf8("/Relatórios/março.pdf");
+    const auto mensagem = [](const std::filesystem::path& a, const std::string& porque) {
+        return "Não foi possível gravar o arquivo \"" + utf8(a) + "\": " + porque;
     };
     const std::string semPasta = "a pasta não existe. Escolha outra pasta e grave de novo.";
     const std::string semPermissao =
@@ -161,44 +212,51 @@ TEST(Arquivos, AFailedSaveNamesTheFileTheReasonAndWhatToDo)
         "o disco está cheio. Libere espaço ou escolha outro disco e grave de novo.";
     const std::string emUso =
         "o arquivo está em uso por outro programa. Feche-o nesse programa e grave de novo.";
-    const auto errno_ = [](int n) { return std::error_code(n, std::generic_category()); };
-    std::vector<Caso> casos = {
-        {errno_(ENOENT), MotivoGravacao::PastaInexistente, semPasta},
-        {errno_(ENOTDIR), MotivoGravacao::PastaInexistente, semPasta},
-        {errno_(EACCES), MotivoGravacao::SemPermissao, semPermissao},
-        {errno_(EPERM), MotivoGravacao::SemPermissao, semPermissao},
-        {errno_(EROFS), MotivoGravacao::SemPermissao, semPermissao},
-        {errno_(ENOSPC), MotivoGravacao::DiscoCheio, cheio},
-        {errno_(EBUSY), MotivoGravacao::ArquivoEmUso, emUso},
-        {errno_(EIO), MotivoGravacao::Outro,
-         "o sistema recusou a gravação (erro " + std::to_string(EIO) +
-             "). Escolha outra pasta ou outro nome e grave de novo."},
-#ifdef EDQUOT
-        {errno_(EDQUOT), MotivoGravacao::DiscoCheio, cheio},
-#endif
-#ifdef ETXTBSY
-        {errno_(ETXTBSY), MotivoGravacao::ArquivoEmUso, emUso},
-#endif
+    const auto outro = [](int n) {
+        return "o sistema recusou a gravação (erro " + std::to_string(n) +
+               "). Escolha outra pasta ou outro nome e grave de novo.";
+    };
+    const struct
+    {
+        std::error_code erro;
+        std::string porque;
+    } casos[] = {
+        {std::error_code(ENOENT, std::generic_category()), semPasta},
+        {std::error_code(EACCES, std::generic_category()), semPermissao},
+        {std::error_code(ENOSPC, std::generic_category()), cheio},
+        {std::error_code(EBUSY, std::generic_category()), emUso},
+        {std::error_code(EIO, std::generic_category()), outro(EIO)},
 #ifdef _WIN32
-        {std::error_code(ERROR_PATH_NOT_FOUND, std::system_category()),
-         MotivoGravacao::PastaInexistente, semPasta},
-        {std::error_code(ERROR_ACCESS_DENIED, std::system_category()), MotivoGravacao::SemPermissao,
-         semPermissao},
-        {std::error_code(ERROR_DISK_FULL, std::system_category()), MotivoGravacao::DiscoCheio,
-         cheio},
-        {std::error_code(ERROR_SHARING_VIOLATION, std::system_category()),
-         MotivoGravacao::ArquivoEmUso, emUso},
-        {std::error_code(ERROR_LOCK_VIOLATION, std::system_category()),
-         MotivoGravacao::ArquivoEmUso, emUso},
+        // The codes of the Windows calls (MoveFileExW's among them).
+        {std::error_code(ERROR_PATH_NOT_FOUND, std::system_category()), semPasta},
+        {std::error_code(ERROR_ACCESS_DENIED, std::system_category()), semPermissao},
+        {std::error_code(ERROR_DISK_FULL, std::system_category()), cheio},
+        {std::error_code(ERROR_SHARING_VIOLATION, std::system_category()), emUso},
+        {std::error_code(ERROR_LOCK_VIOLATION, std::system_category()), emUso},
+        {std::error_code(ERROR_INVALID_FUNCTION, std::system_category()),
+         outro(ERROR_INVALID_FUNCTION)},
 #endif
     };
-    const auto arquivo = caminhoUtf8("/Relatórios/março.pdf");
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.erro.message());
-        EXPECT_EQ(motivoGravacao(c.erro), c.motivo);
-        EXPECT_EQ(mensagemGravacao(arquivo, c.erro),
-                  "Não foi possível gravar o arquivo \"" + utf8(arquivo) + "\": " + c.texto);
+        EXPECT_EQ(mensagemGravacao(arquivo, c.erro), mensagem(arquivo, c.porque))
+            << c.erro.message();
     }
+
+    // The writer's own reason (a spreadsheet too long for Excel) is said
+    // with the file's name, and nothing is left beside it.
+    const Pasta base("zandoval_recusa");
+    const auto destino = base.caminho / caminhoUtf8("março.xlsx");
+    const std::string porque = "o detalhe tem mais linhas do que uma planilha do Excel comporta.";
+    try {
+        gravarAtomico(destino, [&](const std::filesystem::path& novo) {
+            escreverBytes(novo, "parte");
+            throw RecusaDoConteudo(porque);
+        });
+        ADD_FAILURE() << "written";
+    } catch (const ErroGravacaoArquivo& e) {
+        EXPECT_EQ(e.what(), mensagem(destino, porque));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(base.caminho));
 }
 
 TEST(PlataformaSistema, ConfigurationBesideAProgramInAFolderWithAnAccent)

@@ -165,6 +165,33 @@ TEST(Renderizadores, TheRtfNamesTheFontThePdfWasDrawnWith)
     EXPECT_FALSE(familiaUsada(Fonte{"DejaVu Sans", 10, false, false}).larguraFixa);
 }
 
+// The print dialog's output name: a file is written by the program; a port of
+// the spooler (Windows' "Print to file" sets "FILE:") is the printer's.
+TEST(Renderizadores, APrintersOutputNameIsAFileOrThePrintersPort)
+{
+    const struct
+    {
+        const char* nome;
+        bool arquivo;
+    } casos[] = {
+        {"", false},
+        {"FILE:", false},
+        {"file:", false},
+        {"LPT1:", false},
+        {"COM1:", false},
+        {"Ne00:", false},
+        {"relatorio.pdf", true},
+        {"/tmp/relatorio.prn", true},
+        {"C:\\Relatórios\\março.pdf", true},
+        {"C:relatorio.pdf", true},
+        {"\\\\servidor\\FILE:", true},
+        {"/tmp/FILE:", true},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(gravaEmArquivo(QString::fromUtf8(c.nome)), c.arquivo) << c.nome;
+    }
+}
+
 TEST(Renderizadores, ASnapshotOpensAgainAsTheSamePages)
 {
     const DocumentoRelatorio d = amostra("3");

@@ -852,9 +852,6 @@ TEST(Saida, QtsDialogsSpeakTheUsersLanguageTheEngineKeepsItsTexts)
     for (auto* b : arquivo.findChildren<QPushButton*>()) {
         textos << b->text().remove('&');
     }
-    const QString imagem = QString::fromStdString(
-        (std::filesystem::temp_directory_path() / "dialogo-arquivo.png").string());
-    arquivo.grab().save(imagem);
     EXPECT_TRUE(textos.contains(QStringLiteral("Procurar em:"))) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains(QStringLiteral("Nome do arquivo:")))
         << textos.join('|').toStdString();
