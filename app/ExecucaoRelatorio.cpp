@@ -9,16 +9,7 @@ namespace zandoval {
 
 void gravarPeriodo(DM2& dm2, const ParamRelatorio& pedido)
 {
-    DataSet& periodo = dm2.Periodo;
-    if (!periodo.editing()) {
-        periodo.close();
-        periodo.open();
-        periodo.edit(); // a new row when the table has none
-    }
-    periodo.setField("DATAINICIAL", pedido.DataInicial ? Value(*pedido.DataInicial) : Value());
-    periodo.setField("DATAFINAL", pedido.DataFinal ? Value(*pedido.DataFinal) : Value());
-    periodo.post();
-    periodo.close();
+    dm2.guardarPeriodo({pedido.DataInicial, pedido.DataFinal});
 }
 
 FontesListagem fontesDoPedido(const ParamRelatorio& pedido)

@@ -8,6 +8,7 @@
 #include "DM2.h"
 #include "ErroNoSlot.h"
 #include "ExecucaoRelatorio.h"
+#include "IdentificacaoEstacao.h"
 #include "MotorRelatorio.h"
 #include "Pizza.h"
 #include "Plataforma.h"
@@ -95,25 +96,6 @@ QStringList itens(const std::vector<std::string>& lista)
 
 } // namespace
 
-// The process-wide number format of the program: numbers with "." whatever
-// the system's regional settings, from the first activation until the window
-// closes, when the format found at the first activation is put back.
-class FormSNGPC::FormatosFixos
-{
-public:
-    FormatosFixos()
-        : m_anterior(QLocale())
-    {
-        QLocale::setDefault(QLocale::c());
-    }
-    ~FormatosFixos() { QLocale::setDefault(m_anterior); }
-    FormatosFixos(const FormatosFixos&) = delete;
-    FormatosFixos& operator=(const FormatosFixos&) = delete;
-
-private:
-    QLocale m_anterior;
-};
-
 // A report under way: the menu and the parameters panel disabled until it ends.
 class FormSNGPC::RelatorioEmCurso
 {
@@ -188,16 +170,22 @@ private:
     QElapsedTimer m_relogio;
 };
 
-FormSNGPC::FormSNGPC(Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2, QWidget* parent)
+FormSNGPC::FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2,
+                     QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint)
     , m_contexto(contexto)
     , m_plataforma(plataforma)
     , m_dm(dm)
     , m_dm2(dm2)
+    , m_lojaEmVigor(contexto.CNPJEstacao)
 {
     setObjectName(QStringLiteral("FormSNGPC"));
-    setWindowTitle(m_contexto.caption.empty() ? QString::fromUtf8(kTitulo) : q(m_contexto.caption));
+    setWindowTitle(
+        m_contexto.EstacaoLocal.empty()
+            ? QString::fromUtf8(kTitulo)
+            : q(identificacao::caption(m_contexto.UsuarioWindows, m_contexto.EstacaoLocal,
+                                       m_contexto.CNPJEstacao)));
     // Scroll-bar track grey, the toolkit's "MS Sans Serif" 8 where it exists.
     auto* fundo = new QWidget(this);
     fundo->setObjectName(QStringLiteral("fundo"));
@@ -472,9 +460,6 @@ void FormSNGPC::ativar()
         return; // the report under way reads nothing of what this would change
     }
     ++m_ativacoes;
-    if (!m_formatos) {
-        m_formatos = std::make_unique<FormatosFixos>();
-    }
     if (!lerData("28/12/07")) {
         m_plataforma.mostrarMensagem(
             "Favor configurar a data do seu computador no formato \"dd/mm/aa\".");
@@ -484,7 +469,8 @@ void FormSNGPC::ativar()
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
                    [this] {
                        Acompanhamento acompanhamento(*this);
-                       if (!verificarLoja(m_dm, m_contexto, acompanhamento)) {
+                       m_lojaAusente = !verificarLoja(m_dm, m_lojaEmVigor, acompanhamento);
+                       if (m_lojaAusente) {
                            return;
                        }
                        const auto materias = reconstruirInsumos(m_dm);
@@ -498,7 +484,7 @@ void FormSNGPC::ativar()
                        for (const auto& l : listarLojas(m_dm2)) {
                            m_loja->addItem(q(l));
                        }
-                       const int loja = m_loja->findText(q(m_contexto.CNPJLoja), Qt::MatchExactly);
+                       const int loja = m_loja->findText(q(m_lojaEmVigor), Qt::MatchExactly);
                        m_loja->setCurrentIndex(loja >= 0 ? loja : (m_loja->count() > 0 ? 0 : -1));
                        m_tipoPedido->setCurrentIndex(0);
                    });
@@ -530,12 +516,10 @@ LayoutListagem FormSNGPC::layoutDoPainel() const
 
 void FormSNGPC::preencherPeriodo()
 {
-    DataSet& periodo = m_dm2.Periodo;
-    periodo.close();
-    periodo.open();
-    periodo.edit(); // a new row when the table has none
-    m_dataInicial->setText(textoData(periodo.field("DATAINICIAL").asDate()));
-    m_dataFinal->setText(textoData(periodo.field("DATAFINAL").asDate()));
+    // The period last confirmed on this workstation; confirming stores it again.
+    const PeriodoGuardado periodo = m_dm2.periodoGuardado();
+    m_dataInicial->setText(textoData(periodo.inicio));
+    m_dataFinal->setText(textoData(periodo.fim));
 }
 
 void FormSNGPC::abrirParametros()
@@ -607,8 +591,8 @@ void FormSNGPC::montarRelatorio()
                        }
                        // A registered store: in force from now on, for the
                        // activation checks.
-                       m_contexto.CNPJLoja = pedido.CNPJLoja;
-                       m_contexto.LojaAusente = false;
+                       m_lojaEmVigor = pedido.CNPJLoja;
+                       m_lojaAusente = false;
                        gravarPeriodo(m_dm2, pedido);
                        m_painelParametros->hide();
                        const RelatorioEmCurso emCurso(*this);
@@ -628,7 +612,7 @@ void FormSNGPC::montarRelatorio()
 
 void FormSNGPC::cancelarParametros()
 {
-    m_dm2.Periodo.close(); // the edits are dropped
+    // Nothing was stored: what was typed is dropped.
     m_painelParametros->hide();
 }
 
@@ -656,8 +640,6 @@ void FormSNGPC::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    // The number format put back.
-    m_formatos.reset();
     e->accept();
 }
 

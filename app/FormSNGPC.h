@@ -2,11 +2,9 @@
 
 #include "ResultadoRelatorio.h"
 
-#include <QLocale>
 #include <QMainWindow>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -56,13 +54,20 @@ public:
     static constexpr int kLargura = 940;
     static constexpr int kAltura = 600;
 
-    FormSNGPC(Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2,
+    FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2,
               QWidget* parent = nullptr);
     ~FormSNGPC() override;
 
     // The activation checks: formats, store, INSUMOS and the panel's lists.
     void ativar();
     int ativacoes() const { return m_ativacoes; }
+    // The store in force: the workstation's at start, then the one of the
+    // last request that ran (a request for a store DADOSGER lacks is refused
+    // and changes it not).
+    const std::string& lojaEmVigor() const { return m_lojaEmVigor; }
+    // The last activation found the store in force missing from DADOSGER and
+    // left the panel's lists as they were. Each request checks its own store.
+    bool lojaAusente() const { return m_lojaAusente; }
     // Menu command "Consumo de Matérias Primas": the panel with the layout's
     // defaults and the stored period.
     void abrirParametros();
@@ -89,7 +94,6 @@ protected:
 
 private:
     class Acompanhamento;
-    class FormatosFixos;
     class RelatorioEmCurso;
 
     void criarMenu();
@@ -103,10 +107,12 @@ private:
     void ajustarMoldura();
     void centralizar();
 
-    Contexto& m_contexto;
+    const Contexto& m_contexto;
     Plataforma& m_plataforma;
     DM& m_dm;
     DM2& m_dm2;
+    std::string m_lojaEmVigor;
+    bool m_lojaAusente = false;
     int m_ativacoes = 0;
     bool m_ignorarAtivacao = false;
     // The first display's checks ran without an activation: the platform's
@@ -116,7 +122,6 @@ private:
     bool m_molduraAjustada = false;
     bool m_emAndamento = false;
     bool m_fecharAoTerminar = false;
-    std::unique_ptr<FormatosFixos> m_formatos;
 
     QAction* m_acaoConsumo = nullptr;
     QAction* m_acaoSair = nullptr;

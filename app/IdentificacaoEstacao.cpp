@@ -58,13 +58,11 @@ std::string IdentificarEstacao(DM& dm, Contexto& contexto, Plataforma& plataform
     } else {
         contexto.EstacaoLocal = prefixoUtf8(estacoes.field("ESTACAO").asString(), 2);
         resultado = estacoes.field("DATBASNAM").asString();
-        contexto.CNPJLoja = prefixoUtf8(estacoes.field("CNPJ").asString(), 20);
-        if (contexto.CNPJLoja.empty()) {
+        contexto.CNPJEstacao = prefixoUtf8(estacoes.field("CNPJ").asString(), 20);
+        if (contexto.CNPJEstacao.empty()) {
             plataforma.mostrarMensagem(
                 identificacao::mensagemEstacaoSemCNPJ(contexto.EstacaoLocal));
         }
-        contexto.caption = identificacao::caption(contexto.UsuarioWindows, contexto.EstacaoLocal,
-                                                  contexto.CNPJLoja);
         // The in-use mark (EMUSO, ATCAIXA) is not stored: nothing in the suite
         // reads it from this program, and the workstation's row stays as the
         // suite's own programs left it.

@@ -10,8 +10,8 @@ struct Contexto;
 
 // Finds the ESTACOES row of the user running the program (logon name compared
 // without regard to the case of a to z) and sets, from it, the station code
-// `EstacaoLocal` (the first two characters of ESTACAO), the store `CNPJLoja` and
-// the main window's caption. Returns the row's DATBASNAM: empty when the
+// `EstacaoLocal` (the first two characters of ESTACAO) and the workstation's
+// store `CNPJEstacao`. Returns the row's DATBASNAM: empty when the
 // workstation was not identified, which ends the program.
 //
 // Shows the identification failure message when the user has no row, and the
@@ -22,6 +22,7 @@ std::string IdentificarEstacao(DM& dm, Contexto& contexto, Plataforma& plataform
 namespace identificacao {
 std::string mensagemUsuarioSemEstacao(const std::string& usuario);
 std::string mensagemEstacaoSemCNPJ(const std::string& estacao);
+// The main window's caption for the workstation identified.
 std::string caption(const std::string& usuario, const std::string& estacao,
                     const std::string& cnpj);
 } // namespace identificacao

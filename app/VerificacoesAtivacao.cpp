@@ -4,7 +4,6 @@
 #include "BulkInsert.h"
 #include "CarregarConsumo.h"
 #include "ColumnLists.h"
-#include "Contexto.h"
 #include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
@@ -18,13 +17,13 @@
 
 namespace zandoval {
 
-bool verificarLoja(DM& dm, Contexto& contexto, Acompanhamento& acompanhamento)
+bool verificarLoja(DM& dm, const std::string& cnpj, Acompanhamento& acompanhamento)
 {
-    contexto.LojaAusente = !lojaCadastrada(dm.suite, contexto.CNPJLoja);
-    if (contexto.LojaAusente) {
-        acompanhamento.mensagem(mensagemLojaAusente(2, contexto.CNPJLoja));
+    const bool cadastrada = lojaCadastrada(dm.suite, cnpj);
+    if (!cadastrada) {
+        acompanhamento.mensagem(mensagemLojaAusente(2, cnpj));
     }
-    return !contexto.LojaAusente;
+    return cadastrada;
 }
 
 std::vector<std::string> reconstruirInsumos(DM& dm)

@@ -8,13 +8,11 @@ namespace zandoval {
 class Acompanhamento;
 class DM;
 class DM2;
-struct Contexto;
 
-// The activation's store check, on the store in force: `LojaAusente` becomes
-// whether DADOSGER lacks `CNPJLoja`, with the message "(2) …" when it does.
-// Returns true when the store is registered. (A request checks its own store:
-// verificarLojaDoPedido.)
-bool verificarLoja(DM& dm, Contexto& contexto, Acompanhamento& acompanhamento);
+// The activation's store check, on the store in force: true when DADOSGER has
+// `cnpj`; the message "(2) …" when it lacks it. (A request checks its own
+// store: verificarLojaDoPedido.)
+bool verificarLoja(DM& dm, const std::string& cnpj, Acompanhamento& acompanhamento);
 
 // Rebuilds INSUMOS from COMPONEN (groups REV and HOM left out) in one
 // transaction, so other workstations never see it empty or half filled: one row

@@ -291,7 +291,7 @@ int main(int argc, char** argv)
         // What confirming the parameters panel does: the request, checked for
         // its own store before anything is written.
         ParamRelatorio pedido;
-        pedido.definirLoja(valor("--loja", contexto.CNPJLoja));
+        pedido.definirLoja(valor("--loja", contexto.CNPJEstacao));
         pedido.EstacaoLocal = contexto.EstacaoLocal;
         pedido.definirTipoPedido(valor("--tipo", "Pedido"));
         pedido.MateriaPrima = valor("--materia", ParamRelatorio::kTodasAsMaterias);

@@ -278,7 +278,7 @@ int main(int argc, char** argv)
     DM& dm = programa.dm;
     DM2& dm2 = programa.dm2;
     ParamRelatorio pedido;
-    pedido.CNPJLoja = contexto.CNPJLoja;
+    pedido.CNPJLoja = contexto.CNPJEstacao;
     pedido.EstacaoLocal = contexto.EstacaoLocal;
     pedido.TipoPedido = "Pedido";
     pedido.DataInicial = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};

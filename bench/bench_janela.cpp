@@ -31,6 +31,7 @@
 #include "Mediana.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
+#include "Value.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -263,7 +264,11 @@ int umPedido(const std::string& servidor, const std::vector<long>& servidorPids,
     if (!m) {
         return 1;
     }
-    std::printf("%.4f %.4f %.4f %.4f\n", m->tempo, m->cpuPrograma, m->cpuServidor, m->cpuTela);
+    // Read back by the measuring process: a point whatever the desk's settings.
+    for (const double v : {m->tempo, m->cpuPrograma, m->cpuServidor, m->cpuTela}) {
+        std::cout << numeroEmTexto(v, std::chars_format::fixed, 4) << ' ';
+    }
+    std::cout << std::endl;
     return programa.plataforma.erros.empty() ? 0 : 1;
 }
 

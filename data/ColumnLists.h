@@ -45,7 +45,9 @@ inline constexpr const char* kRpVendaMP =
     "COMISSAO";
 
 inline constexpr const char* kInsumos = "DCB, DESCRICAO, TIPORECEITA, LISTA, FATCORR";
-inline constexpr const char* kPeriodo = "DATAINICIAL, DATAFINAL, HORAINICIAL, HORAFINAL, CHAVE, "
-                                        "ESTACAO, NPEDIDO, NFORMULA, VALORTOTAL, VALORTOTAL2";
+// PERIODO's columns besides the period itself: the program keeps them as it
+// finds them.
+inline constexpr const char* kPeriodoDemais =
+    "HORAINICIAL, HORAFINAL, CHAVE, ESTACAO, NPEDIDO, NFORMULA, VALORTOTAL, VALORTOTAL2";
 
 } // namespace zandoval::colunas

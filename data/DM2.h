@@ -2,16 +2,26 @@
 
 #include "Connection.h"
 #include "DataSet.h"
+#include "Value.h"
+
+#include <optional>
 
 namespace zandoval {
+
+// The report period as the workstation keeps it: the first row of PERIODO.
+struct PeriodoGuardado
+{
+    std::optional<Date> inicio; // DATAINICIAL
+    std::optional<Date> fim;    // DATAFINAL
+
+    friend bool operator==(const PeriodoGuardado&, const PeriodoGuardado&) = default;
+};
 
 // The second data module: a second, independent connection to the suite
 // database, on which the reporting tables RP_VENDAMP and RP_CONSMP are written
 // (so that the load reads on one connection while it writes on the other), and
 // the connection to the workstation's interface database, which keeps the
-// report period in PERIODO (`Periodo`).
-//
-// A posted `Periodo` row is applied and the dataset read again at once.
+// report period in PERIODO.
 class DM2
 {
 public:
@@ -22,7 +32,12 @@ public:
     Connection reporting;
     Connection workstation;
 
-    DataSet Periodo;
+    // The period of PERIODO's first row; none when the table is empty.
+    PeriodoGuardado periodoGuardado();
+    // Stores the period in PERIODO's first row, or in a new row (the period
+    // alone) when the table has none: one statement, committed when it
+    // returns. Nothing is held open between reading and storing.
+    void guardarPeriodo(const PeriodoGuardado& periodo);
 };
 
 // Applies a posted row and reads the dataset again: each posted row is in the

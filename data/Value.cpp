@@ -177,14 +177,26 @@ bool operator==(const Decimal& a, const Decimal& b)
     return ua && ub && *ua == *ub;
 }
 
+std::string numeroEmTexto(double v, std::chars_format formato, int precisao)
+{
+    // Room for the widest fixed form of a double (309 digits) and the places.
+    char b[400];
+    const auto [fim, ec] = std::to_chars(b, b + sizeof b, v, formato, precisao);
+    if (ec != std::errc()) {
+        throw std::length_error("número longo demais para o texto");
+    }
+    return std::string(b, fim);
+}
+
 std::string formatarReal(double v)
 {
     if (v == 0) {
         return "0";
     }
-    char b[64];
-    std::snprintf(b, sizeof b, "%.15G", v);
-    std::string s = b;
+    std::string s = numeroEmTexto(v, std::chars_format::general, 15);
+    std::transform(s.begin(), s.end(), s.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
     // Drop zeros after the point and a point left alone; keep the exponent.
     const auto e = s.find('E');
     std::string mantissa = s.substr(0, e);

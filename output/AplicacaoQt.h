@@ -5,8 +5,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <clocale>
-
 namespace zandoval {
 
 namespace detalhe {
@@ -26,12 +24,10 @@ struct SementeFixa
 // written on.
 //
 // On Unix the application object sets the C library's locale from the
-// environment; under pt_BR every printf and strtod that runs after it would
-// write and read "8,27", so the files we write (HTML lengths, the snapshot)
-// and the quantities we convert would follow the user's regional settings.
-// The program's numbers use "." whatever those are, so the numeric category
-// goes back to "C" as soon as the object exists. Texts and everything else
-// keep the user's settings.
+// environment, and it stays so: under pt_BR the C library reads and writes
+// "8,27". The program's files and texts write their numbers with
+// std::to_chars and read them with std::from_chars, which do not look at the
+// locale, so nothing here changes the process's locale.
 //
 // Qt's own dialogs (the file, print and page setup dialogs, the message
 // boxes' buttons) speak the user's language: Qt's translations for the
@@ -45,7 +41,6 @@ public:
     AplicacaoQt(int& argc, char** argv)
         : Base(argc, argv)
     {
-        std::setlocale(LC_NUMERIC, "C");
         // Qt's own folder, or the "translations" folder that windeployqt
         // puts beside the program.
         for (const QString& pasta :

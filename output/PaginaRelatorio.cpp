@@ -1,6 +1,7 @@
 #include "PaginaRelatorio.h"
 
 #include "ParamRelatorio.h"
+#include "Value.h"
 
 #include <charconv>
 #include <cstdio>
@@ -15,9 +16,7 @@ constexpr const char* kAssinatura = "ZANDOVAL-SNAPSHOT 1";
 
 std::string numero(double v)
 {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.17g", v);
-    return b;
+    return numeroEmTexto(v, std::chars_format::general, 17);
 }
 
 double lerNumero(const std::string& s)

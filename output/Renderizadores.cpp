@@ -5,6 +5,7 @@
 #include "FontesQt.h"
 #include "GravacaoArquivo.h"
 #include "Planilha.h"
+#include "Value.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -95,9 +96,7 @@ std::string html(const std::string& s)
 
 std::string numero(double v)
 {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3f", v);
-    return b;
+    return numeroEmTexto(v, std::chars_format::fixed, 3);
 }
 
 // Text for an RTF file, in code page 1252. In a run of blanks every blank

@@ -4,7 +4,6 @@
 #include "Acompanhamento.h"
 #include "CarregarConsumo.h"
 #include "ConsolidarConsumo.h"
-#include "Contexto.h"
 #include "DM.h"
 #include "DM2.h"
 #include "DatabaseError.h"
@@ -72,7 +71,6 @@ protected:
         executeDirect(*m_if, "insert into PERIODO (DATAINICIAL, DATAFINAL) values (?, ?)",
                       {k1Mar, k31Mar});
         ligar(dm, dm2, pedido, kLojaA, "01");
-        ctx.CNPJLoja = kLojaA;
     }
 
     static void ligar(DM& d, DM2& d2, ParamRelatorio& p, const char* loja, const char* estacao)
@@ -128,7 +126,6 @@ protected:
     DM dm;
     DM2 dm2;
     ParamRelatorio pedido;
-    Contexto ctx;
     Mensagens msgs;
 };
 
@@ -302,12 +299,10 @@ TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheLoadBeforeAnythingChanges)
         formula("01", 1, 1);
         ingrediente("01", 1, 1, "A");
         msgs.textos.clear();
-        ctx.CNPJLoja = caso.cnpj;
         pedido.CNPJLoja = caso.cnpj;
 
         // The activation's check, then a load.
-        EXPECT_FALSE(verificarLoja(dm, ctx, msgs));
-        EXPECT_TRUE(ctx.LojaAusente);
+        EXPECT_FALSE(verificarLoja(dm, caso.cnpj, msgs));
         EXPECT_EQ(carregar().resultado, ResultadoCarga::LojaAusente);
         EXPECT_EQ(msgs.textos, (std::vector<std::string>{mensagem(2, caso.mostrado),
                                                          mensagem(5, caso.mostrado)}));

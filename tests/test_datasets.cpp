@@ -61,9 +61,12 @@ ScratchDatabase* Datasets::s_interface = nullptr;
 
 } // namespace
 
-TEST_F(Datasets, APostedPeriodIsStoredAtOnce)
+TEST_F(Datasets, APostedRowWithoutAKeyIsStoredAtOnce)
 {
-    DataSet& p = dm2.Periodo;
+    DataSet p(dm2.workstation, "PERIODO", {});
+    p.afterPost = aplicarERelert;
+    p.setCommandText(std::string("select DATAINICIAL, DATAFINAL, ") + colunas::kPeriodoDemais +
+                     " from PERIODO");
     p.open();
     p.edit(); // empty table: a new row
     const Date inicio{year{2008}, month{3}, day{1}};
@@ -87,6 +90,65 @@ TEST_F(Datasets, APostedPeriodIsStoredAtOnce)
     r = queryDirect(dm2.workstation, "select DATAFINAL from PERIODO");
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.at(0, "DATAFINAL").asString(), "30/04/08");
+    // The period lives in the interface database only.
+    EXPECT_EQ(dm2.reporting.statementsPrepared(), 0u);
+}
+
+TEST_F(Datasets, ThePeriodIsStoredInTheFirstRowOrANewOne)
+{
+    const Date marco1{year{2008}, month{3}, day{1}};
+    const Date marco31{year{2008}, month{3}, day{31}};
+    const struct
+    {
+        const char* caso;
+        const char* linhaAntes; // inserted first, when not null
+        PeriodoGuardado periodo;
+        const char* demaisDepois;
+    } casos[] = {
+        {"empty table: a row with the period alone",
+         nullptr,
+         {marco1, marco31},
+         "NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL"},
+        {"one row: its other columns kept, NULLs included",
+         "insert into PERIODO (DATAINICIAL, DATAFINAL, HORAINICIAL, CHAVE, ESTACAO, NPEDIDO, "
+         "VALORTOTAL) values ('2007-01-01', '2007-01-31', '08:30:00', 'S', '01', 42, 12.5)",
+         {marco1, marco31},
+         "08:30:00|NULL|S|01|42|NULL|12.5|NULL"},
+        {"empty fields clear the dates",
+         "insert into PERIODO (DATAINICIAL, DATAFINAL, CHAVE) values ('2007-01-01', "
+         "'2007-01-31', 'S')",
+         {std::nullopt, marco31},
+         "NULL|NULL|S|NULL|NULL|NULL|NULL|NULL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executeDirect(dm2.workstation, "delete from PERIODO");
+        if (c.linhaAntes) {
+            executeDirect(dm2.workstation, c.linhaAntes);
+        }
+        dm2.guardarPeriodo(c.periodo);
+        // Stored and committed: another connection sees it, and one row only.
+        Connection outra(dm2.workstation.settings());
+        const RowSet r = queryDirect(outra, std::string("select DATAINICIAL, DATAFINAL, ") +
+                                                colunas::kPeriodoDemais + " from PERIODO");
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.at(0, "DATAINICIAL").asDate(), c.periodo.inicio);
+        EXPECT_EQ(r.at(0, "DATAFINAL").asDate(), c.periodo.fim);
+        std::string demais;
+        for (std::size_t i = 2; i < r.rows[0].size(); ++i) {
+            demais += (i > 2 ? "|" : "") +
+                      (r.rows[0][i].isNull() ? std::string("NULL") : r.rows[0][i].asString());
+        }
+        EXPECT_EQ(demais, c.demaisDepois);
+        // What the panel shows when it opens again.
+        EXPECT_EQ(dm2.periodoGuardado(), c.periodo);
+        // Stored again, it stays one row.
+        dm2.guardarPeriodo({marco1, std::nullopt});
+        EXPECT_EQ(queryDirect(outra, "select count(*) as N from PERIODO").at(0, "N").asInt(), 1);
+        EXPECT_EQ(dm2.periodoGuardado(), (PeriodoGuardado{marco1, std::nullopt}));
+    }
+    executeDirect(dm2.workstation, "delete from PERIODO");
+    EXPECT_EQ(dm2.periodoGuardado(), PeriodoGuardado{});
     // The period lives in the interface database only.
     EXPECT_EQ(dm2.reporting.statementsPrepared(), 0u);
 }

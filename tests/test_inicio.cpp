@@ -6,6 +6,7 @@
 #include "Contexto.h"
 #include "DM.h"
 #include "DM2.h"
+#include "IdentificacaoEstacao.h"
 #include "Inicializacao.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
@@ -96,9 +97,11 @@ TEST_F(Inicio, IdentifiesTheWorkstationAndPointsTheConnections)
     EXPECT_EQ(contexto.IPServidorCentral, TestServer::address());
     EXPECT_EQ(contexto.UsuarioWindows, "Maria");
     EXPECT_EQ(contexto.EstacaoLocal, "01");
-    EXPECT_EQ(contexto.CNPJLoja, "11222333000181");
-    EXPECT_EQ(contexto.caption, " VEK SISTEMAS - RELATÓRIOS     Usuário: \"Maria\"     Estação: 01"
-                                "     Loja: 11.222.333/0001-81");
+    EXPECT_EQ(contexto.CNPJEstacao, "11222333000181");
+    EXPECT_EQ(identificacao::caption(contexto.UsuarioWindows, contexto.EstacaoLocal,
+                                     contexto.CNPJEstacao),
+              " VEK SISTEMAS - RELATÓRIOS     Usuário: \"Maria\"     Estação: 01"
+              "     Loja: 11.222.333/0001-81");
     const std::string servidor = TestServer::address();
     EXPECT_EQ(dm.suite.settings().database, servidor + ":" + kSuite);
     EXPECT_EQ(dm2.reporting.settings().database, servidor + ":" + kSuite);
@@ -107,8 +110,7 @@ TEST_F(Inicio, IdentifiesTheWorkstationAndPointsTheConnections)
     EXPECT_FALSE(dm2.reporting.connected());
     EXPECT_FALSE(dm2.workstation.connected());
     // The interface connection reaches the station's own database.
-    dm2.Periodo.open();
-    EXPECT_TRUE(dm2.Periodo.isEmpty());
+    EXPECT_EQ(dm2.periodoGuardado(), PeriodoGuardado{});
     EXPECT_EQ(dm2.reporting.statementsPrepared(), 0u);
 }
 
@@ -166,9 +168,10 @@ TEST_F(Inicio, RowsThatOnlyPartlyIdentify)
         const std::string aviso = "Erro na configuração da tabela ESTACOES:\rO campo CNPJ tabela "
                                   "ESTACOES não foi preenchido para o a estação 02";
         EXPECT_EQ(p.mensagens, (std::vector<std::string>{aviso, aviso}));
-        EXPECT_EQ(c.CNPJLoja, "");
-        EXPECT_EQ(c.caption, " VEK SISTEMAS - RELATÓRIOS     Usuário: \"maria\"     Estação: 02"
-                             "     Loja: ../-");
+        EXPECT_EQ(c.CNPJEstacao, "");
+        EXPECT_EQ(identificacao::caption(c.UsuarioWindows, c.EstacaoLocal, c.CNPJEstacao),
+                  " VEK SISTEMAS - RELATÓRIOS     Usuário: \"maria\"     Estação: 02"
+                  "     Loja: ../-");
     }
 }
 

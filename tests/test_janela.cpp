@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 
 using namespace zandoval;
@@ -53,6 +54,11 @@ protected:
         plataforma.usuario = "balconista";
         plataforma.configurarServidor(TestServer::address());
         ASSERT_FALSE(iniciar(dm, dm2, contexto, plataforma).encerrar);
+        criarJanela();
+    }
+    // The main window over what start-up found out.
+    void criarJanela()
+    {
         janela = std::make_unique<FormSNGPC>(contexto, plataforma, dm, dm2);
         // No printer here: the output step keeps what it was given.
         janela->saida = [this](const ResultadoRelatorio& r) {
@@ -313,16 +319,20 @@ TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)
     EXPECT_EQ(plataforma.mensagens.back(), "'31/02/08' não é uma data válida.");
     EXPECT_TRUE(controle("PainelConfig")->isVisible());
     // A refused request leaves the store in force as it was.
-    EXPECT_EQ(contexto.CNPJLoja, "11222333000181");
+    EXPECT_EQ(janela->lojaEmVigor(), "11222333000181");
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
     EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
 }
 
-TEST_F(Janela, ClosingPutsTheNumberFormatBack)
+TEST_F(Janela, TheWindowLeavesTheNumberFormatsAsTheDeskHasThem)
 {
+    // Neither Qt's default format nor the C library's: the files and texts
+    // write their numbers without them.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",") << "run under LANG=pt_BR.UTF-8";
     mostrar();
-    EXPECT_EQ(QLocale().decimalPoint(), ".");
+    EXPECT_EQ(QLocale().decimalPoint(), ",");
+    EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");
     controle<QAction>("Sair2")->trigger();
     EXPECT_FALSE(janela->isVisible());
     EXPECT_EQ(QLocale().decimalPoint(), ",");
@@ -499,8 +509,8 @@ TEST_F(Janela, AnUnknownStoreIsRefusedAndChangesNothingTheRegisteredOneRunsNext)
         EXPECT_EQ(saidas, 0);
         EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
         EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
-        EXPECT_EQ(contexto.CNPJLoja, "11222333000181");
-        EXPECT_FALSE(contexto.LojaAusente);
+        EXPECT_EQ(janela->lojaEmVigor(), "11222333000181");
+        EXPECT_FALSE(janela->lojaAusente());
         EXPECT_EQ(janela->windowTitle().toStdString(), titulo);
         EXPECT_TRUE(controle("PainelConfig")->isVisible());
         EXPECT_EQ(combo("ComboBox2")->currentText().toStdString(), loja);
@@ -588,7 +598,8 @@ TEST_F(Janela, AWorkstationStoreMissingHoldsUpNoRequestForARegisteredOne)
 {
     // The workstation's store is not in DADOSGER: the activation says so and
     // fills no list; a request for a registered store runs all the same.
-    contexto.CNPJLoja = "99888777000166";
+    contexto.CNPJEstacao = "99888777000166";
+    criarJanela();
     const auto antes = plataforma.mensagens.size();
     mostrar();
     ASSERT_EQ(plataforma.mensagens.size(), antes + 1);
@@ -596,7 +607,7 @@ TEST_F(Janela, AWorkstationStoreMissingHoldsUpNoRequestForARegisteredOne)
                                             "\"99.888.777/0001-66\"",
                                             0),
               0u);
-    EXPECT_TRUE(contexto.LojaAusente);
+    EXPECT_TRUE(janela->lojaAusente());
     EXPECT_EQ(combo("ComboBox2")->count(), 0);
 
     janela->abrirParametros();
@@ -611,6 +622,6 @@ TEST_F(Janela, AWorkstationStoreMissingHoldsUpNoRequestForARegisteredOne)
     // That store is in force now: the next activation finds it and fills the lists.
     voltarDeOutraJanela();
     EXPECT_EQ(plataforma.mensagens.size(), antes + 1);
-    EXPECT_FALSE(contexto.LojaAusente);
+    EXPECT_FALSE(janela->lojaAusente());
     EXPECT_EQ(combo("ComboBox2")->currentText(), "44555666000172");
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,9 @@ TEST(Renderizadores, TextAndPdfCarryTheSameLines)
 
 TEST(Renderizadores, HtmlAndRtfCarryTheLinesInAMonospaceFont)
 {
+    // The program leaves the desk's number settings as they are (a comma
+    // under pt_BR); the lengths in the file use a point all the same.
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",") << "run under LANG=pt_BR.UTF-8";
     const DocumentoRelatorio d = amostra();
     const std::string h = renderizarHtml(d);
     EXPECT_NE(h.find("<meta charset=\"utf-8\">"), std::string::npos);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -210,6 +211,37 @@ TEST(Value, TextForms)
     EXPECT_EQ(Value(Decimal{1234567, -7}).asDecimal(-6).scale, -7);
     EXPECT_EQ(Value(0.125).asDecimal(-2), (Decimal{13, -2}));
     EXPECT_EQ(Value().asDecimal(-6), (Decimal{0, -6}));
+}
+
+TEST(Value, NumbersAreWrittenWithAPointUnderACommaLocale)
+{
+    // A desk with Brazilian settings: the C library's own printf would write "0,25".
+    struct Restaurar
+    {
+        std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+        ~Restaurar() { std::setlocale(LC_NUMERIC, antes.c_str()); }
+    } restaurar;
+#ifndef _WIN32
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"), nullptr)
+        << "the pt_BR.UTF-8 locale is missing: run tools/deps";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+#endif
+    const struct
+    {
+        std::string escrito, esperado;
+    } casos[] = {
+        {formatarReal(0.25), "0.25"},
+        {formatarReal(-8.27), "-8.27"},
+        {formatarReal(1e-7), "1E-7"},
+        {formatarReal(1234567.125), "1234567.125"},
+        {numeroEmTexto(10, std::chars_format::fixed, 3), "10.000"},
+        {numeroEmTexto(0.5, std::chars_format::fixed, 3), "0.500"},
+        {numeroEmTexto(8.5, std::chars_format::general, 17), "8.5"},
+        {numeroEmTexto(0.1, std::chars_format::general, 17), "0.10000000000000001"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(c.escrito, c.esperado);
+    }
 }
 
 TEST(Value, ReadsDayMonthYearDates)
