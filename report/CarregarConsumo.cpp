@@ -289,11 +289,11 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         // One load at a time writes the detail, so that the codes read below
         // stay free until this load commits. The tables of the work that
         // commits with it are reserved in the same transaction. The server
-        // takes a transaction's reservations when it starts, table by table in
-        // an order of its own (not the order of this list), and every run
-        // reserves the same set: a second workstation waits at its start, with
-        // nothing written, until the first one ends, and no two runs can each
-        // hold a table the other waits for.
+        // takes a transaction's reservations, a lock on each table, when the
+        // transaction starts, and every run reserves the same set of tables:
+        // a second workstation waits at its start, with nothing written, until
+        // the first one ends, and no two runs can each hold a table the other
+        // waits for.
         std::vector<std::string> reservadas = {"RP_VENDAMP"};
         if (depois) {
             reservadas.insert(reservadas.end(), depois->tabelas.begin(), depois->tabelas.end());
