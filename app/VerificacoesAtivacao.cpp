@@ -13,6 +13,7 @@
 #include "Statement.h"
 #include "Transaction.h"
 
+#include <algorithm>
 #include <set>
 
 namespace zandoval {
@@ -63,6 +64,13 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
             linhas.push_back({dcb, prefixoUtf8(nome, 60), r[cTipo], r[cLista],
                               r[cFator].isNull() ? Value() : Value(r[cFator].asString())});
         }
+        // The selector lists the materials in dictionary order, after its
+        // first entry; the server's order above only decides which material
+        // of a shared DCB goes into INSUMOS.
+        std::stable_sort(materias.begin() + 1, materias.end(),
+                         [](const std::string& a, const std::string& b) {
+                             return antesNoDicionario(a, b);
+                         });
         BulkInsert insumos(t, "INSUMOS", {"DCB", "DESCRICAO", "TIPORECEITA", "LISTA", "FATCORR"});
         noPasso("gravando INSUMOS", [&] {
             for (auto& l : linhas) {

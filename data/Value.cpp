@@ -250,6 +250,12 @@ Date hojeLocal()
                 std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
+bool anoDeDoisDigitos(const Date& d)
+{
+    const int ano = static_cast<int>(d.year());
+    return ano >= 1950 && ano <= 2049;
+}
+
 std::optional<Date> lerData(std::string_view texto)
 {
     int partes[3] = {0, 0, 0};
@@ -276,6 +282,8 @@ std::optional<Date> lerData(std::string_view texto)
     int ano = partes[2];
     if (digitos[2] == 2) {
         ano += ano < 50 ? 2000 : 1900;
+    } else if (ano < kPrimeiroAnoLido || ano > kUltimoAnoLido) {
+        return std::nullopt; // "0808" is a slip of the keyboard, not the year 808
     }
     const Date d{std::chrono::year{ano}, std::chrono::month{static_cast<unsigned>(partes[1])},
                  std::chrono::day{static_cast<unsigned>(partes[0])}};

@@ -134,8 +134,13 @@ private:
 std::string formatarData(const Date& d);      // dd/mm/yy
 std::string formatarDataLonga(const Date& d); // dd/mm/yyyy
 // Reads dd/mm/yy or dd/mm/yyyy; a two-digit year is taken as 20yy when it is
-// below 50 and 19yy otherwise, as the suite's date fields do.
+// below 50 and 19yy otherwise, as the suite's date fields do. A four-digit year
+// outside kPrimeiroAnoLido..kUltimoAnoLido is not a date.
+constexpr int kPrimeiroAnoLido = 1900;
+constexpr int kUltimoAnoLido = 2099;
 std::optional<Date> lerData(std::string_view texto);
+// Whether a date's year reads back from its two digits (1950 to 2049).
+bool anoDeDoisDigitos(const Date& d);
 // Today's date where the workstation is (its time zone), not UTC's.
 Date hojeLocal();
 

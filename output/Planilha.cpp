@@ -1,6 +1,7 @@
 #include "Planilha.h"
 
 #include "Arquivos.h"
+#include "Cp1252.h"
 #include "FormatarCNPJ.h"
 
 #include <xlsxwriter.h>
@@ -390,7 +391,9 @@ std::vector<std::string> unidadesDoGrafico(const std::vector<TotalConsumo>& tota
             outras.push_back(u);
         }
     }
-    std::sort(outras.begin(), outras.end());
+    std::sort(outras.begin(), outras.end(), [](const std::string& a, const std::string& b) {
+        return antesNoDicionario(a, b);
+    });
     unidades.insert(unidades.end(), outras.begin(), outras.end());
     return unidades;
 }

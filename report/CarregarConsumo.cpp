@@ -287,9 +287,13 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         avisos.clear();
         Transaction leitura(suite);
         // One load at a time writes the detail, so that the codes read below
-        // stay free until this load commits; the tables of the work that
-        // commits with it are reserved at the same moment, always in this
-        // order, so two workstations take turns instead of locking each other.
+        // stay free until this load commits. The tables of the work that
+        // commits with it are reserved in the same transaction. The server
+        // takes a transaction's reservations, a lock on each table, when the
+        // transaction starts, and every run reserves the same set of tables:
+        // a second workstation waits at its start, with nothing written, until
+        // the first one ends, and no two runs can each hold a table the other
+        // waits for.
         std::vector<std::string> reservadas = {"RP_VENDAMP"};
         if (depois) {
             reservadas.insert(reservadas.end(), depois->tabelas.begin(), depois->tabelas.end());
@@ -385,8 +389,15 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         acompanhamento.ocultarTermometro();
         acompanhamento.mostrarSalvando(true);
         acompanhamento.processarEventos();
-        noPasso("gravando RP_VENDAMP", [&] { escrita.commit(); });
+        // The reading ends before the writing commits: a suite connection lost
+        // at this point then fails the run with nothing written, instead of
+        // failing it after its tables were committed.
         leitura.commit();
+        std::string gravadas;
+        for (const auto& tabela : reservadas) {
+            gravadas += (gravadas.empty() ? "" : " e ") + tabela;
+        }
+        noPasso("gravando " + gravadas, [&] { escrita.commit(); });
     });
     acompanhamento.mostrarSalvando(false);
     acompanhamento.processarEventos();

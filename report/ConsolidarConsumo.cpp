@@ -21,14 +21,15 @@ namespace {
 // a unit; a row without a unit (NULL or empty) is a group of its own. The order
 // is the dictionary's, worked out here (see ordenar).
 //
-// Reading the load's rows back also keeps the next load fast. Measured at
-// 20,000 orders with reports asked one after another: with the totals summed
-// by the load and no read of the detail here, each load took 6 to 9 s,
-// against 3.8 s for the load and 0.75 s for this consolidation; a count over
-// the load's codes (0.17 s) in place of this read was not enough. During this
-// read the server works on a second thread as well (its CPU time is about 1.5
-// times the read's duration): the likely cause is the server's cleanup of the
-// rows the load deleted, which otherwise falls to the next load's delete.
+// The groups are read back from the detail rows the load wrote in the same,
+// still uncommitted, transaction. Measured at 20,000 orders (188,295 detail
+// rows), five runs on a busy machine (load average about 10 on two cores):
+// the load took 16.7 s and this consolidation 1.5 s (medians); load and
+// consolidation together took 2.3 times the server's own INSERT ... SELECT of
+// the same rows (1.3 to 3.7 run by run), and the same report asked again over
+// those rows 19.9 s. The earlier load's deleted rows are not cleaned up during
+// this read: they belong to this transaction until it commits. Totals summed
+// by the load itself, without this read, were not measured in this form.
 std::string consultaGrupos(bool faixa)
 {
     return std::string(

@@ -59,8 +59,13 @@ std::string ParamRelatorio::recusaDoPeriodo() const
         return "Informe o período do relatório.";
     }
     if (*DataFinal < *DataInicial) {
-        return "A data final (" + formatarData(*DataFinal) + ") é anterior à data inicial (" +
-               formatarData(*DataInicial) + ").";
+        // dd/mm/yy as the fields show dates, unless two digits would name
+        // another year.
+        const auto formatar = anoDeDoisDigitos(*DataInicial) && anoDeDoisDigitos(*DataFinal)
+                                  ? formatarData
+                                  : formatarDataLonga;
+        return "A data final (" + formatar(*DataFinal) + ") é anterior à data inicial (" +
+               formatar(*DataInicial) + ").";
     }
     return {};
 }

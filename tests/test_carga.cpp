@@ -112,6 +112,19 @@ protected:
             "'LOTE-2008-03-ABCDEFGHIJKLMN', ?, 0)",
             {estacao, n, f, nome, qde, unid, fornecedor});
     }
+    // A detail row of an earlier load.
+    void linhaDeAntes(int codigo, const char* loja, const char* estacao, const Value& nome = {})
+    {
+        sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, NOMEINSUMO) values (?, ?, ?, ?)",
+            {codigo, loja, estacao, nome});
+    }
+    // An order of station 01 with one formula of one ingredient.
+    void pedidoDeUmIngrediente(int n, const char* nome)
+    {
+        umPedido("01", n);
+        formula("01", n, 1);
+        ingrediente("01", n, 1, nome);
+    }
     RowSet detalhe(const std::string& onde = "1 = 1")
     {
         return queryDirect(*m_suite,
@@ -192,14 +205,9 @@ TEST_F(Carga, TheWorkedExampleEndToEnd)
 TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
 {
     // Another store's rows up to 900, and this store's rows of station 02.
-    sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, NOMEINSUMO) values (900, ?, '01', "
-        "'x')",
-        {kLojaB});
-    sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, NOMEINSUMO) values (5, ?, '02', 'y')",
-        {kLojaA});
-    sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, NOMEINSUMO) values (6, ?, '01', "
-        "'old')",
-        {kLojaA});
+    linhaDeAntes(900, kLojaB, "01", "x");
+    linhaDeAntes(5, kLojaA, "02", "y");
+    linhaDeAntes(6, kLojaA, "01", "old");
     umPedido("01", 1);
     formula("01", 1, 1);
     ingrediente("01", 1, 1, "A");
@@ -293,11 +301,8 @@ TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheLoadBeforeAnythingChanges)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.cnpj);
         sql("delete from RP_VENDAMP");
-        sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL) values (1, ?, '01')",
-            {caso.cnpj});
-        umPedido("01", 1);
-        formula("01", 1, 1);
-        ingrediente("01", 1, 1, "A");
+        linhaDeAntes(1, caso.cnpj, "01");
+        pedidoDeUmIngrediente(1, "A");
         msgs.textos.clear();
         pedido.CNPJLoja = caso.cnpj;
 
@@ -495,9 +500,16 @@ TEST_F(Carga, TotalsByUnitInDictionaryOrder)
     EXPECT_EQ(consolidar("Finasterida"),
               (std::vector<std::string>{"1 Finasterida g 12891 C2", "2 Finasterida ml 13032 C5",
                                         "3 Finasterida un 792 C10"}));
-    // The order is the same whatever the process's regional settings.
-    const char* const antes = std::setlocale(LC_ALL, nullptr);
-    const std::string localAnterior = antes ? antes : "C";
+    // The order is the same whatever the process's regional settings, which
+    // are given back however this part ends.
+    struct LocalDeAntes
+    {
+        std::string nome;
+        ~LocalDeAntes() { std::setlocale(LC_ALL, nome.c_str()); }
+    } localDeAntes{[] {
+        const char* const antes = std::setlocale(LC_ALL, nullptr);
+        return std::string(antes ? antes : "C");
+    }()};
     for (const char* local : {"C", "C.UTF-8", "pt_BR.UTF-8"}) {
         SCOPED_TRACE(local);
         std::setlocale(LC_ALL, local);
@@ -506,7 +518,6 @@ TEST_F(Carga, TotalsByUnitInDictionaryOrder)
         EXPECT_EQ(totais[0], "1 Ácido Fólico g 30 C6");
         EXPECT_EQ(totais[11], "12 Zinco g 5 C1");
     }
-    std::setlocale(LC_ALL, localAnterior.c_str());
 }
 
 TEST_F(Carga, ARunIsAllOrNothing)
@@ -519,12 +530,8 @@ TEST_F(Carga, ARunIsAllOrNothing)
         return CarregarEConsolidar(pedido, dm.suite, dm2.reporting, msgs);
     };
     // Another station's detail, and this station's run of the month.
-    sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, NOMEINSUMO) values (1, ?, '02', "
-        "'outra')",
-        {kLojaA});
-    umPedido("01", 1);
-    formula("01", 1, 1);
-    ingrediente("01", 1, 1, "Ácido Fólico");
+    linhaDeAntes(1, kLojaA, "02", "outra");
+    pedidoDeUmIngrediente(1, "Ácido Fólico");
     const ConsumoDoPeriodo feito = executar();
     EXPECT_EQ(feito.carga.linhas, 1u);
     ASSERT_EQ(feito.totais.size(), 1u);
@@ -555,17 +562,50 @@ TEST_F(Carga, ARunIsAllOrNothing)
 
     // A conflict in the consolidation runs the load again with it: another
     // transaction holds a row that the totals' insert updates, and commits it
-    // while the insert waits.
+    // once the server counts the insert's wait for that row.
     s_suite->run("delete from PEDIDOS where NPEDIDO = 3; delete from COMPEDID where NPEDIDO = 3");
     sql("create table MARCA (N integer)");
     sql("insert into MARCA values (0)");
     sql("create trigger MARCA_CONSMP for RP_CONSMP after insert as begin "
         "update MARCA set N = N + 1; end");
+    struct SemGatilho // MARCA stays: the program's connections have used it
+    {
+        Connection& c;
+        ~SemGatilho()
+        {
+            try {
+                executeDirect(c, "drop trigger MARCA_CONSMP");
+            } catch (const DatabaseError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    } semGatilho{*m_suite};
     Transaction outra(*m_suite);
     outra.execute("update MARCA set N = 100");
+    bool esperou = false;
     std::thread solta([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        outra.commit();
+        // Each query sees a new snapshot of the server's activity. The wait is
+        // counted before it starts, and from then on the commit makes the
+        // update conflict, however late the insert gets to its wait.
+        try {
+            Connection vigia(s_suite->suiteSettings());
+            const auto limite = steady_clock::now() + seconds(60);
+            while (!esperou && steady_clock::now() < limite) {
+                esperou = queryDirect(vigia, "select count(*) from MON$TRANSACTIONS t "
+                                             "join MON$RECORD_STATS r on r.MON$STAT_ID = "
+                                             "t.MON$STAT_ID where r.MON$RECORD_WAITS > 0")
+                              .rows[0][0]
+                              .asInt() > 0;
+                std::this_thread::sleep_for(milliseconds(20));
+            }
+        } catch (const DatabaseError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        try {
+            outra.commit();
+        } catch (const DatabaseError& e) {
+            ADD_FAILURE() << e.what();
+        }
     });
     ConsumoDoPeriodo deNovo;
     try {
@@ -575,7 +615,7 @@ TEST_F(Carga, ARunIsAllOrNothing)
         throw;
     }
     solta.join();
-    sql("drop trigger MARCA_CONSMP"); // MARCA stays: the program's connections have used it
+    EXPECT_TRUE(esperou) << "the totals' insert never waited for MARCA";
     EXPECT_EQ(deNovo.carga.tentativas, 2);
     EXPECT_EQ(deNovo.carga.linhas, 2u);
     std::vector<std::string> totais;
@@ -693,12 +733,15 @@ TEST_F(Carga, InsumosIsRebuiltWhole)
     sql("insert into COMPONEN (CODIGO, COMPONENTE, DCB) values ('6', 'Sem grupo', '05000')");
     sql("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('7', 'Sem DCB', '')");
     sql("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, DCB) values ('8', '', 'MP', '06000')");
+    sql("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('9', 'Zinco', 'MP')");
+    sql("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO) values ('10', 'Ácido Fólico', 'MP')");
     sql("insert into INSUMOS (DCB, DESCRICAO) values ('99999', 'de antes')");
 
     const auto materias = reconstruirInsumos(dm);
     EXPECT_EQ(materias,
-              (std::vector<std::string>{"Todas as matérias primas", "Cafeína", "Cafeína Citrato",
-                                        std::string(70, 'N'), "Sem DCB"}));
+              (std::vector<std::string>{"Todas as matérias primas", "Ácido Fólico", "Cafeína",
+                                        "Cafeína Citrato", std::string(70, 'N'), "Sem DCB",
+                                        "Zinco"}));
     const RowSet i =
         queryDirect(*m_suite, "select DCB, DESCRICAO, FATCORR from INSUMOS order by DCB");
     ASSERT_EQ(i.rows.size(), 3u);

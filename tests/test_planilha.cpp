@@ -278,6 +278,25 @@ TEST_F(Planilha, AMaterialInSeveralUnitsHasABarInEachUnitsChart)
                   {"Maiores consumos em un", {{"Finasterida", "792"}}}}));
 }
 
+TEST_F(Planilha, OtherUnitsChartAfterTheUsualOnesInDictionaryOrder)
+{
+    // Byte order would put "Pote" before "Óvulo", and "Frasco" before "ampola".
+    dados.totais = {total("Minoxidil", 1'000'000, "Pote"), total("Minoxidil", 2'000'000, "Óvulo"),
+                    total("Minoxidil", 3'000'000, "Frasco"), total("Minoxidil", 4'000'000, "ampola"),
+                    total("Minoxidil", 5'000'000, "un"), total("Minoxidil", 6'000'000, "g")};
+    const fs::path arquivo = pasta / "consumo.xlsx";
+    gravarXlsx(dados, arquivo);
+    const Leitura l = lerXlsx(arquivo);
+    std::vector<std::string> titulos; // in the order the charts were made
+    for (const auto& [parte, g] : l.graficos) {
+        titulos.push_back(g.titulo);
+    }
+    EXPECT_EQ(titulos, (std::vector<std::string>{
+                           "Maiores consumos em g", "Maiores consumos em un",
+                           "Maiores consumos em ampola", "Maiores consumos em Frasco",
+                           "Maiores consumos em Óvulo", "Maiores consumos em Pote"}));
+}
+
 TEST_F(Planilha, BrazilianNumberSettingsInTheProcessDoNotReachTheWorkbook)
 {
     // A program that leaves the C library's numbers in the user's locale: under

@@ -185,6 +185,18 @@ TEST(ParamRelatorio, ThePeriodAsTypedAndWhenItIsRefused)
          "A data final (01/03/08) é anterior à data inicial (31/03/08)."},
         {"31/03/2008", "01/03/2008", marco31, marco1,
          "A data final (01/03/08) é anterior à data inicial (31/03/08)."},
+        // Four digits where two would name another year.
+        {"31/03/2078", "01/03/2008", Date{year{2078}, month{3}, day{31}}, marco1,
+         "A data final (01/03/2008) é anterior à data inicial (31/03/2078)."},
+        {"01/01/2050", "31/12/2049", Date{year{2050}, month{1}, day{1}},
+         Date{year{2049}, month{12}, day{31}},
+         "A data final (31/12/2049) é anterior à data inicial (01/01/2050)."},
+        {"02/01/1950", "01/01/1950", Date{year{1950}, month{1}, day{2}},
+         Date{year{1950}, month{1}, day{1}},
+         "A data final (01/01/50) é anterior à data inicial (02/01/50)."},
+        {"02/01/1949", "01/01/1949", Date{year{1949}, month{1}, day{2}},
+         Date{year{1949}, month{1}, day{1}},
+         "A data final (01/01/1949) é anterior à data inicial (02/01/1949)."},
         {"31/03/08", "31/03/08", marco31, marco31, ""}, // one day
         {"31/12/07", "01/01/08", Date{year{2007}, month{12}, day{31}},
          Date{year{2008}, month{1}, day{1}}, ""}, // dates, not texts, compared

@@ -249,7 +249,11 @@ TEST(Value, ReadsDayMonthYearDates)
     EXPECT_EQ(lerData("28/12/07"), (Date{year{2007}, month{12}, day{28}}));
     EXPECT_EQ(lerData("31/01/2008"), (Date{year{2008}, month{1}, day{31}}));
     EXPECT_EQ(lerData("01/03/76"), (Date{year{1976}, month{3}, day{1}}));
-    for (const char* ruim : {"31/02/08", "2008-01-31", "1/1", "", "13/13/13", "01/01/123"}) {
+    // Four-digit years from 1900 to 2099.
+    EXPECT_EQ(lerData("01/01/1900"), (Date{year{1900}, month{1}, day{1}}));
+    EXPECT_EQ(lerData("31/12/2099"), (Date{year{2099}, month{12}, day{31}}));
+    for (const char* ruim : {"31/02/08", "2008-01-31", "1/1", "", "13/13/13", "01/01/123",
+                             "01/03/0808", "31/12/1899", "01/01/2100", "01/03/0000"}) {
         EXPECT_FALSE(lerData(ruim)) << ruim;
     }
 }
