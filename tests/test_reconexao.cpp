@@ -49,6 +49,15 @@ protected:
         delete s_bancos;
         delete s_servidor;
     }
+    // The suite's settings with the server checked every second and a
+    // connection attempt that waits two, so that a hung server shows quickly.
+    static ConnectionSettings vigiadaDeSegundoEmSegundo()
+    {
+        ConnectionSettings s = s_bancos->suite->suiteSettings();
+        s.responseCheckSeconds = 1;
+        s.connectTimeoutSeconds = 2;
+        return s;
+    }
     static void reiniciarServidor()
     {
         s_servidor->parar();
@@ -95,9 +104,7 @@ TEST_F(Reconexao, WorkOnAServerThatStopsAnsweringIsCutOff)
     // Checked every second, a connection attempt waiting two: the work fails
     // within a few seconds, closing an idle connection does not hang either,
     // and the work after the server came back works.
-    ConnectionSettings s = s_bancos->suite->suiteSettings();
-    s.responseCheckSeconds = 1;
-    s.connectTimeoutSeconds = 2;
+    const ConnectionSettings s = vigiadaDeSegundoEmSegundo();
     Connection c(s);
     Connection ociosa(s);
     const auto pedidos = [&] {
@@ -132,9 +139,7 @@ TEST_F(Reconexao, WorkOnAServerThatAnswersIsLeftAlone)
 {
     // Checked every second for three seconds of a transaction with nothing
     // sent: each check finds the server answering, and the work goes on.
-    ConnectionSettings s = s_bancos->suite->suiteSettings();
-    s.responseCheckSeconds = 1;
-    s.connectTimeoutSeconds = 2;
+    const ConnectionSettings s = vigiadaDeSegundoEmSegundo();
     Connection c(s);
     Transaction t(c);
     const auto antes = t.query("select count(*) from PEDIDOS").rows[0][0].asInt();
@@ -149,9 +154,7 @@ TEST_F(Reconexao, WorkOnTwoConnectionsLetsGoOfAServerThatStopsAnswering)
     // under way on each. The server hangs: one connection's check cuts its
     // call, and the other's rollback, on the way out, must be cut as well
     // rather than wait forever.
-    ConnectionSettings s = s_bancos->suite->suiteSettings();
-    s.responseCheckSeconds = 1;
-    s.connectTimeoutSeconds = 2;
+    const ConnectionSettings s = vigiadaDeSegundoEmSegundo();
     Connection leitura(s);
     Connection escrita(s);
     auto lendo = std::make_unique<Transaction>(leitura);
