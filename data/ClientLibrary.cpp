@@ -1,6 +1,7 @@
 #include "ClientLibrary.h"
 
 #include "Arquivos.h"
+#include "ConnectionSettings.h"
 #include "DatabaseError.h"
 
 #include <firebird/Interface.h>
@@ -20,7 +21,6 @@ namespace zandoval {
 
 namespace {
 
-constexpr const char* kDefaultSuiteName = "gds32.dll";
 constexpr const char* kSuiteFileName = "GDS32.DLL";
 
 #ifdef _WIN32
@@ -77,8 +77,8 @@ void* simbolo(void* biblioteca, const char* nome)
 
 std::string ClientLibrary::platformPath(const std::string& vendorLib)
 {
-    const bool nomeSemPasta = vendorLib.size() == std::string(kDefaultSuiteName).size() &&
-                              terminaCom(vendorLib, kDefaultSuiteName);
+    const bool nomeSemPasta = vendorLib.size() == std::string(kSuiteClientLibrary).size() &&
+                              terminaCom(vendorLib, kSuiteClientLibrary);
     if (vendorLib.empty() || nomeSemPasta) {
         return kPlatformDefault;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace zandoval {
 
@@ -13,6 +12,10 @@ inline constexpr int kConnectTimeoutSeconds = 20;
 // the server still answers, in seconds (see Connection).
 inline constexpr int kResponseCheckSeconds = 30;
 
+// The client library as the suite names it, without a folder: the platform's
+// own Firebird client library.
+inline constexpr const char* kSuiteClientLibrary = "gds32.dll";
+
 // "host/port" of a database string ("host/port:path"); empty for a local path
 // ("C:\…", or no colon at all).
 std::string servidorDoBanco(const std::string& database);
@@ -21,22 +24,18 @@ std::string servidorDoBanco(const std::string& database);
 // the database path and the client library change at start-up.
 struct ConnectionSettings
 {
-    std::string connectionName;
     std::string database;
     std::string user = "sysdba";
     std::string password = "plumtrees";
     std::string serverCharSet; // empty: bytes pass unchanged (character set NONE)
-    std::string vendorLib = "gds32.dll";
+    std::string vendorLib = kSuiteClientLibrary;
     int sqlDialect = 3;
     int connectTimeoutSeconds = kConnectTimeoutSeconds;
     int responseCheckSeconds = kResponseCheckSeconds; // 0: never checked
 
-    // The connection's parameter list, in its stored order.
-    std::vector<std::string> parameterList() const;
-
-    // "QuindaleDados": the suite database; the stored path is always replaced.
+    // The suite database; the stored path is always replaced.
     static ConnectionSettings suiteDatabase();
-    // "Interfac": the workstation's interface database, declared Windows-1252.
+    // The workstation's interface database, declared Windows-1252.
     static ConnectionSettings interfaceDatabase();
 };
 
