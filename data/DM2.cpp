@@ -14,12 +14,6 @@ Value data(const std::optional<Date>& d)
 
 } // namespace
 
-void aplicarERelert(DataSet& dataset)
-{
-    dataset.applyUpdates();
-    dataset.refresh();
-}
-
 DM2::DM2()
     : reporting(ConnectionSettings::suiteDatabase())
     , workstation(ConnectionSettings::interfaceDatabase())

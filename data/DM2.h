@@ -40,8 +40,4 @@ public:
     void guardarPeriodo(const PeriodoGuardado& periodo);
 };
 
-// Applies a posted row and reads the dataset again: each posted row is in the
-// database when the post returns.
-void aplicarERelert(DataSet& dataset);
-
 } // namespace zandoval

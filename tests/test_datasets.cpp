@@ -15,6 +15,14 @@ using namespace std::chrono;
 
 namespace {
 
+// Applies a posted row and reads the dataset again: each posted row is in the
+// database when the post returns.
+void gravarELerDeNovo(DataSet& dataset)
+{
+    dataset.applyUpdates();
+    dataset.refresh();
+}
+
 class Datasets : public ::testing::Test
 {
 protected:
@@ -64,7 +72,7 @@ ScratchDatabase* Datasets::s_interface = nullptr;
 TEST_F(Datasets, APostedRowWithoutAKeyIsStoredAtOnce)
 {
     DataSet p(dm2.workstation, "PERIODO", {});
-    p.afterPost = aplicarERelert;
+    p.afterPost = gravarELerDeNovo;
     p.setCommandText(std::string("select DATAINICIAL, DATAFINAL, ") + colunas::kPeriodoDemais +
                      " from PERIODO");
     p.open();
@@ -156,7 +164,7 @@ TEST_F(Datasets, ThePeriodIsStoredInTheFirstRowOrANewOne)
 TEST_F(Datasets, PostedDetailRowsAreWrittenThroughAndReadBackInOrder)
 {
     DataSet v(suite, "RP_VENDAMP", {"CODIGOVENDA"});
-    v.afterPost = aplicarERelert;
+    v.afterPost = gravarELerDeNovo;
     v.setCommandText(std::string("Select ") + colunas::kRpVendaMP +
                          " from RP_VENDAMP where CNPJ = ? and ESTLOCAL = ? ORDER BY NOMEINSUMO",
                      {"11222333000181", "01"});
@@ -184,7 +192,7 @@ TEST_F(Datasets, PostedDetailRowsAreWrittenThroughAndReadBackInOrder)
 TEST_F(Datasets, ARefusedRowReachesTheCodeThatPostedIt)
 {
     DataSet i(suite, "INSUMOS", {"DCB"});
-    i.afterPost = aplicarERelert;
+    i.afterPost = gravarELerDeNovo;
     i.setCommandText(std::string("select ") + colunas::kInsumos + " from INSUMOS");
     i.open();
     i.append();
