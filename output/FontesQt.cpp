@@ -1,9 +1,13 @@
 #include "FontesQt.h"
 
+#include "ParamRelatorio.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPdfWriter>
+
+#include <algorithm>
 
 namespace zandoval {
 
@@ -11,8 +15,9 @@ namespace {
 
 bool familiaDeLarguraFixa(const std::string& familia)
 {
-    return familia == "Lucida Console" || familia == "Courrier New" || familia == "Courrier" ||
-           familia == "Courier New" || familia == "Courier";
+    const auto& oferecidas = fontesDeLarguraFixa();
+    return familia == "Courier New" || familia == "Courier" ||
+           std::find(oferecidas.begin(), oferecidas.end(), familia) != oferecidas.end();
 }
 
 } // namespace

@@ -412,7 +412,7 @@ public:
         barra->addAction(QStringLiteral("Open"), this, [this] {
             const QString nome =
                 QFileDialog::getOpenFileName(this, QStringLiteral("Open"), {},
-                                             QStringLiteral("Rave Snapshot File (NDR) (*.ndr)"));
+                                             DialogoSaida::filtro(*formatoPorArquivo(".ndr")));
             if (!nome.isEmpty()) {
                 executarNoSlot(relatorNaJanela(this), [&] { abrir(nome.toStdString()); });
             }

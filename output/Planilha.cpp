@@ -220,7 +220,7 @@ Formatos criarFormatos(lxw_workbook* livro)
     f.centro = workbook_add_format(livro);
     format_set_align(f.centro, LXW_ALIGN_CENTER);
     f.quantidade = workbook_add_format(livro);
-    format_set_num_format(f.quantidade, "0.00");
+    format_set_num_format(f.quantidade, kFormatoQuantidade);
     f.detalhe6 = workbook_add_format(livro);
     format_set_num_format(f.detalhe6, "0.000000");
     f.inteiro = workbook_add_format(livro);
@@ -278,6 +278,11 @@ private:
 // Rows of the sheet "Consumo" before the totals.
 constexpr lxw_row_t kLinhaCabecalhoConsumo = 6;
 
+std::uint8_t codigoPapel(const DadosPlanilha& d)
+{
+    return static_cast<std::uint8_t>(papelPorNome(d.papel).codigoPlanilha);
+}
+
 void folhaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
     Folha s(livro, workbook_add_worksheet(livro.get(), "Consumo"));
@@ -307,7 +312,7 @@ void folhaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     }
     worksheet_freeze_panes(s.get(), h + 1, 0);
     worksheet_repeat_rows(s.get(), h, h);
-    worksheet_set_paper(s.get(), 9); // A4
+    worksheet_set_paper(s.get(), codigoPapel(d));
     worksheet_fit_to_pages(s.get(), 1, 0);
     livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h, l - 1), 2));
 }
@@ -367,7 +372,7 @@ void folhaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     worksheet_freeze_panes(s.get(), 1, 0);
     worksheet_repeat_rows(s.get(), 0, 0);
     worksheet_set_landscape(s.get());
-    worksheet_set_paper(s.get(), 9);
+    worksheet_set_paper(s.get(), codigoPapel(d));
     worksheet_fit_to_pages(s.get(), 1, 0);
     livro.verificar(worksheet_autofilter(s.get(), 0, 0, std::max<lxw_row_t>(l, 1), 10));
 }
@@ -405,7 +410,7 @@ void folhaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     worksheet_set_column(s.get(), 0, 0, 40, nullptr);
     worksheet_set_column(s.get(), 1, 1, 16, nullptr);
     worksheet_set_landscape(s.get());
-    worksheet_set_paper(s.get(), 9);
+    worksheet_set_paper(s.get(), codigoPapel(d));
     worksheet_fit_to_pages(s.get(), 1, 0);
 
     // Each unit: its 20 largest totals as a small table, the chart beside it.
@@ -602,6 +607,7 @@ DadosPlanilha dadosPlanilha(const ResultadoRelatorio& r)
     d.inicio = r.pedido.DataInicial;
     d.fim = r.pedido.DataFinal;
     d.emissao = r.emissao;
+    d.papel = r.pedido.layout.PaperName;
     d.totais = r.totais;
     d.detalhe = r.lerDetalhe;
     return d;

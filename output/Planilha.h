@@ -23,14 +23,15 @@ struct DadosPlanilha
     std::optional<Date> inicio;
     std::optional<Date> fim;
     Date emissao{};
+    std::string papel = "A4"; // the paper the sheets print on, by name (papelPorNome)
     std::vector<TotalConsumo> totais; // in the listing's order
     // Hands the run's detail rows to the visitor, one at a time (for instance
     // lerDetalheConsumo on an open connection). Empty: a sheet without rows.
     std::function<void(const VisitaDetalhe&)> detalhe;
 };
 
-// The spreadsheets' data of a run: the listing's title, the request's store
-// and period, the listing's emission date, the totals in the listing's order
+// The spreadsheets' data of a run: the listing's title, the request's store,
+// period and paper, the listing's emission date, the totals in the listing's order
 // and the run's detail rows. The writers are rows of formatosArquivo().
 DadosPlanilha dadosPlanilha(const ResultadoRelatorio& resultado);
 

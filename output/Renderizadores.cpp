@@ -142,14 +142,8 @@ struct PapelCss
 
 PapelCss papelCss(const DocumentoRelatorio& d)
 {
-    if (d.papel == "A4") {
-        return {"A4", "210mm", "297mm"};
-    }
-    if (d.papel == "A5") {
-        return {"A5", "148mm", "210mm"};
-    }
-    if (d.papel == "Letter") {
-        return {"letter", "8.5in", "11in"};
+    if (const Papel* p = papelDaLista(d.papel)) {
+        return {p->tamanhoCss, p->larguraCss, p->alturaCss};
     }
     const std::string l = numero(d.larguraPolegadas) + "in";
     const std::string a = numero(d.alturaPolegadas) + "in";
@@ -405,14 +399,8 @@ DocumentoRelatorio selecionarFolhas(const DocumentoRelatorio& d, const std::vect
     }
     DocumentoRelatorio r = d;
     r.paginas.clear();
-    for (const int n : folhas) {
-        if (n >= 1 && n <= static_cast<int>(d.paginas.size())) {
-            r.paginas.push_back(d.paginas[static_cast<std::size_t>(n - 1)]);
-        }
-    }
-    if (r.paginas.empty()) {
-        throw std::runtime_error("nenhuma das páginas escolhidas existe no relatório, que tem " +
-                                 std::to_string(d.paginas.size()) + " página(s)");
+    for (const int n : folhasExistentes(d, folhas)) {
+        r.paginas.push_back(d.paginas[static_cast<std::size_t>(n - 1)]);
     }
     return r;
 }
@@ -471,20 +459,25 @@ std::size_t formatoPreselecionado()
     return 0;
 }
 
-const FormatoArquivo* formatoPorArquivo(const std::string& caminho)
+bool FormatoArquivo::aceita(const std::string& caminho) const
 {
     const auto ponto = caminho.rfind('.');
-    if (ponto == std::string::npos) {
-        return nullptr;
+    const auto barra = caminho.find_last_of("/\\");
+    if (ponto == std::string::npos || (barra != std::string::npos && ponto < barra)) {
+        return false;
     }
     std::string ext = caminho.substr(ponto + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto e = extensoes();
+    return std::find(e.begin(), e.end(), ext) != e.end();
+}
+
+const FormatoArquivo* formatoPorArquivo(const std::string& caminho)
+{
     for (const auto& f : formatosArquivo()) {
-        for (const auto& e : f.extensoes()) {
-            if (e == ext) {
-                return &f;
-            }
+        if (f.aceita(caminho)) {
+            return &f;
         }
     }
     return nullptr;
@@ -659,19 +652,7 @@ std::string renderizarRtf(const DocumentoRelatorio& d)
 
 std::string nomeComExtensao(const std::string& caminho, const FormatoArquivo& formato)
 {
-    const auto ponto = caminho.rfind('.');
-    const auto barra = caminho.find_last_of("/\\");
-    if (ponto != std::string::npos && (barra == std::string::npos || ponto > barra)) {
-        std::string ext = caminho.substr(ponto + 1);
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        for (const auto& e : formato.extensoes()) {
-            if (e == ext) {
-                return caminho;
-            }
-        }
-    }
-    return caminho + "." + formato.extensao;
+    return formato.aceita(caminho) ? caminho : caminho + "." + formato.extensao;
 }
 
 void salvarRelatorio(const ResultadoRelatorio& resultado, const std::string& caminho)

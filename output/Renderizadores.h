@@ -33,6 +33,8 @@ struct FormatoArquivo
 
     // The extensions of the patterns, without the dot ("html", "htm").
     std::vector<std::string> extensoes() const;
+    // Whether a file name ends in one of those extensions (case ignored).
+    bool aceita(const std::string& caminho) const;
 };
 const std::vector<FormatoArquivo>& formatosArquivo();
 // The output dialog's preselected format, as an index into formatosArquivo().

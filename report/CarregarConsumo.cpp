@@ -1,5 +1,7 @@
 #include "CarregarConsumo.h"
 
+#include "ColunasRelatorio.h"
+
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
 #include "ColumnLists.h"
@@ -61,8 +63,8 @@ class Fornecedores
 {
 public:
     explicit Fornecedores(Transaction& t)
-        : m_consulta(t, std::string("Select NOMEFANTASIA, CNPJ from FORNECED where NOMEFANTASIA = "
-                                    "cast(? as varchar(40))"))
+        : m_consulta(t, "Select NOMEFANTASIA, CNPJ from FORNECED where NOMEFANTASIA = " +
+                               colunas::texto(colunas::kNomeFantasia))
         , m_t(t)
     {
     }
@@ -133,7 +135,7 @@ BulkInsert::Origem colunasDoPedido()
 // formulas of its own. Only what the quantity rules and the detail's own
 // columns need is read: the order's other columns go from table to table on
 // the server.
-constexpr const char* kIngredientes =
+const std::string kIngredientes =
     "select P.ESTACAO, P.NPEDIDO, "
     "F.NFORMULA, F.FORMAFARMA, F.PRECOFORMULA, F.QDECAPSULAS, F.QDEROTULOS, F.VOLUMETOTAL, "
     "F.UNIDADE, C.COMPONENTE, C.QDE, C.UNID, C.CODIGOCOMP, C.LOTE, C.FORNECEDOR, "
@@ -142,10 +144,12 @@ constexpr const char* kIngredientes =
     "left join PEDIFORM F on F.ESTACAO = P.ESTACAO and F.NPEDIDO = P.NPEDIDO and P.ESTACAO <> '' "
     "left join COMPEDID C on C.ESTACAO = F.ESTACAO and C.NPEDIDO = F.NPEDIDO and "
     "C.NFORMULA = F.NFORMULA "
-    "where P.TIPOPEDIDO = cast(? as varchar(25)) and P.DATAPEDIDO between ? and ?";
+    "where P.TIPOPEDIDO = " +
+    colunas::texto(colunas::kTipoPedido) + " and P.DATAPEDIDO between ? and ?";
 
-constexpr const char* kContaPedidos =
-    "select count(*) from PEDIDOS where TIPOPEDIDO = cast(? as varchar(25)) and DataPedido between "
+const std::string kContaPedidos =
+    "select count(*) from PEDIDOS where TIPOPEDIDO = " + colunas::texto(colunas::kTipoPedido) +
+    " and DataPedido between "
     "? and ?";
 
 enum Col {
@@ -167,8 +171,6 @@ enum Col {
     cDiluicao
 };
 
-constexpr std::int64_t kMaiorNumeric15_6 = 999'999'999'999'999; // at six places
-
 } // namespace
 
 bool cabeNumeric15_6(const Decimal& d)
@@ -176,7 +178,7 @@ bool cabeNumeric15_6(const Decimal& d)
     if (d.scale < -6) {
         return cabeNumeric15_6(d.rescaled(-6));
     }
-    std::int64_t limite = kMaiorNumeric15_6;
+    std::int64_t limite = colunas::kMaiorQuantidadeMilionesimos;
     for (int s = d.scale; s > -6; --s) {
         limite /= 10;
     }
@@ -188,11 +190,9 @@ namespace {
 ValorForaDaColuna foraDaColuna(const Ingrediente& ing, const Value& material,
                                const std::string& oQue)
 {
-    return ValorForaDaColuna("Favor verificar o pedido nº " + ing.estacao + "." + ing.npedido +
-                             "." + ing.nformula + ", matéria prima \"" + material.asString() +
-                             "\": " + oQue + " passa do maior valor que o relatório grava (" +
-                             kMaiorNumeric15_6Texto +
-                             "). A carga foi interrompida e nada foi gravado.");
+    return ValorForaDaColuna(regras::pedidoAVerificar(ing) + ", matéria prima \"" +
+                             material.asString() + "\": " + colunas::passaDoMaiorValor(oQue) +
+                             "A carga foi interrompida e nada foi gravado.");
 }
 
 // The quantity rules for one ingredient, with every figure checked against
@@ -242,7 +242,7 @@ bool lojaCadastrada(Connection& suite, const std::string& cnpj)
     }
     const RowSet r = queryDirect(suite,
                                  std::string("Select ") + colunas::kDadosGer +
-                                     " from DADOSGER where CGC = cast(? as varchar(20))",
+                                     " from DADOSGER where CGC = " + colunas::texto(colunas::kLoja),
                                  {cnpj});
     return !r.empty() && r.at(0, "CGC").asString() == cnpj;
 }

@@ -34,7 +34,6 @@ public:
 // RP_CONSMP: at most 999,999,999.999999 either way. The server does not hold a
 // scaled 64-bit column to its precision, so the program does before writing.
 bool cabeNumeric15_6(const Decimal& d);
-inline constexpr const char* kMaiorNumeric15_6Texto = "999999999.999999";
 
 // The CODIGOVENDA of a load's rows, first to last; none when ultimo < primeiro.
 struct FaixaCodigos

@@ -1,5 +1,7 @@
 #include "ConsolidarConsumo.h"
 
+#include "ColunasRelatorio.h"
+
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
 #include "CarregarConsumo.h"
@@ -37,8 +39,9 @@ std::string consultaGrupos(bool faixa)
                "g.LINHAS "
                "from (select min(CODIGOVENDA) as PRIMEIRO, sum(QDETOTAL) as TOTAL, count(*) as "
                "LINHAS "
-               "      from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and ESTLOCAL = cast(? as "
-               "varchar(2)) ") +
+               "      from RP_VENDAMP where CNPJ = ") +
+           colunas::texto(colunas::kLoja) + " and ESTLOCAL = " + colunas::texto(colunas::kEstacao) +
+           " " +
            (faixa ? "and CODIGOVENDA between ? and ? " : "") +
            "      group by coalesce(NOMEINSUMO, ''), octet_length(coalesce(NOMEINSUMO, '')), "
            "      coalesce(UNIDADEDEMEDIDA, ''), octet_length(coalesce(UNIDADEDEMEDIDA, ''))) g "
@@ -125,10 +128,10 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
         // Each detail row fits its column; their sum may not.
         const Decimal total = g[gTotal].asDecimal(-6);
         if (!cabeNumeric15_6(total)) {
-            throw ValorForaDaColuna(
-                "O consumo total da matéria prima \"" + nome + "\" (" + total.toString() +
-                ") passa do maior valor que o relatório grava (" + kMaiorNumeric15_6Texto +
-                "). A consolidação foi interrompida e nada foi gravado.");
+            throw ValorForaDaColuna(colunas::passaDoMaiorValor("O consumo total da matéria prima \"" +
+                                                               nome + "\" (" + total.toString() +
+                                                               ")") +
+                                    "A consolidação foi interrompida e nada foi gravado.");
         }
         progresso += static_cast<int>(g[gLinhas].asInt());
         acompanhamento.progresso(progresso, nome);

@@ -1,5 +1,7 @@
 #include "DetalheConsumo.h"
 
+#include "ColunasRelatorio.h"
+
 #include "ParamRelatorio.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -8,11 +10,11 @@ namespace zandoval {
 
 namespace {
 
-constexpr const char* kDetalhe =
+const std::string kDetalhe =
     "select PEDIDO, FORMULA, DATAVENDA, NOMEINSUMO, QDEPORUNID, UNIDADEDEMEDIDA, UNIDFARMAC, "
-    "QDEUNIDFARMAC, QDETOTAL, CNPJFORNECEDOR, NUMLOTE from RP_VENDAMP "
-    "where CNPJ = cast(? as varchar(20)) and ESTLOCAL = cast(? as varchar(2)) "
-    "order by CODIGOVENDA";
+    "QDEUNIDFARMAC, QDETOTAL, CNPJFORNECEDOR, NUMLOTE from RP_VENDAMP where CNPJ = " +
+    colunas::texto(colunas::kLoja) + " and ESTLOCAL = " + colunas::texto(colunas::kEstacao) +
+    " order by CODIGOVENDA";
 
 std::optional<Decimal> decimal(const Value& v)
 {

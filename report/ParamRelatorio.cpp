@@ -1,5 +1,7 @@
 #include "ParamRelatorio.h"
 
+#include "ColunasRelatorio.h"
+
 #include "Cp1252.h"
 
 #include <algorithm>
@@ -37,20 +39,24 @@ std::vector<std::string> nomesPapeis()
     return r;
 }
 
-const std::vector<std::string> kFontes = {"Lucida Console", "Courrier New", "Courrier", "Arial",
-                                          "Times New Roman"};
+std::vector<std::string> fontesOferecidas()
+{
+    std::vector<std::string> r = fontesDeLarguraFixa();
+    r.insert(r.end(), {"Arial", "Times New Roman"});
+    return r;
+}
 const std::vector<std::string> kSimNao = {"S", "N"};
 
 } // namespace
 
 std::string ParamRelatorio::cnpjNasTabelas() const
 {
-    return prefixoUtf8(CNPJLoja, 14);
+    return prefixoUtf8(CNPJLoja, colunas::kCnpjNasTabelas);
 }
 
 std::string ParamRelatorio::nomeNosTotais(std::string_view nomeDetalhe)
 {
-    return prefixoUtf8(nomeDetalhe, 70);
+    return prefixoUtf8(nomeDetalhe, colunas::kNomeNosTotais);
 }
 
 std::string ParamRelatorio::recusaDoPeriodo() const
@@ -77,20 +83,26 @@ bool ParamRelatorio::incluiMateria(std::string_view nomeDetalhe) const
 
 void ParamRelatorio::definirLoja(std::string_view texto)
 {
-    CNPJLoja = prefixoUtf8(texto, 20);
+    CNPJLoja = prefixoUtf8(texto, colunas::kLoja);
 }
 
 void ParamRelatorio::definirTipoPedido(std::string_view texto)
 {
-    TipoPedido = prefixoUtf8(texto, 25);
+    TipoPedido = prefixoUtf8(texto, colunas::kTipoPedido);
+}
+
+const std::vector<std::string>& fontesDeLarguraFixa()
+{
+    static const std::vector<std::string> fontes = {"Lucida Console", "Courrier New", "Courrier"};
+    return fontes;
 }
 
 const std::vector<Papel>& papeis()
 {
     static const std::vector<Papel> lista = {
-        {"A4", 8.27, 11.69},
-        {"A5", 5.83, 8.27},
-        {"Letter", 8.5, 11},
+        {"A4", 8.27, 11.69, "A4", "210mm", "297mm", 9},
+        {"A5", 5.83, 8.27, "A5", "148mm", "210mm", 11},
+        {"Letter", 8.5, 11, "letter", "8.5in", "11in", 1},
     };
     return lista;
 }
@@ -123,15 +135,26 @@ const Papel& papelPorNome(const std::string& nome)
     return papeis()[i.value_or(0)];
 }
 
+const Papel* papelDaLista(const std::string& nome)
+{
+    for (const auto& p : papeis()) {
+        if (p.nome == nome) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
 const std::vector<OpcaoLayout>& opcoesLayout()
 {
     using L = LayoutListagem;
+    static const std::vector<std::string> fontes = fontesOferecidas();
     static const std::vector<OpcaoLayout> opcoes = {
         {&L::LinesPerPage, "Linhas por Pagina", "ComboBox15", numeros(10, 80), "60", false,
          "--linhas", "N", "linhas por página"},
         {&L::PaperName, "Papel", "ComboBox7", nomesPapeis(), "A4", false, "--papel", "NOME",
          "papel"},
-        {&L::TitleFontName, "Fonte Título", "ComboBox9", kFontes, "Lucida Console", false,
+        {&L::TitleFontName, "Fonte Título", "ComboBox9", fontes, fontes.front(), false,
          "--fonte-titulo", "NOME", "fonte do título"},
         {&L::TitleFontSize, "Tam. Fonte Título", "ComboBox10", tamanhosFonte(), "13", false,
          "--tamanho-titulo", "N", "tamanho da fonte do título"},
@@ -149,7 +172,7 @@ const std::vector<OpcaoLayout>& opcoesLayout()
          "",
          "",
          ""},
-        {&L::BodyFontName, "Fonte Corpo", "ComboBox11", kFontes, "Lucida Console", false,
+        {&L::BodyFontName, "Fonte Corpo", "ComboBox11", fontes, fontes.front(), false,
          "--fonte-corpo", "NOME", "fonte do corpo"},
         {&L::BodyFontSize, "Tam. Fonte Corpo", "ComboBox12", tamanhosFonte(), "10", false,
          "--tamanho-corpo", "N", "tamanho da fonte do corpo"},

@@ -10,6 +10,9 @@
 
 namespace zandoval {
 
+// How the listing and the spreadsheets show a total quantity: two decimals.
+inline constexpr const char* kFormatoQuantidade = "0.00";
+
 // The listing's layout options, texts exactly as chosen; the listing converts
 // them. They keep the report engine's English names. A default-constructed
 // layout holds the defaults of the option table below.
@@ -33,7 +36,7 @@ struct LayoutListagem
     std::string BodyLeftMargin;
     std::string ByPeriod;
     // Number formats of the listing's columns: name, quantity, unit.
-    std::array<std::string, 3> ColumnFormats = {"", "", "0.00"};
+    std::array<std::string, 3> ColumnFormats = {"", "", kFormatoQuantidade};
 };
 
 // One report request, captured once when the user confirms the parameters
@@ -78,13 +81,24 @@ struct ParamRelatorio
     void definirTipoPedido(std::string_view texto);
 };
 
-// A paper the listing can be laid out on: its name as offered and chosen, and
-// its size in inches as the page description records it.
+// The fixed-pitch font families the listing offers, the first its default
+// ("Lucida Console", "Courrier New", "Courrier": the names as the suite
+// writes them); the proportional ones follow them in the choices.
+const std::vector<std::string>& fontesDeLarguraFixa();
+
+// A paper the listing can be laid out on: its name as offered and chosen, its
+// size in inches as the page description records it, and how the files name
+// it: the CSS page size with the sheet's width and height, and the paper code
+// of a spreadsheet's page setup (0: none, the reader's default).
 struct Papel
 {
     std::string nome;
     double larguraPolegadas;
     double alturaPolegadas;
+    std::string tamanhoCss = {};
+    std::string larguraCss = {};
+    std::string alturaCss = {};
+    int codigoPlanilha = 0;
 };
 // A4, A5 and Letter, in the order offered.
 const std::vector<Papel>& papeis();
@@ -98,6 +112,9 @@ std::optional<std::size_t> escolherPapel(const std::vector<std::string>& nomes,
                                          const std::string& papel);
 // The paper of a name among papeis() by that rule; A4 when none matches.
 const Papel& papelPorNome(const std::string& nome);
+// The paper among papeis() named exactly `nome`; none for any other paper (a
+// printer's own).
+const Papel* papelDaLista(const std::string& nome);
 
 // One layout option of the parameters panel and of the batch runner: the field
 // it sets, its label, the panel control that holds it (its object name), the

@@ -1,5 +1,7 @@
 #include "RegrasQuantidade.h"
 
+#include "ColunasRelatorio.h"
+
 #include "Cp1252.h"
 
 #include <cmath>
@@ -38,12 +40,16 @@ std::string caracteres(const std::string& s, std::size_t i, std::size_t j)
     return ate.substr(prefixoUtf8(s, i - 1).size());
 }
 
+std::string pedidoAVerificar(const Ingrediente& ing)
+{
+    return "Favor verificar o pedido nº " + ing.estacao + "." + ing.npedido + "." + ing.nformula;
+}
+
 std::string mensagemVolume(const Ingrediente& ing, double q, std::int64_t v,
                            const std::string& classe, const std::string& erro)
 {
     const char cr = '\r';
-    return "Favor verificar o pedido nº " + ing.estacao + "." + ing.npedido + "." + ing.nformula +
-           cr + "( Qde * QdeCapsulas) / Volume Total : " + cr + "Qde: " + formatarReal(q) + cr +
+    return pedidoAVerificar(ing) + cr + "( Qde * QdeCapsulas) / Volume Total : " + cr + "Qde: " + formatarReal(q) + cr +
            "Qde. Cápsulas: " + std::to_string(ing.qdeCapsulas) + cr +
            "Volume Total: " + std::to_string(v) + cr + cr + "Classe: " + classe + cr +
            "Erro: " + erro;
@@ -52,9 +58,6 @@ std::string mensagemVolume(const Ingrediente& ing, double q, std::int64_t v,
 } // namespace regras
 
 namespace {
-
-// numeric(15,6): at most nine digits before the point.
-constexpr double kMaiorValor = 999999999.999999;
 
 // a × b units at `scale`, then at six places; refuses (DecimalForaDoAlcance)
 // what 64 bits cannot hold instead of wrapping around.
@@ -120,7 +123,7 @@ Consumo calcularConsumo(const Ingrediente& ing, const FatorConversaoUnidade& fat
                 classe = "EZeroDivide";
                 erro = "Floating point division by zero";
             }
-        } else if (std::fabs(numerador / vd) > kMaiorValor) {
+        } else if (std::fabs(numerador / vd) > colunas::kMaiorQuantidade) {
             classe = "EOverflow";
             erro = "Floating point overflow";
         } else {

@@ -3,6 +3,7 @@ r"""Reads a spreadsheet file back the way a spreadsheet program would, for the t
 
   ler_planilha.py xlsx FILE   the cells (openpyxl) and the charts (the chart parts of the zip)
   ler_planilha.py csv FILE    the records of a CSV in Excel's Brazilian dialect
+  ler_planilha.py papel FILE  each sheet's page setup: its name, paper code and orientation
   ler_planilha.py partes FILE PREFIX...
                               the parts of the zip whose names start with a PREFIX, in
                               name order: the name on a line, then the part as stored
@@ -128,6 +129,10 @@ def main():
                 out("registro", *registro)
         return
     wb = openpyxl.load_workbook(arquivo)
+    if modo == "papel":
+        for ws in wb.worksheets:
+            out("papel", ws.title, ws.page_setup.paperSize, ws.page_setup.orientation)
+        return
     celulas(wb)
     with zipfile.ZipFile(arquivo) as z:
         graficos(z, wb)

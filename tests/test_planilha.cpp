@@ -419,6 +419,28 @@ TEST(NumeroCsv, DecimalCommaAtLeastTwoPlacesNothingLost)
     }
 }
 
+// Every sheet prints on the paper chosen in the request, as a spreadsheet
+// program reads the page setup back.
+TEST_F(Planilha, EverySheetPrintsOnTheRequestsPaper)
+{
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"A4", "9"}, {"A5", "11"}, {"Letter", "1"}, {"letter", "1"}, {"Legal", "9"}};
+    for (const auto& [papel, codigo] : casos) {
+        ResultadoRelatorio r;
+        r.pedido.layout.PaperName = papel;
+        r.totais = dados.totais;
+        const DadosPlanilha d = dadosPlanilha(r);
+        const fs::path arquivo = pasta / ("papel_" + papel + ".xlsx");
+        gravarXlsx(d, arquivo);
+        const std::vector<std::vector<std::string>> esperado = {
+            {"papel", "Consumo", codigo, "portrait"},
+            {"papel", "Detalhe", codigo, "landscape"},
+            {"papel", "Gráfico", codigo, "landscape"},
+        };
+        EXPECT_EQ(registros("papel", arquivo), esperado) << papel;
+    }
+}
+
 TEST_F(Planilha, AFileThatCannotBeWrittenLeavesNothingHalfWritten)
 {
     fs::create_directories(pasta / "ocupado.xlsx" / "dentro");

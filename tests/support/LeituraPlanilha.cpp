@@ -77,7 +77,7 @@ std::vector<std::vector<std::string>> registros(const std::string& modo,
         campos.push_back(campo(linha.substr(i)));
         r.push_back(std::move(campos));
     }
-    if (r.empty() || (r[0][0] != "folhas" && r[0][0] != "registro")) {
+    if (r.empty() || (r[0][0] != "folhas" && r[0][0] != "registro" && r[0][0] != "papel")) {
         ADD_FAILURE() << "the reader failed (its message is on standard error):\n" << saida;
     }
     return r;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zandoval::colunas {
+
+// The sizes of the columns the request and the report's statements deal with:
+// what the request keeps of a typed text, and the type a statement gives its
+// parameter for that column (texto(n): "cast(? as varchar(n))").
+
+inline constexpr std::size_t kLoja = 20;          // the request's store, DADOSGER.CGC
+inline constexpr std::size_t kCnpjNasTabelas = 14; // CNPJ of RP_VENDAMP and RP_CONSMP
+inline constexpr std::size_t kEstacao = 2;        // ESTLOCAL, the station code
+inline constexpr std::size_t kTipoPedido = 25;    // PEDIDOS.TIPOPEDIDO
+inline constexpr std::size_t kNomeNosTotais = 70; // RP_CONSMP's material name
+inline constexpr std::size_t kNomeFantasia = 40;  // FORNECED.NOMEFANTASIA
+inline constexpr std::size_t kUsuario = 60;       // ESTACOES.USUARIO
+
+// A statement's text parameter of `n` characters.
+inline std::string texto(std::size_t n)
+{
+    return "cast(? as varchar(" + std::to_string(n) + "))";
+}
+
+// numeric(15,6), the quantity columns of RP_VENDAMP and RP_CONSMP: the largest
+// value either way, in millionths, as a double and as the messages write it.
+inline constexpr std::int64_t kMaiorQuantidadeMilionesimos = 999'999'999'999'999;
+inline constexpr double kMaiorQuantidade =
+    static_cast<double>(kMaiorQuantidadeMilionesimos) / 1'000'000;
+inline constexpr const char* kMaiorQuantidadeTexto = "999999999.999999";
+
+// The end of the message about a figure too large for those columns:
+// "<oQue> passa do maior valor que o relatório grava (999999999.999999). ".
+inline std::string passaDoMaiorValor(const std::string& oQue)
+{
+    return oQue + " passa do maior valor que o relatório grava (" + kMaiorQuantidadeTexto + "). ";
+}
+
+} // namespace zandoval::colunas
