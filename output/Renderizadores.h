@@ -96,6 +96,11 @@ std::optional<std::vector<int>> lerFolhas(const std::string& lista);
 DocumentoRelatorio selecionarFolhas(const DocumentoRelatorio& documento,
                                     const std::vector<int>& folhas);
 
+// The pages as a PDF file, written beside the target and renamed over it.
+void gravarPdf(const DocumentoRelatorio& documento, const std::string& caminho);
+// What the print path writes to a file on this platform: a PDF.
+void gravarPrn(const DocumentoRelatorio& documento, const std::string& caminho);
+
 // The text forms, for the writers and for tests.
 // Plain text: the listing's lines as characters, pages separated by a form feed.
 std::string renderizarTexto(const DocumentoRelatorio& documento);
