@@ -1,0 +1,268 @@
+#pragma once
+
+#include "Arquivos.h"
+#include "ComumMotor.h"
+#include "DialogoPreview.h"
+#include "GravacaoArquivo.h"
+#include "Impressao.h"
+#include "Renderizadores.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QString>
+#include <QStringList>
+#include <QStringLiteral>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <string>
+
+namespace zandoval::motor {
+
+// "Output Options": destination, copies, collate, duplex, page range, printer
+// setup, preview setup. It closes on OK only with a destination it can carry
+// out: a file destination needs a file name, a page selection a valid list.
+class DialogoSaida : public QDialog
+{
+public:
+    DialogoSaida(QWidget* pai, QPrinter& impressora)
+        : QDialog(pai)
+        , m_impressora(impressora)
+    {
+        setWindowTitle(QStringLiteral("Output Options"));
+        auto* c = new QVBoxLayout(this);
+        auto* destino = new QGroupBox(QStringLiteral("Report Destination"), this);
+        auto* d = new QVBoxLayout(destino);
+        preview = new QRadioButton(QStringLiteral("Preview"), destino);
+        impressoraRadio = new QRadioButton(QStringLiteral("Printer"), destino);
+        arquivoRadio = new QRadioButton(QStringLiteral("File"), destino);
+        preview->setChecked(true);
+        formato = new QComboBox(destino);
+        for (const auto& f : formatosArquivo()) {
+            formato->addItem(QString::fromStdString(f.nome));
+        }
+        formato->setCurrentIndex(static_cast<int>(formatoPreselecionado()));
+        arquivo = new QLineEdit(destino);
+        arquivo->setObjectName(QStringLiteral("arquivo"));
+        auto* procurar = new QPushButton(QStringLiteral("..."), destino);
+        auto* linhaArquivo = new QHBoxLayout;
+        linhaArquivo->addWidget(arquivo);
+        linhaArquivo->addWidget(procurar);
+        d->addWidget(preview);
+        d->addWidget(impressoraRadio);
+        d->addWidget(arquivoRadio);
+        d->addWidget(formato);
+        d->addLayout(linhaArquivo);
+        c->addWidget(destino);
+
+        auto* copiasGrupo = new QGroupBox(QStringLiteral("Copies"), this);
+        auto* f = new QFormLayout(copiasGrupo);
+        copias = new QSpinBox(copiasGrupo);
+        copias->setRange(1, 999);
+        agrupar = new QCheckBox(QStringLiteral("Collate"), copiasGrupo);
+        agrupar->setChecked(true);
+        duplex = new QCheckBox(QStringLiteral("Duplex"), copiasGrupo);
+        f->addRow(QStringLiteral("Number of copies"), copias);
+        f->addRow(agrupar);
+        f->addRow(duplex);
+        c->addWidget(copiasGrupo);
+
+        auto* faixaGrupo = new QGroupBox(QStringLiteral("Page Range"), this);
+        auto* g = new QGridLayout(faixaGrupo);
+        todas = new QRadioButton(QStringLiteral("All"), faixaGrupo);
+        paginas = new QRadioButton(QStringLiteral("Pages"), faixaGrupo);
+        selecao = new QRadioButton(QStringLiteral("Selection"), faixaGrupo);
+        todas->setChecked(true);
+        de = new QSpinBox(faixaGrupo);
+        ate = new QSpinBox(faixaGrupo);
+        de->setRange(1, 9999);
+        ate->setRange(1, 9999);
+        ate->setValue(9999);
+        lista = new QLineEdit(faixaGrupo);
+        lista->setObjectName(QStringLiteral("selecao"));
+        lista->setPlaceholderText(QStringLiteral("1,3-5"));
+        g->addWidget(todas, 0, 0);
+        g->addWidget(paginas, 1, 0);
+        g->addWidget(de, 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("to"), faixaGrupo), 1, 2);
+        g->addWidget(ate, 1, 3);
+        g->addWidget(selecao, 2, 0);
+        g->addWidget(lista, 2, 1, 1, 3);
+        c->addWidget(faixaGrupo);
+        connect(lista, &QLineEdit::textEdited, this, [this] { selecao->setChecked(true); });
+
+        auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        textosDoMotor(botoes);
+        auto* setup = botoes->addButton(QStringLiteral("Setup"), QDialogButtonBox::ActionRole);
+        auto* setupPreview =
+            botoes->addButton(QStringLiteral("Preview Setup"), QDialogButtonBox::ActionRole);
+        c->addWidget(botoes);
+        connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(setup, &QPushButton::clicked, this, [this] {
+            QPrintDialog dialogo(&m_impressora, this);
+            dialogo.exec();
+        });
+        connect(setupPreview, &QPushButton::clicked, this, [this] {
+            DialogoPreview dialogo(this, m_zoomPreview, m_previewMaximizado);
+            if (dialogo.exec() == QDialog::Accepted) {
+                m_zoomPreview = dialogo.zoom();
+                m_previewMaximizado = dialogo.maximizado();
+            }
+        });
+        connect(procurar, &QPushButton::clicked, this, [this] {
+            QString filtro =
+                this->filtro(formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())]);
+            const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("File"),
+                                                              arquivo->text(), filtros(), &filtro);
+            if (!nome.isEmpty()) {
+                arquivo->setText(nome);
+                arquivoRadio->setChecked(true);
+                // The format of the filter chosen there.
+                const auto i = filtros().split(QStringLiteral(";;")).indexOf(filtro);
+                // (every format is offered here, in the table's order)
+                if (i >= 0) {
+                    formato->setCurrentIndex(static_cast<int>(i));
+                }
+            }
+        });
+    }
+
+    // The file dialog's filters; without the run's data (a listing opened from
+    // a file), only the formats of the pages.
+    static QString filtros(bool comDados = true)
+    {
+        QStringList f;
+        for (const auto& x : formatosArquivo()) {
+            if (x.precisaDados && !comDados) {
+                continue;
+            }
+            f << filtro(x);
+        }
+        return f.join(QStringLiteral(";;"));
+    }
+    static QString filtro(const FormatoArquivo& f)
+    {
+        return QString::fromStdString(f.nome + " (" + f.padrao + ")").replace(';', ' ');
+    }
+    // The format of a filter; the preselected one for a filter of none.
+    static const FormatoArquivo& formatoDoFiltro(const QString& escolhido)
+    {
+        for (const auto& f : formatosArquivo()) {
+            if (filtro(f) == escolhido) {
+                return f;
+            }
+        }
+        return formatosArquivo()[formatoPreselecionado()];
+    }
+
+    void accept() override
+    {
+        if (arquivoRadio->isChecked() &&
+            QFileInfo(arquivo->text()).fileName().trimmed().isEmpty()) {
+            recusar(QStringLiteral("Informe o nome do arquivo em que o relatório será salvo."),
+                    arquivo);
+            return;
+        }
+        if (paginas->isChecked() && de->value() > ate->value()) {
+            recusar(QStringLiteral("A página inicial (%1) é maior que a final (%2).")
+                        .arg(de->value())
+                        .arg(ate->value()),
+                    de);
+            return;
+        }
+        if (arquivoRadio->isChecked()) {
+            // A folder that is not there is said now, with the choices still
+            // open: the report is not generated for a file that cannot be.
+            const auto& f = formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())];
+            const std::filesystem::path destino =
+                caminhoUtf8(nomeComExtensao(arquivo->text().trimmed().toStdString(), f));
+            const std::filesystem::path pasta =
+                destino.has_parent_path() ? destino.parent_path() : std::filesystem::path(".");
+            std::error_code ec;
+            if (!std::filesystem::is_directory(pasta, ec)) {
+                recusar(QString::fromStdString(
+                            mensagemGravacao(destino, MotivoGravacao::PastaInexistente)),
+                        arquivo);
+                return;
+            }
+        }
+        if (selecao->isChecked() && !lerFolhas(lista->text().toStdString())) {
+            recusar(QStringLiteral("Lista de páginas inválida: \"%1\".\rInforme páginas e "
+                                   "intervalos separados por vírgula, como 1,3-5.")
+                        .arg(lista->text()),
+                    lista);
+            return;
+        }
+        QDialog::accept();
+    }
+
+    OpcoesSaida opcoes() const
+    {
+        OpcoesSaida o;
+        o.destino = preview->isChecked()           ? OpcoesSaida::Destino::Preview
+                    : impressoraRadio->isChecked() ? OpcoesSaida::Destino::Impressora
+                                                   : OpcoesSaida::Destino::Arquivo;
+        o.arquivo = arquivo->text().trimmed().toStdString();
+        o.formato = static_cast<std::size_t>(formato->currentIndex());
+        o.copias = copias->value();
+        o.agrupar = agrupar->isChecked();
+        o.duplex = duplex->isChecked();
+        if (paginas->isChecked()) {
+            for (int n = de->value(); n <= ate->value(); ++n) {
+                o.folhas.push_back(n);
+            }
+        } else if (selecao->isChecked()) {
+            o.folhas = lerFolhas(lista->text().toStdString()).value_or(std::vector<int>{});
+        }
+        o.zoomPreview = m_zoomPreview;
+        o.previewMaximizado = m_previewMaximizado;
+        return o;
+    }
+
+    QRadioButton* preview;
+    QRadioButton* impressoraRadio;
+    QRadioButton* arquivoRadio;
+    QComboBox* formato;
+    QLineEdit* arquivo;
+    QSpinBox* copias;
+    QCheckBox* agrupar;
+    QCheckBox* duplex;
+    QRadioButton* todas;
+    QRadioButton* paginas;
+    QRadioButton* selecao;
+    QSpinBox* de;
+    QSpinBox* ate;
+    QLineEdit* lista;
+
+private:
+    // A message over the dialog, which stays open on the field to correct.
+    void recusar(const QString& texto, QWidget* campo)
+    {
+        QMessageBox::warning(this, QApplication::applicationName(), texto);
+        campo->setFocus();
+    }
+
+    QPrinter& m_impressora;
+    int m_zoomPreview = 100;
+    bool m_previewMaximizado = true;
+};
+
+} // namespace zandoval::motor
