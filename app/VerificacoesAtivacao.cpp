@@ -40,10 +40,9 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
                                   "order by COMPONENTE");
         componen.open(t);
         const auto& nomes = *componen.columnNames();
-        const auto col = [&](const char* n) { return static_cast<std::size_t>(nomes.indexOf(n)); };
-        const std::size_t cComponente = col("COMPONENTE"), cDcb = col("DCB"),
-                          cTipo = col("TIPORECEITA"), cLista = col("LISTA"),
-                          cFator = col("FATORCORRECAO");
+        const std::size_t cComponente = nomes.at("COMPONENTE"), cDcb = nomes.at("DCB"),
+                          cTipo = nomes.at("TIPORECEITA"), cLista = nomes.at("LISTA"),
+                          cFator = nomes.at("FATORCORRECAO");
         // The key compares as the server does: trailing blanks do not count.
         std::set<std::string> dcbs;
         std::vector<std::vector<Value>> linhas;
@@ -87,8 +86,9 @@ std::vector<std::string> listarLojas(DM2& dm2)
 {
     std::vector<std::string> lojas;
     const RowSet cnpjs = queryDirect(dm2.reporting, "Select distinct(CNPJ) from ESTACOES");
+    const std::size_t cCnpj = cnpjs.column("CNPJ");
     for (const auto& r : cnpjs.rows) {
-        lojas.push_back(r[0].asString());
+        lojas.push_back(r[cCnpj].asString());
     }
     return lojas;
 }

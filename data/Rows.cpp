@@ -37,13 +37,18 @@ int ColumnNames::indexOf(std::string_view name) const
     return -1;
 }
 
+std::size_t ColumnNames::at(std::string_view name) const
+{
+    const int i = indexOf(name);
+    if (i < 0) {
+        throw std::out_of_range("coluna desconhecida: " + std::string(name));
+    }
+    return static_cast<std::size_t>(i);
+}
+
 const Value& RowSet::at(std::size_t row, std::string_view column) const
 {
-    const int i = columns->indexOf(column);
-    if (i < 0) {
-        throw std::out_of_range("coluna desconhecida: " + std::string(column));
-    }
-    return rows.at(row).at(static_cast<std::size_t>(i));
+    return rows.at(row).at(columns->at(column));
 }
 
 } // namespace zandoval

@@ -22,6 +22,9 @@ public:
     // Position of a column, compared without regard to the case of a to z;
     // -1 when there is none.
     int indexOf(std::string_view name) const;
+    // The same for a column that must be there: throws std::out_of_range for
+    // an unknown one. Resolve it once per result, not per row.
+    std::size_t at(std::string_view name) const;
 
 private:
     std::vector<std::string> m_names;
@@ -38,6 +41,8 @@ struct RowSet
     bool empty() const { return rows.empty(); }
     // A column of a row by name; throws std::out_of_range for an unknown column.
     const Value& at(std::size_t row, std::string_view column) const;
+    // The position of a column in every row (ColumnNames::at).
+    std::size_t column(std::string_view name) const { return columns->at(name); }
 };
 
 } // namespace zandoval

@@ -76,9 +76,8 @@ public:
         imprimirAcao->setObjectName(QStringLiteral("imprimir"));
         // A report saved as a snapshot opens again in the same window.
         barra->addAction(QStringLiteral("Open"), this, [this] {
-            const QString nome =
-                QFileDialog::getOpenFileName(this, QStringLiteral("Open"), {},
-                                             DialogoSaida::filtro(*formatoPorArquivo(".ndr")));
+            const QString nome = QFileDialog::getOpenFileName(
+                this, QStringLiteral("Open"), {}, DialogoSaida::filtro(*formatoPorArquivo(".ndr")));
             if (!nome.isEmpty()) {
                 executarNoSlot(relatorNaJanela(this), [&] { abrir(nome.toStdString()); });
             }

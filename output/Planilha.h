@@ -23,7 +23,7 @@ struct DadosPlanilha
     std::optional<Date> inicio;
     std::optional<Date> fim;
     Date emissao{};
-    std::string papel = "A4"; // the paper the sheets print on, by name (papelPorNome)
+    std::string papel = "A4";         // the paper the sheets print on, by name (papelPorNome)
     std::vector<TotalConsumo> totais; // in the listing's order
     // Hands the run's detail rows to the visitor, one at a time (for instance
     // lerDetalheConsumo on an open connection). Empty: a sheet without rows.

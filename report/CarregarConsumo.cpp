@@ -29,6 +29,9 @@ class TabelaConversao
 public:
     explicit TabelaConversao(Transaction& t)
         : m_linhas(t.query("Select UNIDORIG, UNIDDEST, DIVISOR from CONVUNID"))
+        , m_origem(m_linhas.column("UNIDORIG"))
+        , m_destino(m_linhas.column("UNIDDEST"))
+        , m_divisor(m_linhas.column("DIVISOR"))
     {
     }
     double fator(const std::string& de, const std::string& para)
@@ -39,12 +42,13 @@ public:
         }
         double f = 1;
         for (const auto& l : m_linhas.rows) {
-            const std::string o = l[0].asString();
-            const std::string d = l[1].asString();
+            const std::string o = l[m_origem].asString();
+            const std::string d = l[m_destino].asString();
             if (semBrancosFinais(o) == semBrancosFinais(de) &&
-                semBrancosFinais(d) == semBrancosFinais(para) && !l[0].isNull() && !l[1].isNull()) {
+                semBrancosFinais(d) == semBrancosFinais(para) && !l[m_origem].isNull() &&
+                !l[m_destino].isNull()) {
                 if (o == de && d == para) {
-                    f = l[2].asDouble();
+                    f = l[m_divisor].asDouble();
                 }
                 break;
             }
@@ -55,6 +59,9 @@ public:
 
 private:
     RowSet m_linhas;
+    std::size_t m_origem;
+    std::size_t m_destino;
+    std::size_t m_divisor;
     std::unordered_map<std::string, double> m_cache;
 };
 
@@ -64,7 +71,7 @@ class Fornecedores
 public:
     explicit Fornecedores(Transaction& t)
         : m_consulta(t, "Select NOMEFANTASIA, CNPJ from FORNECED where NOMEFANTASIA = " +
-                               colunas::texto(colunas::kNomeFantasia))
+                            colunas::texto(colunas::kNomeFantasia))
         , m_t(t)
     {
     }
@@ -75,8 +82,8 @@ public:
         }
         Value v;
         const RowSet r = m_consulta.query(m_t, {fantasia});
-        if (!r.empty() && r.rows[0][0].asString() == fantasia) {
-            v = r.rows[0][1];
+        if (!r.empty() && r.at(0, "NOMEFANTASIA").asString() == fantasia) {
+            v = r.at(0, "CNPJ");
         }
         return m_cache.emplace(fantasia, std::move(v)).first->second;
     }
@@ -147,10 +154,10 @@ const std::string kIngredientes =
     "where P.TIPOPEDIDO = " +
     colunas::texto(colunas::kTipoPedido) + " and P.DATAPEDIDO between ? and ?";
 
-const std::string kContaPedidos =
-    "select count(*) from PEDIDOS where TIPOPEDIDO = " + colunas::texto(colunas::kTipoPedido) +
-    " and DataPedido between "
-    "? and ?";
+const std::string kContaPedidos = "select count(*) as PEDIDOS from PEDIDOS where TIPOPEDIDO = " +
+                                  colunas::texto(colunas::kTipoPedido) +
+                                  " and DataPedido between "
+                                  "? and ?";
 
 enum Col {
     cEstacao,
@@ -301,7 +308,8 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         Transaction escrita(reporting, reservadas);
 
         const std::vector<Value> filtro = {p.TipoPedido, data(p.DataInicial), data(p.DataFinal)};
-        resumo.pedidos = static_cast<int>(leitura.query(kContaPedidos, filtro).rows[0][0].asInt());
+        resumo.pedidos =
+            static_cast<int>(leitura.query(kContaPedidos, filtro).at(0, "PEDIDOS").asInt());
         acompanhamento.mostrarTermometro("Carregando as vendas", "Carregando Vendas",
                                          resumo.pedidos);
 

@@ -41,21 +41,25 @@ std::string consultaGrupos(bool faixa)
                "LINHAS "
                "      from RP_VENDAMP where CNPJ = ") +
            colunas::texto(colunas::kLoja) + " and ESTLOCAL = " + colunas::texto(colunas::kEstacao) +
-           " " +
-           (faixa ? "and CODIGOVENDA between ? and ? " : "") +
+           " " + (faixa ? "and CODIGOVENDA between ? and ? " : "") +
            "      group by coalesce(NOMEINSUMO, ''), octet_length(coalesce(NOMEINSUMO, '')), "
            "      coalesce(UNIDADEDEMEDIDA, ''), octet_length(coalesce(UNIDADEDEMEDIDA, ''))) g "
            "join RP_VENDAMP d on d.CODIGOVENDA = g.PRIMEIRO";
 }
 
-enum { gNome, gPeriodo, gCodigo, gUnidade, gTotal, gLinhas };
+// RP_CONSMP's columns, as the consolidation writes them and reads them back.
+const std::vector<std::string> kColunasTotais = {"CODIGOCONSMP",    "CNPJ",         "ESTLOCAL",
+                                                 "PERIODO",         "CODIGOINSUMO", "NOMEINSUMO",
+                                                 "UNIDADEDEMEDIDA", "QDETOTAL"};
 
 // The totals' order, whatever the workstation's regional settings: the
 // materials as a Portuguese dictionary orders them (names that differ only in
 // their bytes, one after the other by those), and a material's units the same
 // way, the total without a unit last.
-void ordenar(std::vector<Row>& grupos)
+void ordenar(RowSet& grupos)
 {
+    const std::size_t gNome = grupos.column("NOMEINSUMO");
+    const std::size_t gUnidade = grupos.column("UNIDADEDEMEDIDA");
     struct Chave
     {
         std::string nome;
@@ -70,8 +74,8 @@ void ordenar(std::vector<Row>& grupos)
         }
     };
     std::vector<std::pair<Chave, Row>> ordem;
-    ordem.reserve(grupos.size());
-    for (auto& g : grupos) {
+    ordem.reserve(grupos.rows.size());
+    for (auto& g : grupos.rows) {
         const std::string nome = g[gNome].asString();
         const std::string unidade = g[gUnidade].asString();
         Chave chave{chaveDicionario(nome), nome, unidade.empty(), chaveDicionario(unidade),
@@ -81,7 +85,7 @@ void ordenar(std::vector<Row>& grupos)
     std::sort(ordem.begin(), ordem.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < ordem.size(); ++i) {
-        grupos[i] = std::move(ordem[i].second);
+        grupos.rows[i] = std::move(ordem[i].second);
     }
 }
 
@@ -106,16 +110,18 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
         filtro.insert(filtro.end(), {faixa->primeiro, faixa->ultimo});
     }
     RowSet grupos = t.query(consultaGrupos(faixa.has_value()), filtro);
-    ordenar(grupos.rows);
+    ordenar(grupos);
+    const std::size_t gNome = grupos.column("NOMEINSUMO"), gPeriodo = grupos.column("PERIODO"),
+                      gCodigo = grupos.column("CODIGOINSUMO"),
+                      gUnidade = grupos.column("UNIDADEDEMEDIDA"), gTotal = grupos.column("TOTAL"),
+                      gLinhas = grupos.column("LINHAS");
     int detalhe = 0;
     for (const auto& g : grupos.rows) {
         detalhe += static_cast<int>(g[gLinhas].asInt());
     }
     acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", detalhe);
 
-    BulkInsert escrita(t, "RP_CONSMP",
-                       {"CODIGOCONSMP", "CNPJ", "ESTLOCAL", "PERIODO", "CODIGOINSUMO", "NOMEINSUMO",
-                        "UNIDADEDEMEDIDA", "QDETOTAL"});
+    BulkInsert escrita(t, "RP_CONSMP", kColunasTotais);
     std::int64_t codigo = 0;
     int progresso = 0;
     for (const auto& g : grupos.rows) {
@@ -128,10 +134,10 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
         // Each detail row fits its column; their sum may not.
         const Decimal total = g[gTotal].asDecimal(-6);
         if (!cabeNumeric15_6(total)) {
-            throw ValorForaDaColuna(colunas::passaDoMaiorValor("O consumo total da matéria prima \"" +
-                                                               nome + "\" (" + total.toString() +
-                                                               ")") +
-                                    "A consolidação foi interrompida e nada foi gravado.");
+            throw ValorForaDaColuna(
+                colunas::passaDoMaiorValor("O consumo total da matéria prima \"" + nome + "\" (" +
+                                           total.toString() + ")") +
+                "A consolidação foi interrompida e nada foi gravado.");
         }
         progresso += static_cast<int>(g[gLinhas].asInt());
         acompanhamento.progresso(progresso, nome);
@@ -145,21 +151,28 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
 
     // The totals as the table holds them now, read inside the same transaction.
     std::vector<TotalConsumo> totais;
+    std::string colunas;
+    for (const auto& c : kColunasTotais) {
+        colunas += (colunas.empty() ? "" : ", ") + c;
+    }
     const RowSet lidos =
-        t.query("select CODIGOCONSMP, CNPJ, ESTLOCAL, PERIODO, CODIGOINSUMO, NOMEINSUMO, "
-                "UNIDADEDEMEDIDA, QDETOTAL from RP_CONSMP order by CODIGOCONSMP");
+        t.query("select " + colunas + " from RP_CONSMP order by " + kColunasTotais.front());
+    const std::size_t cCodigo = lidos.column("CODIGOCONSMP"), cCnpj = lidos.column("CNPJ"),
+                      cEstacao = lidos.column("ESTLOCAL"), cPeriodo = lidos.column("PERIODO"),
+                      cInsumo = lidos.column("CODIGOINSUMO"), cNome = lidos.column("NOMEINSUMO"),
+                      cUnidade = lidos.column("UNIDADEDEMEDIDA"), cTotal = lidos.column("QDETOTAL");
     for (const auto& r : lidos.rows) {
         TotalConsumo total;
-        total.codigo = r[0].asInt();
-        total.cnpj = r[1].asString();
-        total.estacao = r[2].asString();
-        total.periodo = r[3].asString();
-        total.codigoInsumo = r[4].asString();
-        total.nomeInsumo = r[5].asString();
-        if (!r[6].isNull()) {
-            total.unidade = r[6].asString();
+        total.codigo = r[cCodigo].asInt();
+        total.cnpj = r[cCnpj].asString();
+        total.estacao = r[cEstacao].asString();
+        total.periodo = r[cPeriodo].asString();
+        total.codigoInsumo = r[cInsumo].asString();
+        total.nomeInsumo = r[cNome].asString();
+        if (!r[cUnidade].isNull()) {
+            total.unidade = r[cUnidade].asString();
         }
-        total.qdeTotal = r[7].asDecimal(-6);
+        total.qdeTotal = r[cTotal].asDecimal(-6);
         totais.push_back(std::move(total));
     }
     return totais;

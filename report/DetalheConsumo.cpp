@@ -32,24 +32,31 @@ std::uint64_t lerDetalheConsumo(Connection& conexao, const ParamRelatorio& param
     Transaction t(conexao);
     Statement consulta(t, kDetalhe);
     consulta.open(t, {param.cnpjNasTabelas(), param.EstacaoLocal});
+    const ColumnNames& c = *consulta.columnNames();
+    const std::size_t cPedido = c.at("PEDIDO"), cFormula = c.at("FORMULA"),
+                      cData = c.at("DATAVENDA"), cMateria = c.at("NOMEINSUMO"),
+                      cPorUnidade = c.at("QDEPORUNID"), cUnidade = c.at("UNIDADEDEMEDIDA"),
+                      cUnidadeFarmaceutica = c.at("UNIDFARMAC"),
+                      cUnidadesFarmaceuticas = c.at("QDEUNIDFARMAC"), cTotal = c.at("QDETOTAL"),
+                      cFornecedor = c.at("CNPJFORNECEDOR"), cLote = c.at("NUMLOTE");
     std::uint64_t n = 0;
     LinhaDetalhe linha;
     while (consulta.fetch()) {
         const Row& r = consulta.row();
-        linha.materia = r[3].asString();
+        linha.materia = r[cMateria].asString();
         if (!param.incluiMateria(linha.materia)) {
             continue;
         }
-        linha.pedido = r[0].asString();
-        linha.formula = r[1].isNull() ? std::nullopt : std::optional(r[1].asInt());
-        linha.data = r[2].asDate();
-        linha.qdePorUnidade = decimal(r[4]);
-        linha.unidade = r[5].asString();
-        linha.unidadeFarmaceutica = r[6].asString();
-        linha.qdeUnidadesFarmaceuticas = decimal(r[7]);
-        linha.qdeTotal = decimal(r[8]);
-        linha.cnpjFornecedor = r[9].asString();
-        linha.lote = r[10].asString();
+        linha.pedido = r[cPedido].asString();
+        linha.formula = r[cFormula].isNull() ? std::nullopt : std::optional(r[cFormula].asInt());
+        linha.data = r[cData].asDate();
+        linha.qdePorUnidade = decimal(r[cPorUnidade]);
+        linha.unidade = r[cUnidade].asString();
+        linha.unidadeFarmaceutica = r[cUnidadeFarmaceutica].asString();
+        linha.qdeUnidadesFarmaceuticas = decimal(r[cUnidadesFarmaceuticas]);
+        linha.qdeTotal = decimal(r[cTotal]);
+        linha.cnpjFornecedor = r[cFornecedor].asString();
+        linha.lote = r[cLote].asString();
         visita(linha);
         ++n;
     }

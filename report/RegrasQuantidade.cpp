@@ -49,9 +49,9 @@ std::string mensagemVolume(const Ingrediente& ing, double q, std::int64_t v,
                            const std::string& classe, const std::string& erro)
 {
     const char cr = '\r';
-    return pedidoAVerificar(ing) + cr + "( Qde * QdeCapsulas) / Volume Total : " + cr + "Qde: " + formatarReal(q) + cr +
-           "Qde. Cápsulas: " + std::to_string(ing.qdeCapsulas) + cr +
-           "Volume Total: " + std::to_string(v) + cr + cr + "Classe: " + classe + cr +
+    return pedidoAVerificar(ing) + cr + "( Qde * QdeCapsulas) / Volume Total : " + cr +
+           "Qde: " + formatarReal(q) + cr + "Qde. Cápsulas: " + std::to_string(ing.qdeCapsulas) +
+           cr + "Volume Total: " + std::to_string(v) + cr + cr + "Classe: " + classe + cr +
            "Erro: " + erro;
 }
 
