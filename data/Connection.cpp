@@ -3,6 +3,7 @@
 #include "ClientLibrary.h"
 #include "Cp1252.h"
 #include "DatabaseError.h"
+#include "FbRef.h"
 #include "FbStatus.h"
 
 #include <algorithm>
@@ -139,19 +140,15 @@ Firebird::IAttachment* anexar(Firebird::IMaster* m, const ConnectionSettings& se
         if (!settings.serverCharSet.empty()) {
             dpb->insertString(&st, isc_dpb_lc_ctype, settings.serverCharSet.c_str());
         }
-        Firebird::IProvider* prov = m->getDispatcher();
         // The path is sent as the suite's programs send it, in Windows-1252.
         const std::string caminho = paraCp1252(settings.database);
         Firebird::IAttachment* a = nullptr;
         inicio = std::chrono::steady_clock::now();
-        try {
+        {
+            const FbRef<Firebird::IProvider> prov(m->getDispatcher());
             a = prov->attachDatabase(&st, caminho.c_str(), dpb->getBufferLength(&st),
                                      dpb->getBuffer(&st));
-        } catch (...) {
-            prov->release();
-            throw;
         }
-        prov->release();
         dpb->dispose();
         return a;
     } catch (const Firebird::FbException& e) {
@@ -287,7 +284,7 @@ private:
         FbStatus st(m_master);
         Firebird::IUtil* util = m_master->getUtilInterface();
         Firebird::IXpbBuilder* spb = nullptr;
-        Firebird::IProvider* prov = m_master->getDispatcher();
+        const FbRef<Firebird::IProvider> prov(m_master->getDispatcher());
         try {
             spb = util->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0);
             spb->insertString(&st, isc_spb_user_name, m_settings.user.c_str());
@@ -307,11 +304,9 @@ private:
             if (spb) {
                 spb->dispose();
             }
-            prov->release();
             throw databaseError(e, util);
         }
         spb->dispose();
-        prov->release();
     }
 
     Firebird::IMaster* m_master;

@@ -27,8 +27,8 @@ Statement::Statement(Transaction& transaction, const std::string& sql)
                                    static_cast<unsigned>(m_connection.settings().sqlDialect),
                                    Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         m_returnsRows = (m_statement->getFlags(&st) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
-        m_inMeta = m_statement->getInputMetadata(&st);
-        m_outMeta = m_statement->getOutputMetadata(&st);
+        m_inMeta.reset(m_statement->getInputMetadata(&st));
+        m_outMeta.reset(m_statement->getOutputMetadata(&st));
         auto descrever = [&](Firebird::IMessageMetadata* meta, std::vector<FieldInfo>& campos) {
             const unsigned n = meta->getCount(&st);
             campos.resize(n);
@@ -43,8 +43,8 @@ Statement::Statement(Transaction& transaction, const std::string& sql)
                 f.charSet = meta->getCharSet(&st, i);
             }
         };
-        descrever(m_inMeta, m_parameters);
-        descrever(m_outMeta, m_columns);
+        descrever(m_inMeta.get(), m_parameters);
+        descrever(m_outMeta.get(), m_columns);
         std::vector<std::string> nomes;
         for (const auto& c : m_columns) {
             nomes.push_back(c.name);
@@ -56,14 +56,8 @@ Statement::Statement(Transaction& transaction, const std::string& sql)
         m_names = std::make_shared<ColumnNames>(std::move(nomes));
         m_outBuffer.assign(m_outMeta->getMessageLength(&st), 0);
     } catch (const Firebird::FbException& e) {
-        if (m_inMeta) {
-            m_inMeta->release();
-            m_inMeta = nullptr;
-        }
-        if (m_outMeta) {
-            m_outMeta->release();
-            m_outMeta = nullptr;
-        }
+        m_inMeta.reset();
+        m_outMeta.reset();
         if (m_statement) {
             m_statement->release();
             m_statement = nullptr;
@@ -75,15 +69,9 @@ Statement::Statement(Transaction& transaction, const std::string& sql)
 Statement::~Statement()
 {
     close();
-    if (m_wireMeta) {
-        m_wireMeta->release();
-    }
-    if (m_inMeta) {
-        m_inMeta->release();
-    }
-    if (m_outMeta) {
-        m_outMeta->release();
-    }
+    m_wireMeta.reset();
+    m_inMeta.reset();
+    m_outMeta.reset();
     if (m_statement && m_connection.connected()) {
         FbStatus st(m_connection.master());
         try {
@@ -105,7 +93,8 @@ void Statement::execute(Transaction& transaction, const Message& message)
         void* dados = message.m_buffer.empty()
                           ? nullptr
                           : const_cast<unsigned char*>(message.m_buffer.data());
-        m_statement->execute(&st, transaction.handle(), message.m_meta, dados, nullptr, nullptr);
+        m_statement->execute(&st, transaction.handle(), message.m_meta.get(), dados, nullptr,
+                             nullptr);
     } catch (const Firebird::FbException& e) {
         raise(e, m_connection.util());
     }
@@ -123,9 +112,9 @@ void Statement::execute(Transaction& transaction, const std::vector<Value>& para
     bind(transaction, params);
     FbStatus st(m_connection.master());
     try {
-        m_statement->execute(&st, transaction.handle(), m_wireMeta,
+        m_statement->execute(&st, transaction.handle(), m_wireMeta.get(),
                              m_inBuffer.empty() ? nullptr : m_inBuffer.data(),
-                             m_columns.empty() ? nullptr : m_outMeta,
+                             m_columns.empty() ? nullptr : m_outMeta.get(),
                              m_columns.empty() ? nullptr : m_outBuffer.data());
     } catch (const Firebird::FbException& e) {
         raise(e, m_connection.util());
@@ -152,9 +141,9 @@ void Statement::open(Transaction& transaction, const std::vector<Value>& params)
     bind(transaction, params);
     FbStatus st(m_connection.master());
     try {
-        m_cursor =
-            m_statement->openCursor(&st, transaction.handle(), m_wireMeta,
-                                    m_inBuffer.empty() ? nullptr : m_inBuffer.data(), m_outMeta, 0);
+        m_cursor = m_statement->openCursor(&st, transaction.handle(), m_wireMeta.get(),
+                                           m_inBuffer.empty() ? nullptr : m_inBuffer.data(),
+                                           m_outMeta.get(), 0);
         m_cursorTransaction = &transaction;
     } catch (const Firebird::FbException& e) {
         raise(e, m_connection.util());

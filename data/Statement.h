@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FbRef.h"
 #include "Rows.h"
 #include "Value.h"
 
@@ -60,7 +61,7 @@ public:
     class Message
     {
     public:
-        Message() = default;
+        Message();
         Message(Message&& o) noexcept;
         Message& operator=(Message&& o) noexcept;
         Message(const Message&) = delete;
@@ -69,7 +70,7 @@ public:
 
     private:
         friend class Statement;
-        Firebird::IMessageMetadata* m_meta = nullptr;
+        FbRef<Firebird::IMessageMetadata> m_meta;
         std::vector<unsigned char> m_buffer;
     };
     Message encode(Transaction& transaction, const std::vector<Value>& params);
@@ -96,9 +97,9 @@ private:
 
     Connection& m_connection;
     Firebird::IStatement* m_statement = nullptr;
-    Firebird::IMessageMetadata* m_inMeta = nullptr;
-    Firebird::IMessageMetadata* m_outMeta = nullptr;
-    Firebird::IMessageMetadata* m_wireMeta = nullptr;
+    FbRef<Firebird::IMessageMetadata> m_inMeta;
+    FbRef<Firebird::IMessageMetadata> m_outMeta;
+    FbRef<Firebird::IMessageMetadata> m_wireMeta;
     std::vector<unsigned> m_wireSignature;
     std::vector<unsigned> m_wireOffsets;
     std::vector<unsigned> m_wireNullOffsets;

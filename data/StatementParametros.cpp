@@ -124,39 +124,29 @@ void Statement::bind(Transaction& transaction, const std::vector<Value>& params)
     FbStatus st(m_connection.master());
     try {
         if (!m_wireMeta || assinatura != m_wireSignature) {
-            Firebird::IMetadataBuilder* b = m_inMeta->getBuilder(&st);
-            try {
-                for (unsigned i = 0; i < envios.size(); ++i) {
-                    const Envio& e = envios[i];
-                    const FieldInfo& p = m_parameters[i];
-                    if (e.type == p.type && e.length == p.length && e.scale == p.scale) {
-                        b->setType(&st, i, e.type | 1u);
-                        continue;
-                    }
+            const FbRef<Firebird::IMetadataBuilder> b(m_inMeta->getBuilder(&st));
+            for (unsigned i = 0; i < envios.size(); ++i) {
+                const Envio& e = envios[i];
+                const FieldInfo& p = m_parameters[i];
+                if (e.type == p.type && e.length == p.length && e.scale == p.scale) {
                     b->setType(&st, i, e.type | 1u);
-                    b->setLength(&st, i, e.length);
-                    b->setScale(&st, i, e.scale);
-                    if (e.type == SQL_VARYING && !texto(p.type)) {
-                        b->setCharSet(&st, i, 0);
-                    }
+                    continue;
                 }
-                Firebird::IMessageMetadata* novo = b->getMetadata(&st);
-                b->release();
-                if (m_wireMeta) {
-                    m_wireMeta->release();
+                b->setType(&st, i, e.type | 1u);
+                b->setLength(&st, i, e.length);
+                b->setScale(&st, i, e.scale);
+                if (e.type == SQL_VARYING && !texto(p.type)) {
+                    b->setCharSet(&st, i, 0);
                 }
-                m_wireMeta = novo;
-                m_wireSignature = assinatura;
-                // Asked once per layout: a block of inserts has thousands of parameters.
-                m_wireOffsets.resize(envios.size());
-                m_wireNullOffsets.resize(envios.size());
-                for (unsigned i = 0; i < envios.size(); ++i) {
-                    m_wireOffsets[i] = m_wireMeta->getOffset(&st, i);
-                    m_wireNullOffsets[i] = m_wireMeta->getNullOffset(&st, i);
-                }
-            } catch (...) {
-                b->release();
-                throw;
+            }
+            m_wireMeta.reset(b->getMetadata(&st));
+            m_wireSignature = assinatura;
+            // Asked once per layout: a block of inserts has thousands of parameters.
+            m_wireOffsets.resize(envios.size());
+            m_wireNullOffsets.resize(envios.size());
+            for (unsigned i = 0; i < envios.size(); ++i) {
+                m_wireOffsets[i] = m_wireMeta->getOffset(&st, i);
+                m_wireNullOffsets[i] = m_wireMeta->getNullOffset(&st, i);
             }
         }
         m_inBuffer.assign(m_wireMeta->getMessageLength(&st), 0);
@@ -217,37 +207,18 @@ void Statement::bind(Transaction& transaction, const std::vector<Value>& params)
     }
 }
 
-Statement::Message::Message(Message&& o) noexcept
-    : m_meta(std::exchange(o.m_meta, nullptr))
-    , m_buffer(std::move(o.m_buffer))
-{
-}
-
-Statement::Message& Statement::Message::operator=(Message&& o) noexcept
-{
-    if (this != &o) {
-        if (m_meta) {
-            m_meta->release();
-        }
-        m_meta = std::exchange(o.m_meta, nullptr);
-        m_buffer = std::move(o.m_buffer);
-    }
-    return *this;
-}
-
-Statement::Message::~Message()
-{
-    if (m_meta) {
-        m_meta->release();
-    }
-}
+// Out of line: the metadata's type is complete only here.
+Statement::Message::Message() = default;
+Statement::Message::Message(Message&& o) noexcept = default;
+Statement::Message& Statement::Message::operator=(Message&& o) noexcept = default;
+Statement::Message::~Message() = default;
 
 Statement::Message Statement::encode(Transaction& transaction, const std::vector<Value>& params)
 {
     bind(transaction, params);
     Message m;
-    m.m_meta = m_wireMeta;
-    m.m_meta->addRef();
+    m_wireMeta->addRef();
+    m.m_meta.reset(m_wireMeta.get());
     m.m_buffer = std::move(m_inBuffer); // the next bind lays out its own
     return m;
 }
