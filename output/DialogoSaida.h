@@ -204,7 +204,7 @@ public:
                 return;
             }
         }
-        if (selecao->isChecked() && !lerFolhas(lista->text().toStdString())) {
+        if (selecao->isChecked() && !lerPaginas(lista->text().toStdString())) {
             recusar(QStringLiteral("Lista de páginas inválida: \"%1\".\rInforme páginas e "
                                    "intervalos separados por vírgula, como 1,3-5.")
                         .arg(lista->text()),
@@ -227,10 +227,10 @@ public:
         o.duplex = duplex->isChecked();
         if (paginas->isChecked()) {
             for (int n = de->value(); n <= ate->value(); ++n) {
-                o.folhas.push_back(n);
+                o.paginas.push_back(n);
             }
         } else if (selecao->isChecked()) {
-            o.folhas = lerFolhas(lista->text().toStdString()).value_or(std::vector<int>{});
+            o.paginas = lerPaginas(lista->text().toStdString()).value_or(std::vector<int>{});
         }
         o.zoomPreview = m_zoomPreview;
         o.previewMaximizado = m_previewMaximizado;

@@ -20,12 +20,12 @@ OpcoesSaida opcoesDaImpressora(const QPrinter& impressora, int atual)
     case QPrinter::PageRange:
         for (const auto& faixa : impressora.pageRanges().toRangeList()) {
             for (int n = faixa.from; n <= faixa.to; ++n) {
-                o.folhas.push_back(n);
+                o.paginas.push_back(n);
             }
         }
         break;
     case QPrinter::CurrentPage:
-        o.folhas.push_back(atual);
+        o.paginas.push_back(atual);
         break;
     case QPrinter::AllPages:
     case QPrinter::Selection:
@@ -35,7 +35,7 @@ OpcoesSaida opcoesDaImpressora(const QPrinter& impressora, int atual)
 }
 
 void imprimir(QPrinter& impressora, const DocumentoRelatorio& d, const OpcoesSaida& o,
-              const std::function<void(int)>& folha)
+              const std::function<void(int)>& aoIniciarPagina)
 {
     impressora.setDocName(QStringLiteral("ReportPrinter Report"));
     impressora.setCopyCount(o.copias);
@@ -50,10 +50,10 @@ void imprimir(QPrinter& impressora, const DocumentoRelatorio& d, const OpcoesSai
     // The print dialog's "print to file" is a file like any other; a port
     // ("FILE:") is the spooler's.
     if (gravaEmArquivo(impressora.outputFileName())) {
-        imprimirNoArquivo(impressora, d, o.folhas, folha);
+        imprimirNoArquivo(impressora, d, o.paginas, aoIniciarPagina);
         return;
     }
-    desenharPaginas(impressora, d, o.folhas, folha);
+    desenharPaginas(impressora, d, o.paginas, aoIniciarPagina);
 }
 
 Papel papelDaImpressora(const QPrinter& impressora)

@@ -23,7 +23,7 @@ struct OpcoesSaida
     bool agrupar = true;
     bool duplex = false;
     // The page range, printed or saved: empty for every page.
-    std::vector<int> folhas;
+    std::vector<int> paginas;
     // The preview setup.
     int zoomPreview = 100; // percent
     bool previewMaximizado = true;
@@ -33,12 +33,12 @@ struct OpcoesSaida
 // and the page range (all, from/to, a page list, the current page `atual`).
 OpcoesSaida opcoesDaImpressora(const QPrinter& impressora, int atual = 1);
 
-// Prints the pages `opcoes.folhas` (all when empty) on the printer as it is
+// Prints the pages `opcoes.paginas` (all when empty) on the printer as it is
 // set up (paper, and the opcoes' copies, collate and duplex; a two-sided mode
 // already chosen on the printer is kept), under the job title "ReportPrinter
 // Report".
 void imprimir(QPrinter& impressora, const DocumentoRelatorio& documento, const OpcoesSaida& opcoes,
-              const std::function<void(int)>& folha = {});
+              const std::function<void(int)>& aoIniciarPagina = {});
 
 // The paper the printer is set to, as the page description records it.
 Papel papelDaImpressora(const QPrinter& impressora);

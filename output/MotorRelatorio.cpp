@@ -27,28 +27,29 @@ void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento)
 }
 
 void ExecuteReport(QWidget* janela, const std::string& papel,
-                   const std::function<DocumentoRelatorio(const Folha&)>& gerar)
+                   const std::function<DocumentoRelatorio(const AoIniciarPagina&)>& gerar)
 {
-    ExecuteReport(janela, papel, [&](const Folha& folha) {
+    ExecuteReport(janela, papel, [&](const AoIniciarPagina& aoIniciarPagina) {
         ResultadoRelatorio r;
-        r.documento = gerar(folha);
+        r.documento = gerar(aoIniciarPagina);
         return r;
     });
 }
 
 void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado)
 {
-    ExecuteReport(janela, resultado.pedido.layout.PaperName, [&](const Folha& folha) {
-        ResultadoRelatorio r = resultado;
-        if (r.gerarPaginas) {
-            r.documento = r.gerarPaginas(folha);
-        }
-        return r;
-    });
+    ExecuteReport(janela, resultado.pedido.layout.PaperName,
+                  [&](const AoIniciarPagina& aoIniciarPagina) {
+                      ResultadoRelatorio r = resultado;
+                      if (r.gerarPaginas) {
+                          r.documento = r.gerarPaginas(aoIniciarPagina);
+                      }
+                      return r;
+                  });
 }
 
 void ExecuteReport(QWidget* janela, const std::string& papel,
-                   const std::function<ResultadoRelatorio(const Folha&)>& gerar)
+                   const std::function<ResultadoRelatorio(const AoIniciarPagina&)>& gerar)
 {
     QPrinter impressora(QPrinter::HighResolution);
     // Margins 0.5 inch left and top and 0.25 bottom are laid out in the page
@@ -93,11 +94,11 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
                 gerar([&](int n) { status.mostrar(QStringLiteral("Generating page %p"), n); });
             // Every output on the printer's paper: the one taken by name, or the
             // one chosen in the printer setup.
-            const Papel folhaDaImpressora = papelDaImpressora(impressora);
+            const Papel papelEscolhido = papelDaImpressora(impressora);
             DocumentoRelatorio& documento = resultado.documento;
-            documento.papel = folhaDaImpressora.nome;
-            documento.larguraPolegadas = folhaDaImpressora.larguraPolegadas;
-            documento.alturaPolegadas = folhaDaImpressora.alturaPolegadas;
+            documento.papel = papelEscolhido.nome;
+            documento.larguraPolegadas = papelEscolhido.larguraPolegadas;
+            documento.alturaPolegadas = papelEscolhido.alturaPolegadas;
             switch (o.destino) {
             case OpcoesSaida::Destino::Preview: {
                 status.hide();
@@ -115,7 +116,7 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
             case OpcoesSaida::Destino::Arquivo: {
                 status.hide();
                 const auto& f = formatosArquivo()[o.formato];
-                documento = selecionarFolhas(documento, o.folhas);
+                documento = selecionarPaginas(documento, o.paginas);
                 salvarNoFormato(resultado, o.arquivo, f);
                 break;
             }

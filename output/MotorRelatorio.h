@@ -22,19 +22,21 @@ void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento);
 // One run of the report engine: sets the printer's paper by `papel`, asks for
 // the destination ("Output Options"), has the result generated (with the
 // "Report Status" window showing "Generating page %p" as each page starts, the
-// `folha` that `gerar` is given) and shows its pages in the modal, maximized
+// `aoIniciarPagina` that `gerar` is given) and shows its pages in the modal, maximized
 // "Report Preview", prints them or saves them in the chosen format, every one
 // on the printer's paper (as chosen by name or in the printer setup). Returns
 // when the engine is done; a cancelled dialog, or the status window's Cancel
 // during the generation, ends it quietly with no output. Errors (a layout
 // option that is no number, a file that cannot be written) go to the caller;
 // those of the preview's own commands go to the error report.
-using Folha = std::function<void(int)>;
-void ExecuteReport(QWidget* janela, const std::string& papel,
-                   const std::function<ResultadoRelatorio(const Folha& folha)>& gerar);
+using AoIniciarPagina = std::function<void(int)>;
+void ExecuteReport(
+    QWidget* janela, const std::string& papel,
+    const std::function<ResultadoRelatorio(const AoIniciarPagina& aoIniciarPagina)>& gerar);
 // The same for a report that is only its pages.
-void ExecuteReport(QWidget* janela, const std::string& papel,
-                   const std::function<DocumentoRelatorio(const Folha& folha)>& gerar);
+void ExecuteReport(
+    QWidget* janela, const std::string& papel,
+    const std::function<DocumentoRelatorio(const AoIniciarPagina& aoIniciarPagina)>& gerar);
 // The output of a run's result, on the paper of its request; its pages are
 // generated again under the status window (gerarPaginas).
 void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado);

@@ -228,28 +228,28 @@ Formatos criarFormatos(lxw_workbook* livro)
     return f;
 }
 
-class Folha
+class Aba
 {
 public:
-    Folha(const Livro& livro, lxw_worksheet* folha)
+    Aba(const Livro& livro, lxw_worksheet* aba)
         : m_livro(livro)
-        , m_folha(folha)
+        , m_aba(aba)
     {
-        if (!m_folha) {
+        if (!m_aba) {
             m_livro.falhou();
         }
     }
-    lxw_worksheet* get() const { return m_folha; }
+    lxw_worksheet* get() const { return m_aba; }
 
     void textoCelula(lxw_row_t l, lxw_col_t c, const std::string& t, lxw_format* f = nullptr)
     {
         if (!t.empty()) {
-            m_livro.verificar(worksheet_write_string(m_folha, l, c, t.c_str(), f));
+            m_livro.verificar(worksheet_write_string(m_aba, l, c, t.c_str(), f));
         }
     }
     void numero(lxw_row_t l, lxw_col_t c, double v, lxw_format* f)
     {
-        m_livro.verificar(worksheet_write_number(m_folha, l, c, v, f));
+        m_livro.verificar(worksheet_write_number(m_aba, l, c, v, f));
     }
     void numero(lxw_row_t l, lxw_col_t c, const std::optional<Decimal>& v, lxw_format* f)
     {
@@ -264,7 +264,7 @@ public:
         }
         if (dataRepresentavel(*d)) {
             lxw_datetime dt = dataExcel(*d);
-            m_livro.verificar(worksheet_write_datetime(m_folha, l, c, &dt, f));
+            m_livro.verificar(worksheet_write_datetime(m_aba, l, c, &dt, f));
         } else {
             textoCelula(l, c, formatarDataLonga(*d));
         }
@@ -272,7 +272,7 @@ public:
 
 private:
     const Livro& m_livro;
-    lxw_worksheet* m_folha;
+    lxw_worksheet* m_aba;
 };
 
 // Rows of the sheet "Consumo" before the totals.
@@ -283,9 +283,9 @@ std::uint8_t codigoPapel(const DadosPlanilha& d)
     return static_cast<std::uint8_t>(papelPorNome(d.papel).codigoPlanilha);
 }
 
-void folhaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
+void abaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
-    Folha s(livro, workbook_add_worksheet(livro.get(), "Consumo"));
+    Aba s(livro, workbook_add_worksheet(livro.get(), "Consumo"));
     worksheet_set_column(s.get(), 0, 0, 50, nullptr);
     worksheet_set_column(s.get(), 1, 1, 14, nullptr);
     worksheet_set_column(s.get(), 2, 2, 9, nullptr);
@@ -317,9 +317,9 @@ void folhaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h, l - 1), 2));
 }
 
-void folhaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
+void abaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
-    Folha s(livro, workbook_add_worksheet(livro.get(), "Detalhe"));
+    Aba s(livro, workbook_add_worksheet(livro.get(), "Detalhe"));
     struct Coluna
     {
         const char* titulo;
@@ -396,17 +396,16 @@ std::vector<std::string> unidadesDoGrafico(const std::vector<TotalConsumo>& tota
             outras.push_back(u);
         }
     }
-    std::sort(outras.begin(), outras.end(), [](const std::string& a, const std::string& b) {
-        return antesNoDicionario(a, b);
-    });
+    std::sort(outras.begin(), outras.end(),
+              [](const std::string& a, const std::string& b) { return antesNoDicionario(a, b); });
     unidades.insert(unidades.end(), outras.begin(), outras.end());
     return unidades;
 }
 
-void folhaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
+void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
-    const char* const nomeFolha = "Gráfico";
-    Folha s(livro, workbook_add_worksheet(livro.get(), nomeFolha));
+    const char* const nomeAba = "Gráfico";
+    Aba s(livro, workbook_add_worksheet(livro.get(), nomeAba));
     worksheet_set_column(s.get(), 0, 0, 40, nullptr);
     worksheet_set_column(s.get(), 1, 1, 16, nullptr);
     worksheet_set_landscape(s.get());
@@ -448,8 +447,8 @@ void folhaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
             livro.falhou();
         }
         lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
-        chart_series_set_categories(serie, nomeFolha, primeira, 0, ultima, 0);
-        chart_series_set_values(serie, nomeFolha, primeira, 1, ultima, 1);
+        chart_series_set_categories(serie, nomeAba, primeira, 0, ultima, 0);
+        chart_series_set_values(serie, nomeAba, primeira, 1, ultima, 1);
         chart_series_set_name(serie, ("Quantidade (" + unidade + ")").c_str());
         lxw_chart_fill preenchimento{};
         preenchimento.color = 0x2E75B6;
@@ -585,9 +584,9 @@ void gravarXlsx(const DadosPlanilha& dados, const fs::path& caminho)
         propriedades.author = programa.data();
         workbook_set_properties(livro.get(), &propriedades);
         const Formatos f = criarFormatos(livro.get());
-        folhaConsumo(livro, f, dados);
-        folhaDetalhe(livro, f, dados);
-        folhaGrafico(livro, f, dados);
+        abaConsumo(livro, f, dados);
+        abaDetalhe(livro, f, dados);
+        abaGrafico(livro, f, dados);
         livro.fechar();
     });
 }

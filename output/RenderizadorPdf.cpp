@@ -27,7 +27,7 @@ QPageSize tamanhoPagina(const DocumentoRelatorio& d)
 }
 
 // The numbers of all the report's pages, from 1.
-std::vector<int> todasAsFolhas(const DocumentoRelatorio& d)
+std::vector<int> todasAsPaginas(const DocumentoRelatorio& d)
 {
     std::vector<int> numeros(d.paginas.size());
     std::iota(numeros.begin(), numeros.end(), 1);
@@ -37,7 +37,8 @@ std::vector<int> todasAsFolhas(const DocumentoRelatorio& d)
 // Draws the pages with a painter whose start and end are checked: false when
 // the device refused them.
 bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
-            const std::vector<int>& folhas = {}, const std::function<void(int)>& folha = {});
+            const std::vector<int>& paginas = {},
+            const std::function<void(int)>& aoIniciarPagina = {});
 
 // A failure of a file's device (the PDF writer or the printer's file) tells
 // no reason of its own; a disk with almost no room left is the usual one.
@@ -105,16 +106,16 @@ void gravarPdf(const DocumentoRelatorio& d, const std::string& caminho)
 }
 namespace {
 
-// The pages `folhas` that the report has (all when empty). Throws
+// The pages `paginas` that the report has (all when empty). Throws
 // std::runtime_error when it has none of them.
-std::vector<int> folhasExistentes(const DocumentoRelatorio& d, const std::vector<int>& folhas)
+std::vector<int> paginasExistentes(const DocumentoRelatorio& d, const std::vector<int>& paginas)
 {
-    if (folhas.empty()) {
-        return todasAsFolhas(d);
+    if (paginas.empty()) {
+        return todasAsPaginas(d);
     }
     std::vector<int> numeros;
     const int total = static_cast<int>(d.paginas.size());
-    for (const int n : folhas) {
+    for (const int n : paginas) {
         if (n >= 1 && n <= total) {
             numeros.push_back(n);
         }
@@ -129,9 +130,10 @@ std::vector<int> folhasExistentes(const DocumentoRelatorio& d, const std::vector
 } // namespace
 
 void imprimirNoArquivo(QPrinter& impressora, const DocumentoRelatorio& d,
-                       const std::vector<int>& folhas, const std::function<void(int)>& folha)
+                       const std::vector<int>& paginas,
+                       const std::function<void(int)>& aoIniciarPagina)
 {
-    const std::vector<int> numeros = folhasExistentes(d, folhas);
+    const std::vector<int> numeros = paginasExistentes(d, paginas);
     const QString destino = impressora.outputFileName();
     // The printer goes back to the file the user chose, whatever happens.
     struct Restaurar
@@ -143,8 +145,8 @@ void imprimirNoArquivo(QPrinter& impressora, const DocumentoRelatorio& d,
     gravarAtomico(caminhoUtf8(destino.toStdString()), [&](const std::filesystem::path& novo) {
         // (A name that does not end in ".pdf" keeps the printer's output format.)
         impressora.setOutputFileName(QString::fromStdString(utf8(novo)));
-        const bool impresso =
-            pintar(impressora, d, numeros, folha) && impressora.printerState() != QPrinter::Error;
+        const bool impresso = pintar(impressora, d, numeros, aoIniciarPagina) &&
+                              impressora.printerState() != QPrinter::Error;
         if (!impresso ||
             (impressora.outputFormat() == QPrinter::PdfFormat && !pdfInteiro(lerArquivo(novo)))) {
             throw std::system_error(erroDoDispositivo(novo));
@@ -173,9 +175,10 @@ void gravarPrn(const DocumentoRelatorio& d, const std::string& caminho)
 }
 
 void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
-                     const std::vector<int>& folhas, const std::function<void(int)>& folha)
+                     const std::vector<int>& paginas,
+                     const std::function<void(int)>& aoIniciarPagina)
 {
-    if (!pintar(dispositivo, d, folhasExistentes(d, folhas), folha)) {
+    if (!pintar(dispositivo, d, paginasExistentes(d, paginas), aoIniciarPagina)) {
         throw std::runtime_error("não foi possível desenhar o relatório na impressora");
     }
 }
@@ -183,9 +186,9 @@ void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d
 namespace {
 
 bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
-            const std::vector<int>& folhas, const std::function<void(int)>& folha)
+            const std::vector<int>& paginas, const std::function<void(int)>& aoIniciarPagina)
 {
-    const std::vector<int> numeros = folhas.empty() ? todasAsFolhas(d) : folhas;
+    const std::vector<int> numeros = paginas.empty() ? todasAsPaginas(d) : paginas;
     QPainter p;
     if (!p.begin(&dispositivo)) {
         return false;
@@ -199,8 +202,8 @@ bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
         if (i > 0) {
             dispositivo.newPage();
         }
-        if (folha) {
-            folha(n);
+        if (aoIniciarPagina) {
+            aoIniciarPagina(n);
         }
         for (const auto& t : d.paginas[static_cast<std::size_t>(n - 1)].textos) {
             p.setFont(fonteQt(t.fonte));
@@ -213,7 +216,7 @@ bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
 
 } // namespace
 
-std::optional<std::vector<int>> lerFolhas(const std::string& lista)
+std::optional<std::vector<int>> lerPaginas(const std::string& lista)
 {
     std::vector<int> r;
     std::size_t i = 0;
@@ -262,14 +265,14 @@ std::optional<std::vector<int>> lerFolhas(const std::string& lista)
     return r;
 }
 
-DocumentoRelatorio selecionarFolhas(const DocumentoRelatorio& d, const std::vector<int>& folhas)
+DocumentoRelatorio selecionarPaginas(const DocumentoRelatorio& d, const std::vector<int>& paginas)
 {
-    if (folhas.empty()) {
+    if (paginas.empty()) {
         return d;
     }
     DocumentoRelatorio r = d;
     r.paginas.clear();
-    for (const int n : folhasExistentes(d, folhas)) {
+    for (const int n : paginasExistentes(d, paginas)) {
         r.paginas.push_back(d.paginas[static_cast<std::size_t>(n - 1)]);
     }
     return r;

@@ -63,23 +63,23 @@ void salvarRelatorio(const ResultadoRelatorio& resultado, const std::string& cam
 // The same for a report without the run's data (a snapshot opened again).
 void salvarRelatorio(const DocumentoRelatorio& documento, const std::string& caminho);
 
-// Draws the pages `folhas` (counted from 1, ascending; empty for all; numbers
+// Draws the pages `paginas` (counted from 1, ascending; empty for all; numbers
 // past the last page are left out) on a paged device (a PDF file, a printer,
-// the preview) at their positions from the paper's edges; `folha` is told
+// the preview) at their positions from the paper's edges; `aoIniciarPagina` is told
 // each page as it starts. Throws std::runtime_error when none of the pages
 // exists.
 void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& documento,
-                     const std::vector<int>& folhas = {},
-                     const std::function<void(int)>& folha = {});
+                     const std::vector<int>& paginas = {},
+                     const std::function<void(int)>& aoIniciarPagina = {});
 
-// Prints the pages `folhas` (as desenharPaginas) to the printer's output file
+// Prints the pages `paginas` (as desenharPaginas) to the printer's output file
 // as every file is written: into a new file beside it, checked (the painter's
 // results, the printer's state, a PDF read back whole), then renamed over it.
 // The printer keeps its output file name. Throws ErroGravacaoArquivo when the
 // file cannot be written; the file that was there stays as it was.
 void imprimirNoArquivo(QPrinter& impressora, const DocumentoRelatorio& documento,
-                       const std::vector<int>& folhas = {},
-                       const std::function<void(int)>& folha = {});
+                       const std::vector<int>& paginas = {},
+                       const std::function<void(int)>& aoIniciarPagina = {});
 
 // Whether a printer's output file name is a file the program writes (with
 // imprimirNoArquivo): not empty, and not a port of the system's spooler
@@ -91,10 +91,10 @@ bool gravaEmArquivo(const QString& nomeDaSaida);
 // The pages of a page list such as "1,3-5" (blanks allowed around numbers and
 // commas), ascending, each once; none when the text is not such a list (a
 // zero, a range backwards, anything but digits, '-' and ',').
-std::optional<std::vector<int>> lerFolhas(const std::string& lista);
-// Only the pages `folhas` of a report (all when empty), in their order.
-DocumentoRelatorio selecionarFolhas(const DocumentoRelatorio& documento,
-                                    const std::vector<int>& folhas);
+std::optional<std::vector<int>> lerPaginas(const std::string& lista);
+// Only the pages `paginas` of a report (all when empty), in their order.
+DocumentoRelatorio selecionarPaginas(const DocumentoRelatorio& documento,
+                                     const std::vector<int>& paginas);
 
 // The pages as a PDF file, written beside the target and renamed over it.
 void gravarPdf(const DocumentoRelatorio& documento, const std::string& caminho);

@@ -5,15 +5,15 @@
 namespace zandoval {
 
 ReportSurface::ReportSurface(DocumentoRelatorio& documento, MetricasFonte& metricas,
-                             Margens margens, std::function<void(int)> folha)
+                             Margens margens, std::function<void(int)> aoIniciarPagina)
     : m_doc(documento)
     , m_metricas(metricas)
     , m_margens(margens)
-    , m_folha(std::move(folha))
+    , m_aoIniciarPagina(std::move(aoIniciarPagina))
 {
     m_doc.paginas.emplace_back();
-    if (m_folha) {
-        m_folha(static_cast<int>(m_doc.paginas.size()));
+    if (m_aoIniciarPagina) {
+        m_aoIniciarPagina(static_cast<int>(m_doc.paginas.size()));
     }
     m_linhaAltura = alturaLinha();
     m_linhaDescendente = descendente();
@@ -78,8 +78,8 @@ void ReportSurface::NewLine()
 void ReportSurface::NewPage()
 {
     m_doc.paginas.emplace_back();
-    if (m_folha) {
-        m_folha(static_cast<int>(m_doc.paginas.size()));
+    if (m_aoIniciarPagina) {
+        m_aoIniciarPagina(static_cast<int>(m_doc.paginas.size()));
     }
     m_linhaAltura = alturaLinha();
     m_linhaDescendente = descendente();

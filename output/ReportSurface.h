@@ -26,10 +26,10 @@ public:
         double inferior = 0.25;
     };
 
-    // `folha`, when given, is told the number of each page as it starts (the
+    // `aoIniciarPagina`, when given, is told the number of each page as it starts (the
     // first one while the surface is made); it may throw to stop the drawing.
     ReportSurface(DocumentoRelatorio& documento, MetricasFonte& metricas, Margens margens,
-                  std::function<void(int)> folha = {});
+                  std::function<void(int)> aoIniciarPagina = {});
 
     // Font name and size; bold and underline off. A size of zero or less
     // changes nothing.
@@ -64,7 +64,7 @@ private:
     DocumentoRelatorio& m_doc;
     MetricasFonte& m_metricas;
     Margens m_margens;
-    std::function<void(int)> m_folha;
+    std::function<void(int)> m_aoIniciarPagina;
     Fonte m_fonte{"Arial", 10, false, false};
     double m_x = 0;
     double m_y = 0;

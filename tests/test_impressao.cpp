@@ -153,7 +153,7 @@ TEST(Impressao, ThePreviewPrintsWhatThePrintDialogChose)
                 QStringLiteral("Report Preview"));
         },
         QStringLiteral("Output Options"));
-    ExecuteReport(nullptr, "A4", [](const Folha&) { return documentoDePaginas(4); });
+    ExecuteReport(nullptr, "A4", [](const AoIniciarPagina&) { return documentoDePaginas(4); });
     ASSERT_NE(usada, nullptr);
     EXPECT_EQ(copias, 2);
     EXPECT_FALSE(agrupadas);

@@ -119,7 +119,7 @@ QRadioButton* opcao(QWidget* w, const char* texto)
     return nullptr;
 }
 
-DocumentoRelatorio gerar(const Folha& folha)
+DocumentoRelatorio gerar(const AoIniciarPagina& folha)
 {
     for (int n = 1; n <= 3; ++n) {
         folha(n);
@@ -128,7 +128,7 @@ DocumentoRelatorio gerar(const Folha& folha)
 }
 
 // A long listing: `materias` totals, 59 to a page, each page told to `folha`.
-DocumentoRelatorio listagemLonga(int materias, const Folha& folha)
+DocumentoRelatorio listagemLonga(int materias, const AoIniciarPagina& folha)
 {
     std::vector<TotalConsumo> totais(static_cast<std::size_t>(materias));
     for (int i = 0; i < materias; ++i) {
@@ -273,7 +273,7 @@ TEST(Saida, PageListsAreRead)
         {"99999999999", std::nullopt},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(lerFolhas(c.lista), c.folhas) << '"' << c.lista << '"';
+        EXPECT_EQ(lerPaginas(c.lista), c.folhas) << '"' << c.lista << '"';
     }
 }
 
@@ -314,7 +314,7 @@ TEST(Saida, TheOutputDialogOffersPreviewFirstAndEveryFormat)
         }
         d->reject(); // cancelled: nothing is generated
     });
-    ExecuteReport(nullptr, "A4", [&](const Folha& folha) {
+    ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& folha) {
         ++geracoes;
         return gerar(folha);
     });
@@ -370,7 +370,7 @@ TEST(Saida, TheDialogStaysOpenUntilItsChoicesCanBeCarriedOut)
         d->findChild<QLineEdit*>(QStringLiteral("selecao"))->setText(QStringLiteral("1,3"));
         pressionar(d, "OK");
     });
-    ExecuteReport(nullptr, "A4", [&](const Folha& folha) {
+    ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& folha) {
         ++geracoes;
         return gerar(folha);
     });
@@ -435,7 +435,7 @@ TEST(Saida, TheStatusWindowFollowsEveryPageAndItsCancelStopsTheGeneration)
         std::filesystem::remove(caminho);
         std::vector<QString> textos;
         responderComArquivo(kTxt, caminho);
-        ExecuteReport(nullptr, "A4", [&](const Folha& folha) {
+        ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& folha) {
             return listagemLonga(3000, [&](int n) {
                 folha(n);
                 // What the status window shows once the page has started.
@@ -527,7 +527,7 @@ TEST(Saida, WhatThePrintDialogLeftOnThePrinterIsWhatPrints)
         impressora.setCopyCount(3);
         impressora.setCollateCopies(false);
         const OpcoesSaida o = opcoesDaImpressora(impressora, 2);
-        EXPECT_EQ(o.folhas, c.folhas) << c.paginas;
+        EXPECT_EQ(o.paginas, c.folhas) << c.paginas;
         EXPECT_EQ(o.copias, 3);
         EXPECT_FALSE(o.agrupar);
     }
@@ -543,7 +543,7 @@ TEST(Saida, PrintingAPageRange)
     impressora.setOutputFileName(QString::fromStdString(caminho));
     impressora.setFullPage(true);
     OpcoesSaida o;
-    o.folhas = {2, 3, 7};
+    o.paginas = {2, 3, 7};
     std::vector<int> impressas;
     imprimir(impressora, documento(), o, [&](int n) { impressas.push_back(n); });
     EXPECT_EQ(impressas, (std::vector<int>{2, 3}));
@@ -760,7 +760,7 @@ TEST(Saida, AFileThatCannotBeWrittenBringsTheOutputDialogBack)
         });
         pressionar(d, "OK");
     });
-    ExecuteReport(nullptr, "A4", [&](const Folha& folha) {
+    ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& folha) {
         ++geracoes;
         return gerar(folha);
     });
