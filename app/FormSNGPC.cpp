@@ -3,6 +3,7 @@
 #include "Acompanhamento.h"
 #include "CarregarConsumo.h"
 #include "Contexto.h"
+#include "ControlesLayout.h"
 #include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
@@ -292,9 +293,9 @@ void FormSNGPC::criarPainelParametros()
         QWidget* w = nullptr;
         if (o.escolhas.empty()) {
             w = new QLineEdit(pai);
-            w->setObjectName(q(o.controle));
+            w->setObjectName(q(nomeDoControle(o.campo)));
         } else {
-            w = combo(pai, q(o.controle), itens(o.escolhas));
+            w = combo(pai, q(nomeDoControle(o.campo)), itens(o.escolhas));
         }
         m_controlesLayout.emplace_back(&o, w);
     }

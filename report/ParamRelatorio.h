@@ -117,15 +117,13 @@ const Papel& papelPorNome(const std::string& nome);
 const Papel* papelDaLista(const std::string& nome);
 
 // One layout option of the parameters panel and of the batch runner: the field
-// it sets, its label, the panel control that holds it (its object name), the
-// choices offered (none: free text), its default, and the batch runner's
+// it sets, its label, the choices offered (none: free text), its default, and the batch runner's
 // option with the help text's argument and description (no option: the batch
 // runner keeps the default).
 struct OpcaoLayout
 {
     std::string LayoutListagem::*campo;
     std::string rotulo;
-    std::string controle;
     std::vector<std::string> escolhas;
     std::string padrao;
     bool naSelecao = false; // shown beside the report selection rather than with the layout
