@@ -1,6 +1,7 @@
 #include "IdentificacaoEstacao.h"
 
 #include "ColumnLists.h"
+#include "ColunasRelatorio.h"
 #include "Contexto.h"
 #include "Cp1252.h"
 #include "DM.h"
@@ -40,14 +41,15 @@ std::string IdentificarEstacao(DM& dm, Contexto& contexto, Plataforma& plataform
 {
     contexto.EstacaoLocal.clear();
     std::string resultado;
-    contexto.UsuarioWindows = prefixoUtf8(plataforma.usuarioLogado(), 60);
+    contexto.UsuarioWindows = prefixoUtf8(plataforma.usuarioLogado(), colunas::kUsuario);
     const std::string usuario = maiusculasAscii(contexto.UsuarioWindows);
 
     DataSet& estacoes = dm.Estacoes;
     estacoes.close();
-    estacoes.setCommandText(std::string("Select ") + colunas::kEstacoes +
-                                " from ESTACOES where upper(USUARIO) = cast(? as varchar(60))",
-                            {usuario});
+    estacoes.setCommandText(
+        std::string("Select ") + colunas::kEstacoes +
+            " from ESTACOES where upper(USUARIO) = " + colunas::texto(colunas::kUsuario),
+        {usuario});
     estacoes.open();
 
     const bool achou =
@@ -56,9 +58,10 @@ std::string IdentificarEstacao(DM& dm, Contexto& contexto, Plataforma& plataform
         plataforma.mostrarMensagem(
             identificacao::mensagemUsuarioSemEstacao(contexto.UsuarioWindows));
     } else {
-        contexto.EstacaoLocal = prefixoUtf8(estacoes.field("ESTACAO").asString(), 2);
+        contexto.EstacaoLocal =
+            prefixoUtf8(estacoes.field("ESTACAO").asString(), colunas::kEstacao);
         resultado = estacoes.field("DATBASNAM").asString();
-        contexto.CNPJEstacao = prefixoUtf8(estacoes.field("CNPJ").asString(), 20);
+        contexto.CNPJEstacao = prefixoUtf8(estacoes.field("CNPJ").asString(), colunas::kLoja);
         if (contexto.CNPJEstacao.empty()) {
             plataforma.mostrarMensagem(
                 identificacao::mensagemEstacaoSemCNPJ(contexto.EstacaoLocal));

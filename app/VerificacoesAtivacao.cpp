@@ -4,6 +4,7 @@
 #include "BulkInsert.h"
 #include "CarregarConsumo.h"
 #include "ColumnLists.h"
+#include "ColunasRelatorio.h"
 #include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
@@ -60,7 +61,7 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
                 continue; // the table's key refuses it: skipped, as before, without a message
             }
             // FATCORR takes the factor through its text form.
-            linhas.push_back({dcb, prefixoUtf8(nome, 60), r[cTipo], r[cLista],
+            linhas.push_back({dcb, prefixoUtf8(nome, colunas::kDescricaoInsumo), r[cTipo], r[cLista],
                               r[cFator].isNull() ? Value() : Value(r[cFator].asString())});
         }
         // The selector lists the materials in dictionary order, after its

@@ -10,13 +10,14 @@ namespace zandoval::colunas {
 // what the request keeps of a typed text, and the type a statement gives its
 // parameter for that column (texto(n): "cast(? as varchar(n))").
 
-inline constexpr std::size_t kLoja = 20;           // the request's store, DADOSGER.CGC
-inline constexpr std::size_t kCnpjNasTabelas = 14; // CNPJ of RP_VENDAMP and RP_CONSMP
-inline constexpr std::size_t kEstacao = 2;         // ESTLOCAL, the station code
-inline constexpr std::size_t kTipoPedido = 25;     // PEDIDOS.TIPOPEDIDO
-inline constexpr std::size_t kNomeNosTotais = 70;  // RP_CONSMP's material name
-inline constexpr std::size_t kNomeFantasia = 40;   // FORNECED.NOMEFANTASIA
-inline constexpr std::size_t kUsuario = 60;        // ESTACOES.USUARIO
+inline constexpr std::size_t kLoja = 20;            // the request's store, DADOSGER.CGC
+inline constexpr std::size_t kCnpjNasTabelas = 14;  // CNPJ of RP_VENDAMP and RP_CONSMP
+inline constexpr std::size_t kEstacao = 2;          // ESTLOCAL, the station code
+inline constexpr std::size_t kTipoPedido = 25;      // PEDIDOS.TIPOPEDIDO
+inline constexpr std::size_t kNomeNosTotais = 70;   // RP_CONSMP's material name
+inline constexpr std::size_t kNomeFantasia = 40;    // FORNECED.NOMEFANTASIA
+inline constexpr std::size_t kUsuario = 60;         // ESTACOES.USUARIO, the logon name
+inline constexpr std::size_t kDescricaoInsumo = 60; // INSUMOS.DESCRICAO
 
 // A statement's text parameter of `n` characters.
 inline std::string texto(std::size_t n)
