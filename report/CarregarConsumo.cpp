@@ -159,6 +159,31 @@ const std::string kContaPedidos = "select count(*) as PEDIDOS from PEDIDOS where
                                   " and DataPedido between "
                                   "? and ?";
 
+// The detail's highest code, over every store's and station's rows, and the
+// rows of this store's and station's last load deleted, in one walk of the
+// table: RP_VENDAMP has no index that yields its highest code nor one on the
+// store and station, so asking for each apart walks the whole table twice.
+// The highest code counts the rows deleted here too, as it did when it was
+// read before the delete.
+const std::string kApagarDetalheAnterior =
+    "execute block (LOJA varchar(" + std::to_string(colunas::kLoja) + ") = ?, ESTACAO varchar(" +
+    std::to_string(colunas::kEstacao) + ") = ?) "
+    "returns (MAIORCODVENDA type of column RP_VENDAMP.CODIGOVENDA) as "
+    "declare CODIGOLIDO type of column RP_VENDAMP.CODIGOVENDA; "
+    "declare LOJALIDA type of column RP_VENDAMP.CNPJ; "
+    "declare ESTACAOLIDA type of column RP_VENDAMP.ESTLOCAL; "
+    "begin "
+    "  for select CODIGOVENDA, CNPJ, ESTLOCAL from RP_VENDAMP "
+    "      into :CODIGOLIDO, :LOJALIDA, :ESTACAOLIDA as cursor LINHA do "
+    "  begin "
+    "    if (MAIORCODVENDA is null or CODIGOLIDO > MAIORCODVENDA) then "
+    "      MAIORCODVENDA = CODIGOLIDO; "
+    "    if (LOJALIDA = LOJA and ESTACAOLIDA = ESTACAO) then "
+    "      delete from RP_VENDAMP where current of LINHA; "
+    "  end "
+    "  suspend; "
+    "end";
+
 enum Col {
     cEstacao,
     cNpedido,
@@ -313,16 +338,13 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         acompanhamento.mostrarTermometro("Carregando as vendas", "Carregando Vendas",
                                          resumo.pedidos);
 
-        std::int64_t codigo =
-            escrita.query("Select Max(CODIGOVENDA) as MaiorCodVenda from RP_VENDAMP")
-                .at(0, "MAIORCODVENDA")
-                .asInt();
-        resumo.codigos.primeiro = codigo + 1;
+        std::int64_t codigo = 0;
         noPasso("apagando RP_VENDAMP", [&] {
-            escrita.execute("Delete from RP_VENDAMP where CNPJ = cast(? as varchar(20)) and "
-                            "ESTLOCAL = cast(? as varchar(2))",
-                            {loja, p.EstacaoLocal});
+            codigo = escrita.query(kApagarDetalheAnterior, {loja, p.EstacaoLocal})
+                         .at(0, "MAIORCODVENDA")
+                         .asInt();
         });
+        resumo.codigos.primeiro = codigo + 1;
 
         TabelaConversao conversao(leitura);
         const FatorConversaoUnidade fator = [&](const std::string& de, const std::string& para) {

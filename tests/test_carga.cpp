@@ -264,6 +264,58 @@ TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
     EXPECT_TRUE(detalhe("ESTLOCAL = '01' and CNPJ = '11222333000181'").empty());
 }
 
+TEST_F(Carga, NewCodesFollowTheHighestCodeOfEveryRowEvenTheOnesReplaced)
+{
+    // The rows already in the detail (code, store, station), the first code
+    // the load gives and the codes of those rows that are still there after it.
+    struct Caso
+    {
+        const char* oQue;
+        std::vector<std::tuple<int, Value, Value>> antes;
+        std::int64_t primeiro;
+        std::vector<std::string> ficam;
+    };
+    const Value a(kLojaA);
+    const Value b(kLojaB);
+    const Value nulo;
+    const std::vector<Caso> casos = {
+        {"an empty detail", {}, 1, {}},
+        {"the highest is this load's own, replaced",
+         {{3, b, "01"}, {40, a, "01"}, {41, a, "01"}},
+         42,
+         {"3"}},
+        {"the highest belongs to another store", {{40, a, "01"}, {70, b, "01"}}, 71, {"70"}},
+        {"the highest belongs to another station of this store",
+         {{40, a, "01"}, {55, a, "02"}},
+         56,
+         {"55"}},
+        {"rows without a store or a station are not this load's",
+         {{40, a, "01"}, {60, nulo, "01"}, {61, a, nulo}},
+         62,
+         {"60", "61"}},
+    };
+    pedidoDeUmIngrediente(1, "Única");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        sql("delete from RP_VENDAMP");
+        for (const auto& [codigo, loja, estacao] : c.antes) {
+            sql("insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL) values (?, ?, ?)",
+                {codigo, loja, estacao});
+        }
+        const ResumoCarga r = carregar();
+        EXPECT_EQ(r.codigos.primeiro, c.primeiro);
+        EXPECT_EQ(r.codigos.ultimo, c.primeiro);
+        // The rows of earlier loads carry no material.
+        std::vector<std::string> ficam;
+        const RowSet d = detalhe("NOMEINSUMO is null");
+        for (std::size_t i = 0; i < d.rows.size(); ++i) {
+            ficam.push_back(d.at(i, "CODIGOVENDA").asString());
+        }
+        EXPECT_EQ(ficam, c.ficam);
+        EXPECT_EQ(detalhe("NOMEINSUMO is not null").rows.size(), 1u);
+    }
+}
+
 TEST_F(Carga, ThePeriodKeepsItsCentury)
 {
     // As two-digit-year text, 01/03/80 would be read in the server's sliding
