@@ -1,14 +1,13 @@
 #include "FormSNGPC.h"
 
 #include "Acompanhamento.h"
-#include "CarregarConsumo.h"
 #include "Contexto.h"
 #include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
 #include "ErroNoSlot.h"
-#include "ExecucaoRelatorio.h"
 #include "IdentificacaoEstacao.h"
+#include "MontagemRelatorio.h"
 #include "MotorRelatorio.h"
 #include "Pizza.h"
 #include "Plataforma.h"
@@ -20,7 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -29,9 +27,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <chrono>
+#include <future>
+#include <mutex>
 
 namespace zandoval {
 
@@ -94,80 +97,156 @@ QStringList itens(const std::vector<std::string>& lista)
     return r;
 }
 
-} // namespace
-
-// A report under way: the menu and the parameters panel disabled until it ends.
-class FormSNGPC::RelatorioEmCurso
+// The messages of the activation checks, shown at once: they run on the
+// window's thread.
+class MensagensDaJanela : public Acompanhamento
 {
 public:
-    explicit RelatorioEmCurso(FormSNGPC& f)
-        : m_f(f)
+    explicit MensagensDaJanela(Plataforma& plataforma)
+        : m_plataforma(plataforma)
     {
-        m_f.m_emAndamento = true;
-        m_f.menuBar()->setEnabled(false);
-        m_f.m_painelParametros->setEnabled(false);
     }
-    ~RelatorioEmCurso()
-    {
-        m_f.m_emAndamento = false;
-        m_f.menuBar()->setEnabled(true);
-        m_f.m_painelParametros->setEnabled(true);
-    }
-    RelatorioEmCurso(const RelatorioEmCurso&) = delete;
-    RelatorioEmCurso& operator=(const RelatorioEmCurso&) = delete;
+    void mensagem(const std::string& texto) override { m_plataforma.mostrarMensagem(texto); }
 
 private:
-    FormSNGPC& m_f;
+    Plataforma& m_plataforma;
 };
 
-// The progress surfaces and the messages of the load and the consolidation.
-class FormSNGPC::Acompanhamento : public zandoval::Acompanhamento
+} // namespace
+
+// What the run shows, called on the run's thread and carried to the window's
+// by queued calls. A message box blocks the run until the user closes it. The
+// gauge's advances reach the panel at most every 100 ms: a month has
+// thousands of orders, and painting each would only keep the window busy. The
+// last position held back is shown before the panel changes, so a phase ends
+// with its gauge where it stopped.
+class FormSNGPC::AcompanhamentoExecucao : public Acompanhamento
 {
 public:
-    explicit Acompanhamento(FormSNGPC& f)
+    explicit AcompanhamentoExecucao(FormSNGPC& f)
         : m_f(f)
     {
     }
-    void mensagem(const std::string& texto) override { m_f.m_plataforma.mostrarMensagem(texto); }
-    void mostrarTermometro(const std::string& titulo, const std::string& rotulo,
-                           int maximo) override
+
+    // Runs `trabalho` on the window's thread, in order with the rest; nothing
+    // once the window is going away.
+    bool postar(std::function<void()> trabalho)
     {
-        m_f.m_tituloProgresso->setText(q(titulo));
-        m_f.m_painelProgresso->setGeometry(218, 72, 275, 256);
-        m_f.m_pizza->setMinimum(0);
-        m_f.m_pizza->setMaximum(maximo);
-        m_f.m_pizza->setProgress(0);
-        m_f.m_rotuloProgresso->setText(q(rotulo));
-        m_f.m_rotuloProgresso->show();
-        m_f.m_painelProgresso->show();
-        m_f.m_painelProgresso->raise();
+        const std::lock_guard trava(m_trava);
+        if (m_abandonado) {
+            return false;
+        }
+        QMetaObject::invokeMethod(&m_f, std::move(trabalho), Qt::QueuedConnection);
+        return true;
     }
-    void progresso(int posicao, const std::string& rotulo) override
+    // The window is going away: nothing more is posted, and a message waiting
+    // for its box goes on without it (the posted call is dropped unrun).
+    void abandonar()
     {
-        m_f.m_pizza->setProgress(posicao);
-        m_f.m_rotuloProgresso->setText(q(rotulo));
+        const std::lock_guard trava(m_trava);
+        m_abandonado = true;
     }
-    void ocultarTermometro() override { m_f.m_painelProgresso->hide(); }
+
+    void mensagem(const std::string& texto) override
+    {
+        enviarPendente();
+        // The posted call holds the promise: run, it fulfils it; dropped, it
+        // breaks it. Either way the wait ends.
+        auto feito = std::make_shared<std::promise<void>>();
+        std::future<void> fim = feito->get_future();
+        if (!postar([this, texto, feito] {
+                m_f.m_plataforma.mostrarMensagem(texto);
+                feito->set_value();
+            })) {
+            return;
+        }
+        feito.reset();
+        fim.wait();
+    }
+    void mostrarProgresso(const std::string& titulo, const std::string& rotulo, int maximo) override
+    {
+        enviarPendente();
+        postar([this, titulo, rotulo, maximo] {
+            m_f.m_tituloProgresso->setText(q(titulo));
+            m_f.m_painelProgresso->setGeometry(218, 72, 275, 256);
+            m_f.m_pizza->setMinimum(0);
+            m_f.m_pizza->setMaximum(maximo);
+            m_f.m_pizza->setProgress(0);
+            m_f.m_rotuloProgresso->setText(q(rotulo));
+            m_f.m_rotuloProgresso->show();
+            m_f.m_painelProgresso->show();
+            m_f.m_painelProgresso->raise();
+        });
+    }
+    void avancarProgresso(int posicao, const std::string& rotulo) override
+    {
+        m_pendente = Posicao{posicao, rotulo};
+        const auto agora = std::chrono::steady_clock::now();
+        if (agora - m_ultimoEnvio >= kIntervalo) {
+            enviarPendente();
+        }
+    }
+    void ocultarProgresso() override
+    {
+        enviarPendente();
+        postar([this] { m_f.m_painelProgresso->hide(); });
+    }
     void mostrarSalvando(bool visivel) override
     {
-        m_f.m_avisoSalvando->setGeometry(192, 104, 417, 41);
-        m_f.m_avisoSalvando->setVisible(visivel);
-        m_f.m_avisoSalvando->raise();
-    }
-    // Pending events are handled at most every 50 ms: often enough for the
-    // window to stay responsive, without a repaint for each of thousands of
-    // orders.
-    void processarEventos() override
-    {
-        if (!m_relogio.isValid() || m_relogio.elapsed() >= 50) {
-            QCoreApplication::processEvents();
-            m_relogio.restart();
-        }
+        enviarPendente();
+        postar([this, visivel] {
+            m_f.m_avisoSalvando->setGeometry(192, 104, 417, 41);
+            m_f.m_avisoSalvando->setVisible(visivel);
+            m_f.m_avisoSalvando->raise();
+        });
     }
 
 private:
+    static constexpr std::chrono::milliseconds kIntervalo{100};
+
+    struct Posicao
+    {
+        int posicao;
+        std::string rotulo;
+    };
+
+    void enviarPendente()
+    {
+        if (!m_pendente) {
+            return;
+        }
+        postar([this, p = std::move(*m_pendente)] {
+            m_f.m_pizza->setProgress(p.posicao);
+            m_f.m_rotuloProgresso->setText(q(p.rotulo));
+        });
+        m_pendente.reset();
+        m_ultimoEnvio = std::chrono::steady_clock::now();
+    }
+
     FormSNGPC& m_f;
-    QElapsedTimer m_relogio;
+    std::mutex m_trava;
+    bool m_abandonado = false;
+    // The run's thread alone touches these.
+    std::optional<Posicao> m_pendente;
+    std::chrono::steady_clock::time_point m_ultimoEnvio;
+};
+
+// A run under way: the run itself, its thread, what it showed, how it ended,
+// and whether the window closes at its end.
+struct FormSNGPC::Execucao
+{
+    Execucao(FormSNGPC& f, ParamRelatorio solicitacao, std::shared_ptr<ConexoesRelatorio> conexoes)
+        : montagem(std::move(solicitacao), std::move(conexoes))
+        , acompanhamento(f)
+    {
+    }
+
+    MontagemRelatorio montagem;
+    AcompanhamentoExecucao acompanhamento;
+    std::unique_ptr<QThread> linha;
+    std::optional<ResultadoRelatorio> resultado;
+    std::exception_ptr falha;
+    bool fecharAoTerminar = false;
 };
 
 FormSNGPC::FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2,
@@ -238,7 +317,17 @@ void FormSNGPC::ajustarMoldura()
     centralizar();
 }
 
-FormSNGPC::~FormSNGPC() = default;
+FormSNGPC::~FormSNGPC()
+{
+    if (m_execucao) {
+        // The run goes on to its end without the window: nothing more is
+        // shown, and what it had posted is dropped (a message it waits on
+        // with it).
+        m_execucao->acompanhamento.abandonar();
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        m_execucao->linha->wait();
+    }
+}
 
 void FormSNGPC::relatarErro(const std::string& texto)
 {
@@ -456,7 +545,7 @@ void FormSNGPC::showEvent(QShowEvent* e)
 
 void FormSNGPC::ativar()
 {
-    if (m_emAndamento) {
+    if (m_execucao) {
         return; // the report under way reads nothing of what this would change
     }
     ++m_ativacoes;
@@ -468,8 +557,8 @@ void FormSNGPC::ativar()
     }
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
                    [this] {
-                       Acompanhamento acompanhamento(*this);
-                       m_lojaAusente = !verificarLoja(m_dm, m_lojaEmVigor, acompanhamento);
+                       MensagensDaJanela mensagens(m_plataforma);
+                       m_lojaAusente = !verificarLoja(m_dm, m_lojaEmVigor, mensagens);
                        if (m_lojaAusente) {
                            return;
                        }
@@ -524,7 +613,7 @@ void FormSNGPC::preencherPeriodo()
 
 void FormSNGPC::abrirParametros()
 {
-    if (m_emAndamento) {
+    if (m_execucao) {
         return;
     }
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
@@ -561,51 +650,84 @@ bool FormSNGPC::lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate)
 
 void FormSNGPC::montarRelatorio()
 {
-    if (m_emAndamento) {
+    if (m_execucao) {
         return; // one report at a time
     }
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
                    [this] {
                        // The request, captured once: nothing the run reads changes after this.
-                       ParamRelatorio pedido;
-                       pedido.definirLoja(s(m_loja->currentText()));
-                       pedido.EstacaoLocal = m_contexto.EstacaoLocal;
-                       pedido.definirTipoPedido(s(m_tipoPedido->currentText()));
-                       pedido.MateriaPrima = s(m_materia->currentText());
-                       pedido.layout = layoutDoPainel();
-                       // A request refused leaves everything as it was: the
-                       // panel stays with what was typed, nothing is written
-                       // and the store in force stays.
-                       if (!lerPeriodo(pedido.DataInicial, pedido.DataFinal)) {
+                       EntradaRelatorio entrada;
+                       entrada.loja = s(m_loja->currentText());
+                       entrada.estacao = m_contexto.EstacaoLocal;
+                       entrada.tipoPedido = s(m_tipoPedido->currentText());
+                       entrada.materia = s(m_materia->currentText());
+                       entrada.layout = layoutDoPainel();
+                       // A request refused leaves everything as it was: the panel stays with
+                       // what was typed, nothing is written and the store in force stays.
+                       if (!lerPeriodo(entrada.inicio, entrada.fim)) {
                            return;
                        }
-                       if (const std::string recusa = pedido.recusaDoPeriodo(); !recusa.empty()) {
-                           m_plataforma.mostrarMensagem(recusa);
-                           (pedido.DataInicial ? m_dataFinal : m_dataInicial)->setFocus();
+                       SolicitacaoConferida conferida = conferirSolicitacao(entrada);
+                       if (!conferida.solicitacao) {
+                           if (conferida.recusaDoPeriodo) {
+                               m_plataforma.mostrarMensagem(conferida.recusa);
+                               (entrada.inicio ? m_dataFinal : m_dataInicial)->setFocus();
+                           } else {
+                               relatarErro(conferida.recusa);
+                           }
                            return;
                        }
-                       Acompanhamento acompanhamento(*this);
-                       if (!verificarLojaDoPedido(pedido, m_dm.suite, acompanhamento)) {
-                           m_loja->setFocus();
+                       if (!m_conexoesRelatorio) {
+                           m_conexoesRelatorio = std::make_shared<ConexoesRelatorio>(m_dm, m_dm2);
+                       }
+                       auto execucao = std::make_unique<Execucao>(
+                           *this, std::move(*conferida.solicitacao), m_conexoesRelatorio);
+                       Execucao* e = execucao.get();
+                       // A registered store: in force from now on, for the activation
+                       // checks; the panel makes way for the progress.
+                       e->montagem.aoAceitarLoja = [this, e,
+                                                    loja = e->montagem.solicitacao().CNPJLoja] {
+                           e->acompanhamento.postar([this, loja] {
+                               m_lojaEmVigor = loja;
+                               m_lojaAusente = false;
+                               m_painelParametros->hide();
+                           });
+                       };
+                       e->linha.reset(QThread::create([this, e] {
+                           try {
+                               e->resultado = e->montagem.montar(e->acompanhamento);
+                           } catch (...) {
+                               e->falha = std::current_exception();
+                           }
+                           e->acompanhamento.postar([this] { terminarRelatorio(); });
+                       }));
+                       m_execucao = std::move(execucao);
+                       menuBar()->setEnabled(false);
+                       m_painelParametros->setEnabled(false);
+                       e->linha->start();
+                   });
+}
+
+void FormSNGPC::terminarRelatorio()
+{
+    const std::unique_ptr<Execucao> e = std::move(m_execucao);
+    e->linha->wait();
+    menuBar()->setEnabled(true);
+    m_painelParametros->setEnabled(true);
+    executarNoSlot([this](const std::string& t) { relatarErro(t); },
+                   [this, &e] {
+                       if (e->falha) {
+                           std::rethrow_exception(e->falha);
+                       }
+                       if (e->resultado->lojaRecusada) {
+                           m_loja->setFocus(); // the run said so; the panel keeps what was typed
                            return;
                        }
-                       // A registered store: in force from now on, for the
-                       // activation checks.
-                       m_lojaEmVigor = pedido.CNPJLoja;
-                       m_lojaAusente = false;
-                       gravarPeriodo(m_dm2, pedido);
-                       m_painelParametros->hide();
-                       const RelatorioEmCurso emCurso(*this);
-                       const ResultadoRelatorio r =
-                           executarRelatorio(pedido, m_dm, m_dm2, acompanhamento);
-                       if (!r.concluido()) {
-                           return; // the store went from DADOSGER meanwhile: the load said so
-                       }
-                       if (!m_fecharAoTerminar) {
-                           saida(r);
+                       if (!e->fecharAoTerminar) {
+                           saida(*e->resultado);
                        }
                    });
-    if (m_fecharAoTerminar) {
+    if (e->fecharAoTerminar) {
         close();
     }
 }
@@ -630,10 +752,10 @@ bool FormSNGPC::eventFilter(QObject* alvo, QEvent* e)
 
 void FormSNGPC::closeEvent(QCloseEvent* e)
 {
-    if (m_emAndamento) {
+    if (m_execucao) {
         // The report under way is saved first; the window closes at its end,
         // and says so meanwhile.
-        m_fecharAoTerminar = true;
+        m_execucao->fecharAoTerminar = true;
         m_avisoFechando->setGeometry(118, 340, 475, 48);
         m_avisoFechando->show();
         m_avisoFechando->raise();

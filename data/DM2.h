@@ -40,6 +40,11 @@ public:
     void guardarPeriodo(const PeriodoGuardado& periodo);
 };
 
+// Stores the period in PERIODO's first row of the workstation database on
+// `workstation`, or in a new row (the period alone) when the table has none:
+// one statement, committed when it returns.
+void guardarPeriodo(Connection& workstation, const PeriodoGuardado& periodo);
+
 // Applies a posted row and reads the dataset again: each posted row is in the
 // database when the post returns.
 void aplicarERelert(DataSet& dataset);

@@ -544,7 +544,7 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
 
 void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado)
 {
-    ExecuteReport(janela, resultado.pedido.layout.PaperName, [&](const Folha& folha) {
+    ExecuteReport(janela, resultado.solicitacao.layout.papel, [&](const Folha& folha) {
         ResultadoRelatorio r = resultado;
         if (r.gerarPaginas) {
             r.documento = r.gerarPaginas(folha);

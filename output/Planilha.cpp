@@ -391,9 +391,8 @@ std::vector<std::string> unidadesDoGrafico(const std::vector<TotalConsumo>& tota
             outras.push_back(u);
         }
     }
-    std::sort(outras.begin(), outras.end(), [](const std::string& a, const std::string& b) {
-        return antesNoDicionario(a, b);
-    });
+    std::sort(outras.begin(), outras.end(),
+              [](const std::string& a, const std::string& b) { return antesNoDicionario(a, b); });
     unidades.insert(unidades.end(), outras.begin(), outras.end());
     return unidades;
 }
@@ -597,10 +596,10 @@ void gravarCsv(const DadosPlanilha& dados, const fs::path& caminho)
 DadosPlanilha dadosPlanilha(const ResultadoRelatorio& r)
 {
     DadosPlanilha d;
-    d.titulo = r.pedido.layout.ReportTitle;
-    d.cnpjLoja = r.pedido.CNPJLoja;
-    d.inicio = r.pedido.DataInicial;
-    d.fim = r.pedido.DataFinal;
+    d.titulo = r.solicitacao.layout.titulo;
+    d.cnpjLoja = r.solicitacao.CNPJLoja;
+    d.inicio = r.solicitacao.DataInicial;
+    d.fim = r.solicitacao.DataFinal;
     d.emissao = r.emissao;
     d.totais = r.totais;
     d.detalhe = r.lerDetalhe;
