@@ -558,21 +558,18 @@ void FormSNGPC::ativar()
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
                    [this] {
                        MensagensDaJanela mensagens(m_plataforma);
-                       m_lojaAusente = !verificarLoja(m_dm, m_lojaEmVigor, mensagens);
+                       const ResultadoAtivacao achado =
+                           executarAtivacao(m_dm, m_dm2, m_lojaEmVigor, mensagens);
+                       m_lojaAusente = achado.lojaAusente;
                        if (m_lojaAusente) {
                            return;
                        }
-                       const auto materias = reconstruirInsumos(m_dm);
                        m_materia->clear();
-                       for (const auto& m : materias) {
-                           m_materia->addItem(q(m));
-                       }
+                       m_materia->addItems(itens(achado.materias));
                        m_materia->setCurrentIndex(0);
 
                        m_loja->clear();
-                       for (const auto& l : listarLojas(m_dm2)) {
-                           m_loja->addItem(q(l));
-                       }
+                       m_loja->addItems(itens(achado.lojas));
                        const int loja = m_loja->findText(q(m_lojaEmVigor), Qt::MatchExactly);
                        m_loja->setCurrentIndex(loja >= 0 ? loja : (m_loja->count() > 0 ? 0 : -1));
                        m_tipoPedido->setCurrentIndex(0);

@@ -24,4 +24,19 @@ std::vector<std::string> reconstruirInsumos(DM& dm);
 // The distinct store CNPJs of ESTACOES, in the server's order.
 std::vector<std::string> listarLojas(DM2& dm2);
 
+// What the activation found: the store in force missing from DADOSGER (then
+// nothing else was done), or the material list and the stores.
+struct ResultadoAtivacao
+{
+    bool lojaAusente = false;
+    std::vector<std::string> materias;
+    std::vector<std::string> lojas;
+};
+
+// The activation's work on the store in force: its check (verificarLoja),
+// then INSUMOS rebuilt (reconstruirInsumos) and the stores listed
+// (listarLojas).
+ResultadoAtivacao executarAtivacao(DM& dm, DM2& dm2, const std::string& lojaEmVigor,
+                                   Acompanhamento& acompanhamento);
+
 } // namespace zandoval
