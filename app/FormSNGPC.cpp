@@ -11,6 +11,7 @@
 #include "MotorRelatorio.h"
 #include "Pizza.h"
 #include "Plataforma.h"
+#include "PoliticaAtivacao.h"
 #include "VerificacoesAtivacao.h"
 
 #include <QAbstractItemView>
@@ -280,13 +281,8 @@ FormSNGPC::FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, D
     criarPainelParametros();
     criarPainelProgresso();
     saida = [this](const ResultadoRelatorio& r) { ExecuteReport(this, r); };
-    // A non-modal window of ours with the focus: coming back from it is an activation.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-        if (w && w != windowHandle() && !QApplication::activeModalWidget()) {
-            m_ignorarAtivacao = false;
-            m_primeiraSemAtivacao = false;
-        }
-    });
+    new PoliticaAtivacao(
+        *this, [this] { ativar(); }, [this] { return m_ativacoes > 0; });
     // 940 by 600 with the frame, centred with it. The frame is the window
     // manager's and known only once the window is on screen (ajustarMoldura);
     // until then, and where there is none, the whole window is the client area.
@@ -501,27 +497,6 @@ void FormSNGPC::criarPainelProgresso()
 
 bool FormSNGPC::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowDeactivate) {
-        // A modal dialog or message box of ours took the focus, or another
-        // program did: the focus coming back from there is no activation. (A
-        // non-modal window of ours taking the focus clears this again.)
-        m_ignorarAtivacao =
-            QApplication::activeModalWidget() != nullptr || QApplication::activeWindow() == nullptr;
-    } else if (e->type() == QEvent::WindowActivate) {
-        if (m_ignorarAtivacao) {
-            m_ignorarAtivacao = false;
-        } else {
-            QTimer::singleShot(0, this, [this] {
-                // Checked when the work would run: the first display's own
-                // work may have run in between.
-                if (m_primeiraSemAtivacao) {
-                    m_primeiraSemAtivacao = false;
-                    return;
-                }
-                ativar();
-            });
-        }
-    }
     if (e->type() == QEvent::Move || e->type() == QEvent::Resize ||
         e->type() == QEvent::WindowActivate) {
         ajustarMoldura();
@@ -533,14 +508,6 @@ void FormSNGPC::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     QTimer::singleShot(0, this, [this] { ajustarMoldura(); });
-    // Without a window manager the first display brings no activation; with a
-    // slow one it comes late, and then runs nothing.
-    QTimer::singleShot(300, this, [this] {
-        if (m_ativacoes == 0 && isVisible()) {
-            m_primeiraSemAtivacao = true;
-            ativar();
-        }
-    });
 }
 
 void FormSNGPC::ativar()

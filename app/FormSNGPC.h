@@ -33,12 +33,8 @@ struct OpcaoLayout;
 // built once start-up has identified the workstation, with the data modules it
 // works on.
 //
-// Activation: the checks run when the window becomes active at first display
-// and when it comes back from a non-modal window of the program, and never when
-// a modal dialog or message box of the program closes or the user comes back
-// from another program (the window notes, as it is deactivated, where the
-// focus went). Where the platform brings no activation at first display (no
-// window manager), the first display runs them itself.
+// Activation: the checks run as PoliticaAtivacao decides (at first display,
+// and when the window comes back from a non-modal window of the program).
 //
 // One report at a time: the run works on a thread of its own, on connections
 // of its own, while the window stays live and shows its progress. While it is
@@ -121,11 +117,6 @@ private:
     std::string m_lojaEmVigor;
     bool m_lojaAusente = false;
     int m_ativacoes = 0;
-    bool m_ignorarAtivacao = false;
-    // The first display's checks ran without an activation: the platform's
-    // first activation, when a slow window manager brings it late, belongs to
-    // the same display and runs nothing.
-    bool m_primeiraSemAtivacao = false;
     bool m_molduraAjustada = false;
     // The run under way, if any.
     std::unique_ptr<Execucao> m_execucao;
