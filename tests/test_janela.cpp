@@ -459,6 +459,40 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
     EXPECT_FALSE(janela->isVisible());
 }
 
+TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
+{
+    mostrar();
+    // A run with a message to show (a store DADOSGER lacks), the window
+    // destroyed at once: the message waits for no box any more, the run ends.
+    const auto mensagens = plataforma.mensagens.size();
+    janela->abrirParametros();
+    combo("ComboBox2")->setEditText("99888777000166");
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    janela->montarRelatorio();
+    ASSERT_TRUE(janela->relatorioEmAndamento());
+    janela.reset();
+    EXPECT_EQ(plataforma.mensagens.size(), mensagens);
+    EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
+
+    // Destroyed while loading: the run is saved whole, and nothing more shown.
+    criarJanela();
+    mostrar();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    bool sondado = false;
+    duranteACarga(sondado, [&] { QTimer::singleShot(0, [&] { janela.reset(); }); });
+    janela->montarRelatorio();
+    esperar([&] { return janela == nullptr; }, 120000);
+    ASSERT_EQ(janela, nullptr);
+    // The run went on to its end without the window, and showed nothing more.
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_EQ(saidas, 0);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+    EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
+}
+
 TEST_F(Janela, TheWindowStaysLiveDuringARunAndItsGaugeIsPaintedAtMostTenTimesASecond)
 {
     mostrar();
