@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@ namespace zandoval {
 class DM;
 class DM2;
 class Pizza;
+struct ConexoesRelatorio;
 class Plataforma;
 struct Contexto;
 struct OpcaoLayout;
@@ -31,17 +33,15 @@ struct OpcaoLayout;
 // built once start-up has identified the workstation, with the data modules it
 // works on.
 //
-// Activation: the checks run when the window becomes active at first display
-// and when it comes back from a non-modal window of the program, and never when
-// a modal dialog or message box of the program closes or the user comes back
-// from another program (the window notes, as it is deactivated, where the
-// focus went). Where the platform brings no activation at first display (no
-// window manager), the first display runs them itself.
+// Activation: the checks run as PoliticaAtivacao decides (at first display,
+// and when the window comes back from a non-modal window of the program).
 //
-// One report at a time: while a report is under way the menu and the
-// parameters panel are disabled, a further request and the activation checks
-// do nothing, and closing the window waits for the report's end (the window
-// says so meanwhile, then closes without showing the listing).
+// One report at a time: the run works on a thread of its own, on connections
+// of its own, while the window stays live and shows its progress. While it is
+// under way the menu and the parameters panel are disabled, a further request
+// and the activation checks do nothing, and closing the window waits for the
+// run's end (the window says so meanwhile, then closes without showing the
+// listing). The window waits for a run still under way when it is destroyed.
 //
 // The controls keep the suite's component names as object names ("ComboBox2",
 // "BitBtn1", "PainelConfig", …).
@@ -72,13 +72,15 @@ public:
     // defaults and the stored period.
     void abrirParametros();
     // Button "Montar Relatório": captures the request and checks it (its
-    // period, its store), then stores the period and runs the report, then its
-    // output step. A request refused is a message, and changes nothing: the
-    // panel stays with what was typed.
+    // period, its layout options), then starts the run (MontagemRelatorio: the
+    // store check, the period stored, the load and the consolidation) on its
+    // own thread and returns. When the run ends the output step runs. A
+    // request refused is a message and changes nothing: the panel stays with
+    // what was typed.
     void montarRelatorio();
     // Button "Cancelar": the period's edits dropped, the panel hidden.
     void cancelarParametros();
-    bool relatorioEmAndamento() const { return m_emAndamento; }
+    bool relatorioEmAndamento() const { return m_execucao != nullptr; }
 
     // The report output step: the report engine (ExecuteReport) unless replaced.
     std::function<void(const ResultadoRelatorio&)> saida;
@@ -93,8 +95,8 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
-    class Acompanhamento;
-    class RelatorioEmCurso;
+    class AcompanhamentoExecucao;
+    struct Execucao;
 
     void criarMenu();
     void criarPainelParametros();
@@ -104,6 +106,7 @@ private:
     bool lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate);
     LayoutListagem layoutDoPainel() const;
     void relatarErro(const std::string& texto);
+    void terminarRelatorio();
     void ajustarMoldura();
     void centralizar();
 
@@ -114,14 +117,12 @@ private:
     std::string m_lojaEmVigor;
     bool m_lojaAusente = false;
     int m_ativacoes = 0;
-    bool m_ignorarAtivacao = false;
-    // The first display's checks ran without an activation: the platform's
-    // first activation, when a slow window manager brings it late, belongs to
-    // the same display and runs nothing.
-    bool m_primeiraSemAtivacao = false;
     bool m_molduraAjustada = false;
-    bool m_emAndamento = false;
-    bool m_fecharAoTerminar = false;
+    // The run under way, if any.
+    std::unique_ptr<Execucao> m_execucao;
+    // The runs' connections, opened by the first run and handed to one run at
+    // a time (a run's result reads its detail on them).
+    std::shared_ptr<ConexoesRelatorio> m_conexoesRelatorio;
 
     QAction* m_acaoConsumo = nullptr;
     QAction* m_acaoSair = nullptr;

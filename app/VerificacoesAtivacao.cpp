@@ -67,10 +67,9 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
         // The selector lists the materials in dictionary order, after its
         // first entry; the server's order above only decides which material
         // of a shared DCB goes into INSUMOS.
-        std::stable_sort(materias.begin() + 1, materias.end(),
-                         [](const std::string& a, const std::string& b) {
-                             return antesNoDicionario(a, b);
-                         });
+        std::stable_sort(
+            materias.begin() + 1, materias.end(),
+            [](const std::string& a, const std::string& b) { return antesNoDicionario(a, b); });
         BulkInsert insumos(t, "INSUMOS", {"DCB", "DESCRICAO", "TIPORECEITA", "LISTA", "FATCORR"});
         noPasso("gravando INSUMOS", [&] {
             for (auto& l : linhas) {
@@ -92,6 +91,19 @@ std::vector<std::string> listarLojas(DM2& dm2)
         lojas.push_back(r[cCnpj].asString());
     }
     return lojas;
+}
+
+ResultadoAtivacao executarAtivacao(DM& dm, DM2& dm2, const std::string& lojaEmVigor,
+                                   Acompanhamento& acompanhamento)
+{
+    ResultadoAtivacao r;
+    r.lojaAusente = !verificarLoja(dm, lojaEmVigor, acompanhamento);
+    if (r.lojaAusente) {
+        return r;
+    }
+    r.materias = reconstruirInsumos(dm);
+    r.lojas = listarLojas(dm2);
+    return r;
 }
 
 } // namespace zandoval

@@ -10,8 +10,8 @@ class DM;
 class DM2;
 
 // The activation's store check, on the store in force: true when DADOSGER has
-// `cnpj`; the message "(2) …" when it lacks it. (A request checks its own
-// store: verificarLojaDoPedido.)
+// `cnpj`; the message "(2) …" when it lacks it. (A request's own store is checked
+// by its run: MontagemRelatorio.)
 bool verificarLoja(DM& dm, const std::string& cnpj, Acompanhamento& acompanhamento);
 
 // Rebuilds INSUMOS from COMPONEN (groups REV and HOM left out) in one
@@ -23,5 +23,20 @@ std::vector<std::string> reconstruirInsumos(DM& dm);
 
 // The distinct store CNPJs of ESTACOES, in the server's order.
 std::vector<std::string> listarLojas(DM2& dm2);
+
+// What the activation found: the store in force missing from DADOSGER (then
+// nothing else was done), or the material list and the stores.
+struct ResultadoAtivacao
+{
+    bool lojaAusente = false;
+    std::vector<std::string> materias;
+    std::vector<std::string> lojas;
+};
+
+// The activation's work on the store in force: its check (verificarLoja),
+// then INSUMOS rebuilt (reconstruirInsumos) and the stores listed
+// (listarLojas).
+ResultadoAtivacao executarAtivacao(DM& dm, DM2& dm2, const std::string& lojaEmVigor,
+                                   Acompanhamento& acompanhamento);
 
 } // namespace zandoval

@@ -5,14 +5,12 @@
 #include "AplicacaoQt.h"
 #include "ArgumentosSemTela.h"
 #include "Arquivos.h"
-#include "CarregarConsumo.h"
 #include "Contexto.h"
 #include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
-#include "ExecucaoRelatorio.h"
 #include "Inicializacao.h"
-#include "MetricasFonte.h"
+#include "MontagemRelatorio.h"
 #include "PlataformaSistema.h"
 #include "Renderizadores.h"
 #include "VerificacoesAtivacao.h"
@@ -141,14 +139,6 @@ public:
     }
 };
 
-// Widths and depths of nothing, for laying out a listing that is not kept.
-class MetricasNulas : public MetricasFonte
-{
-public:
-    double largura(const std::string&, const Fonte&) override { return 0; }
-    double descendente(const Fonte&) override { return 0; }
-};
-
 struct Argumentos
 {
     std::map<std::string, std::string> valores;
@@ -222,24 +212,37 @@ int main(int argc, char** argv)
         std::cerr << uso();
         return erro.empty() ? kConcluido : kArgumentos;
     }
-    // A period that cannot give a report is refused before anything reaches
-    // the database, with the message the window shows.
-    {
-        ParamRelatorio periodo;
-        periodo.DataInicial = args->de;
-        periodo.DataFinal = args->ate;
-        if (const std::string recusa = periodo.recusaDoPeriodo(); !recusa.empty()) {
-            std::cerr << recusa << "\n";
-            if (!args->de || !args->ate) {
-                std::cerr << "\n" << uso();
-            }
-            return kArgumentos;
-        }
-    }
     const auto valor = [&](const std::string& nome, const std::string& padrao) {
         const auto it = args->valores.find(nome);
         return it == args->valores.end() ? padrao : it->second;
     };
+    // The request as the window captures it, but for the store, which is the
+    // workstation's unless given (known after start-up). A period that cannot
+    // give a report, or a layout option the listing cannot read, is a bad
+    // argument: refused before anything reaches the database, with the
+    // window's message.
+    EntradaRelatorio entrada;
+    entrada.tipoPedido = valor("--tipo", "Pedido");
+    entrada.materia = valor("--materia", ParamRelatorio::kTodasAsMaterias);
+    entrada.inicio = args->de;
+    entrada.fim = args->ate;
+    for (const auto& o : opcoesLayout()) {
+        if (!o.opcaoBatch.empty()) {
+            entrada.layout.*o.campo = valor(o.opcaoBatch, o.padrao);
+        }
+    }
+    SolicitacaoConferida c = conferirSolicitacao(entrada);
+    if (!c.solicitacao) {
+        if (c.recusaDoPeriodo) {
+            std::cerr << c.recusa << "\n";
+            if (!args->de || !args->ate) {
+                std::cerr << "\n" << uso();
+            }
+        } else {
+            std::cerr << "zandoval-batch: " << c.recusa << "\n";
+        }
+        return kArgumentos;
+    }
 
     // Only a file needs the listing's fonts, and they need an application
     // object (it draws on no screen). A run without one never starts Qt's
@@ -249,26 +252,6 @@ int main(int argc, char** argv)
     std::optional<AplicacaoQt<QGuiApplication>> app;
     if (saida != args->valores.end()) {
         app.emplace(argumentos.argc, argumentos.argv());
-    }
-
-    // A layout option the listing cannot read is a bad argument: refused
-    // before anything reaches the database, by laying out an empty listing
-    // with the options as given. The options are all converted before
-    // anything is measured, so the widths play no part in it.
-    LayoutListagem layout;
-    for (const auto& o : opcoesLayout()) {
-        if (!o.opcaoBatch.empty()) {
-            layout.*o.campo = valor(o.opcaoBatch, o.padrao);
-        }
-    }
-    try {
-        ParamRelatorio semPeriodo;
-        semPeriodo.layout = layout;
-        MetricasNulas metricas;
-        gerarListagem(layout, {}, fontesDoPedido(semPeriodo), metricas);
-    } catch (const std::exception& e) {
-        std::cerr << "zandoval-batch: " << e.what() << "\n";
-        return kArgumentos;
     }
 
     PlataformaBatch plataforma;
@@ -288,29 +271,19 @@ int main(int argc, char** argv)
         return kInicio;
     }
     try {
-        // What confirming the parameters panel does: the request, checked for
-        // its own store before anything is written.
-        ParamRelatorio pedido;
-        pedido.definirLoja(valor("--loja", contexto.CNPJEstacao));
-        pedido.EstacaoLocal = contexto.EstacaoLocal;
-        pedido.definirTipoPedido(valor("--tipo", "Pedido"));
-        pedido.MateriaPrima = valor("--materia", ParamRelatorio::kTodasAsMaterias);
-        pedido.DataInicial = args->de;
-        pedido.DataFinal = args->ate;
-        pedido.layout = layout;
-        if (!verificarLojaDoPedido(pedido, dm.suite, acompanhamento)) {
+        ParamRelatorio& solicitacao = *c.solicitacao;
+        solicitacao.definirLoja(valor("--loja", contexto.CNPJEstacao));
+        solicitacao.EstacaoLocal = contexto.EstacaoLocal;
+        MontagemRelatorio montagem(std::move(solicitacao),
+                                   std::make_shared<ConexoesRelatorio>(dm, dm2));
+        // Once the store is found, what the window's activation does before
+        // a report can be asked for.
+        montagem.aoAceitarLoja = [&dm] { reconstruirInsumos(dm); };
+        ResultadoRelatorio r = montagem.montar(acompanhamento);
+        if (r.lojaRecusada) {
             return kLojaAusente;
         }
-        // What the window's activation does before a report can be asked
-        // for, then the period stored.
-        reconstruirInsumos(dm);
-        gravarPeriodo(dm2, pedido);
-
-        ResultadoRelatorio r = executarRelatorio(pedido, dm, dm2, acompanhamento);
-        if (!r.concluido()) {
-            return kLojaAusente;
-        }
-        const ParamRelatorio& p = r.pedido;
+        const ParamRelatorio& p = r.solicitacao;
         std::cout << "Loja " << p.CNPJLoja << ", estação " << p.EstacaoLocal << ", tipo \""
                   << p.TipoPedido << "\", período " << formatarData(*p.DataInicial) << " a "
                   << formatarData(*p.DataFinal) << "\n"

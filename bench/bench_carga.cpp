@@ -128,7 +128,7 @@ class Silencioso : public Acompanhamento
 public:
     void mensagem(const std::string&) override { ++avisos; }
     // The consolidation runs in the load's transaction; its gauge says when it starts.
-    void mostrarTermometro(const std::string& titulo, const std::string&, int) override
+    void mostrarProgresso(const std::string& titulo, const std::string&, int) override
     {
         if (titulo == "Consolidando o consumo" && !consolidando) {
             consolidando = Relogio::now();
@@ -165,7 +165,7 @@ struct Medida
     std::uint64_t linhas = 0;
 };
 
-Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int repeticoes)
+Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& solicitacao, int repeticoes)
 {
     const Date de{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
     const Date ate{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
@@ -186,7 +186,8 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
         limpar(c);
         Silencioso silencioso;
         const auto t0 = Relogio::now();
-        const ConsumoDoPeriodo r = CarregarEConsolidar(pedido, dm.suite, dm2.reporting, silencioso);
+        const ConsumoDoPeriodo r =
+            CarregarEConsolidar(solicitacao, dm.suite, dm2.reporting, silencioso);
         const auto t1 = silencioso.consolidando.value_or(t0);
         consolidacao.push_back(segundos(t1));
         carga.push_back(std::chrono::duration<double>(t1 - t0).count());
@@ -211,7 +212,7 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& pedido, int 
     // load deletes them first.
     Silencioso silencioso;
     const auto t0 = Relogio::now();
-    CarregarEConsolidar(pedido, dm.suite, dm2.reporting, silencioso);
+    CarregarEConsolidar(solicitacao, dm.suite, dm2.reporting, silencioso);
     m.deNovo = segundos(t0);
     m.servidor = mediana(servidor);
     m.programa = mediana(programa);
@@ -277,12 +278,14 @@ int main(int argc, char** argv)
     const Contexto& contexto = programa.contexto;
     DM& dm = programa.dm;
     DM2& dm2 = programa.dm2;
-    ParamRelatorio pedido;
-    pedido.CNPJLoja = contexto.CNPJEstacao;
-    pedido.EstacaoLocal = contexto.EstacaoLocal;
-    pedido.TipoPedido = "Pedido";
-    pedido.DataInicial = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
-    pedido.DataFinal = Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
+    ParamRelatorio solicitacao;
+    solicitacao.CNPJLoja = contexto.CNPJEstacao;
+    solicitacao.EstacaoLocal = contexto.EstacaoLocal;
+    solicitacao.TipoPedido = "Pedido";
+    solicitacao.DataInicial =
+        Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
+    solicitacao.DataFinal =
+        Date{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
 
     // Padded by hand: printf counts the bytes of "ã" and "í", not the characters.
     std::printf("pedidos    linhas   servidor      carga  consolid.   programa"
@@ -292,7 +295,7 @@ int main(int argc, char** argv)
     for (int k = 0; k < 2; ++k) {
         opcoes.pedidos = tamanhos[k];
         gerarAmostra(c, opcoes);
-        medidas[k] = medir(c, dm, dm2, pedido, repeticoes);
+        medidas[k] = medir(c, dm, dm2, solicitacao, repeticoes);
         const Medida& m = medidas[k];
         std::printf("%-8d %8llu %9.2fs %9.2fs %9.2fs %9.2fs %6.2f  (%5.2f–%5.2f) %9.2fs\n",
                     tamanhos[k], static_cast<unsigned long long>(m.linhas), m.servidor, m.carga,

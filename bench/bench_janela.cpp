@@ -97,6 +97,12 @@ std::optional<double> montarRelatorio(FormSNGPC& janela, Observador& observador,
     observador.pintado.reset();
     const auto t0 = Relogio::now();
     janela.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    // The run works on its own thread; the output dialog opens when it ends.
+    while (janela.relatorioEmAndamento()) {
+        QEventLoop laco;
+        QTimer::singleShot(5, &laco, &QEventLoop::quit);
+        laco.exec();
+    }
     if (!observador.pintado) {
         std::cerr << "o diálogo de saída não apareceu\n";
         for (const auto& e : plataforma.erros) {

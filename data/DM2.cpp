@@ -31,6 +31,11 @@ PeriodoGuardado DM2::periodoGuardado()
 
 void DM2::guardarPeriodo(const PeriodoGuardado& periodo)
 {
+    zandoval::guardarPeriodo(workstation, periodo);
+}
+
+void guardarPeriodo(Connection& workstation, const PeriodoGuardado& periodo)
+{
     // The table has no key: the first row is found by its other columns, as
     // they are now (NULLs match NULLs). Read and stored in one transaction
     // that no other writer of PERIODO interleaves with.

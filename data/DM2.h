@@ -40,4 +40,9 @@ public:
     void guardarPeriodo(const PeriodoGuardado& periodo);
 };
 
+// Stores the period in PERIODO's first row of the workstation database on
+// `workstation`, or in a new row (the period alone) when the table has none:
+// one statement, committed when it returns.
+void guardarPeriodo(Connection& workstation, const PeriodoGuardado& periodo);
+
 } // namespace zandoval

@@ -10,41 +10,6 @@ namespace zandoval {
 
 namespace listagem {
 
-namespace {
-std::string semEspacos(const std::string& s)
-{
-    const auto ini = s.find_first_not_of(" \t");
-    if (ini == std::string::npos) {
-        return {};
-    }
-    return s.substr(ini, s.find_last_not_of(" \t") - ini + 1);
-}
-} // namespace
-
-double lerReal(const std::string& texto)
-{
-    const std::string s = semEspacos(texto);
-    double v = 0;
-    const char* ini = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
-    const auto [p, ec] = std::from_chars(ini, s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) {
-        throw ErroConversao("'" + texto + "' is not a valid floating point value");
-    }
-    return v;
-}
-
-int lerInteiro(const std::string& texto)
-{
-    const std::string s = semEspacos(texto);
-    int v = 0;
-    const char* ini = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
-    const auto [p, ec] = std::from_chars(ini, s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) {
-        throw ErroConversao("'" + texto + "' is not a valid integer value");
-    }
-    return v;
-}
-
 std::string formatarMascara(double valor, const std::string& mascara)
 {
     const auto ponto = mascara.find('.');
@@ -85,29 +50,6 @@ std::string formatarMascara(double valor, const std::string& mascara)
 } // namespace listagem
 
 namespace {
-
-// The layout options, converted once at the start.
-struct Layout
-{
-    std::string tituloFonte;
-    double tituloTamanho;
-    bool tituloSublinhado;
-    bool tituloNegrito;
-    double tituloMargem;
-    bool porPeriodo;
-    std::string corpoFonte;
-    double corpoTamanho;
-    double corpoTopo;
-    double corpoMargem;
-    bool colunasSublinhado;
-    bool colunasNegrito;
-    int linhasPorPagina;
-};
-
-bool comecaComS(const std::string& s)
-{
-    return !s.empty() && s[0] == 'S';
-}
 
 std::string preencherDireita(std::string s, std::size_t largura)
 {
@@ -151,25 +93,10 @@ std::vector<std::string> celulasConsumo(const TotalConsumo& total)
             total.unidade.value_or("")};
 }
 
-void PrintListing(ReportSurface& surface, const LayoutListagem& p,
+void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
                   const std::vector<ColunaListagem>& colunas,
                   const std::vector<std::vector<std::string>>& linhas, const FontesListagem& fontes)
 {
-    // 1. The options, all converted before anything is drawn.
-    const Layout l{p.TitleFontName,
-                   listagem::lerReal(p.TitleFontSize),
-                   comecaComS(p.TitleUnderline),
-                   comecaComS(p.TitleBold),
-                   listagem::lerReal(p.TitleLeftMargin),
-                   maiusculasAscii(p.ByPeriod) == "S",
-                   p.BodyFontName,
-                   listagem::lerReal(p.BodyFontSize),
-                   listagem::lerReal(p.BodyTopMargin),
-                   listagem::lerReal(p.BodyLeftMargin),
-                   comecaComS(p.ColumnTitleUnderline),
-                   comecaComS(p.ColumnTitleBold),
-                   listagem::lerInteiro(p.LinesPerPage)};
-
     // Column widths in characters: the caption, or the longest cell.
     std::vector<std::size_t> larguras;
     for (std::size_t c = 0; c < colunas.size(); ++c) {
@@ -213,7 +140,7 @@ void PrintListing(ReportSurface& surface, const LayoutListagem& p,
         surface.SetBold(false);
         surface.SetUnderline(l.tituloSublinhado);
         surface.SetBold(l.tituloNegrito);
-        surface.PrintAt(p.ReportTitle, l.tituloMargem);
+        surface.PrintAt(l.titulo, l.tituloMargem);
         cabecalhoLinha();
         surface.NewLine();
         surface.MoveTo(l.tituloMargem, l.corpoTopo + 0.35);
@@ -237,7 +164,7 @@ void PrintListing(ReportSurface& surface, const LayoutListagem& p,
         for (std::size_t c = 0; c < colunas.size(); ++c) {
             std::string texto = linhas[r][c];
             const std::string& mascara =
-                c < p.ColumnFormats.size() ? p.ColumnFormats[c] : std::string();
+                c < l.formatosColunas.size() ? l.formatosColunas[c] : std::string();
             if (!mascara.empty()) {
                 try {
                     texto = listagem::formatarMascara(listagem::lerReal(texto), mascara);
@@ -269,22 +196,30 @@ void PrintListing(ReportSurface& surface, const LayoutListagem& p,
 
 namespace zandoval {
 
-DocumentoRelatorio gerarListagem(const LayoutListagem& param,
+DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas,
                                  const std::function<void(int)>& folha)
 {
     DocumentoRelatorio d;
-    d.titulo = param.ReportTitle;
-    d.definirPapel(param.PaperName);
+    d.titulo = layout.titulo;
+    d.definirPapel(layout.papel);
     std::vector<std::vector<std::string>> linhas;
     linhas.reserve(totais.size());
     for (const auto& t : totais) {
         linhas.push_back(celulasConsumo(t));
     }
     ReportSurface surface(d, metricas, ReportSurface::Margens{}, folha);
-    PrintListing(surface, param, colunasConsumo(), linhas, fontes);
+    PrintListing(surface, layout, colunasConsumo(), linhas, fontes);
     return d;
+}
+
+DocumentoRelatorio gerarListagem(const LayoutListagem& param,
+                                 const std::vector<TotalConsumo>& totais,
+                                 const FontesListagem& fontes, MetricasFonte& metricas,
+                                 const std::function<void(int)>& folha)
+{
+    return gerarListagem(converterLayout(param), totais, fontes, metricas, folha);
 }
 
 } // namespace zandoval

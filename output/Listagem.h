@@ -17,14 +17,6 @@ namespace zandoval {
 
 class ReportSurface;
 
-// A layout option that is not a number: "'%s' is not a valid floating point
-// value" or "'%s' is not a valid integer value". Nothing is drawn then.
-class ErroConversao : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // One column of the listing: its title caption and the field it shows.
 struct ColunaListagem
 {
@@ -61,7 +53,7 @@ struct FontesListagem
 // page. Columns are laid out in characters, three blanks apart; a column with a
 // number format is formatted and right-aligned under its title. When the rows
 // fill the last page exactly, no page holding only the heading follows.
-void PrintListing(ReportSurface& surface, const LayoutListagem& param,
+void PrintListing(ReportSurface& surface, const LayoutConvertido& layout,
                   const std::vector<ColunaListagem>& colunas,
                   const std::vector<std::vector<std::string>>& linhas,
                   const FontesListagem& fontes);
@@ -70,15 +62,18 @@ void PrintListing(ReportSurface& surface, const LayoutListagem& param,
 // engine's page settings (margins of 0.5 inch left and top, 0.25 bottom; the
 // paper by name) and the listing of the totals. `folha` is told each page as
 // it starts; what it throws stops the generation and goes to the caller.
+DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
+                                 const std::vector<TotalConsumo>& totais,
+                                 const FontesListagem& fontes, MetricasFonte& metricas,
+                                 const std::function<void(int)>& folha = {});
+// The same from the options' texts, converted first: an option that is no
+// number throws ErroConversao and nothing is drawn.
 DocumentoRelatorio gerarListagem(const LayoutListagem& param,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas,
                                  const std::function<void(int)>& folha = {});
 
 namespace listagem {
-// Delphi-style conversions of the layout options; throw ErroConversao.
-double lerReal(const std::string& texto);
-int lerInteiro(const std::string& texto);
 // A number formatted with a mask such as "0.00", "0" or "#,##0.00".
 std::string formatarMascara(double valor, const std::string& mascara);
 } // namespace listagem

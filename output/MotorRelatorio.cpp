@@ -38,7 +38,7 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
 
 void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado)
 {
-    ExecuteReport(janela, resultado.pedido.layout.PaperName,
+    ExecuteReport(janela, resultado.solicitacao.layout.papel,
                   [&](const AoIniciarPagina& aoIniciarPagina) {
                       ResultadoRelatorio r = resultado;
                       if (r.gerarPaginas) {

@@ -601,10 +601,10 @@ void gravarCsv(const DadosPlanilha& dados, const fs::path& caminho)
 DadosPlanilha dadosPlanilha(const ResultadoRelatorio& r)
 {
     DadosPlanilha d;
-    d.titulo = r.pedido.layout.ReportTitle;
-    d.cnpjLoja = r.pedido.CNPJLoja;
-    d.inicio = r.pedido.DataInicial;
-    d.fim = r.pedido.DataFinal;
+    d.titulo = r.solicitacao.layout.titulo;
+    d.cnpjLoja = r.solicitacao.CNPJLoja;
+    d.inicio = r.solicitacao.DataInicial;
+    d.fim = r.solicitacao.DataFinal;
     d.emissao = r.emissao;
     d.papel = r.pedido.layout.PaperName;
     d.totais = r.totais;

@@ -11,14 +11,17 @@
 
 namespace zandoval {
 
-// What one run of the report produced: the request as it ran, the load's
-// summary, the totals, the generated listing with its emission date, and a way
-// to read the run's detail rows (RP_VENDAMP of its store and station) from the
-// database. The file writers take it whole, so a format can use the data as
-// well as the pages.
+// What one run of the report produced: the request as it ran, whether its
+// store was refused, the load's summary, the totals, the generated listing
+// with its emission date, and a way to read the run's detail rows (RP_VENDAMP
+// of its store and station) from the database. The file writers take it
+// whole, so a format can use the data as well as the pages.
 struct ResultadoRelatorio
 {
-    ParamRelatorio pedido;
+    ParamRelatorio solicitacao;
+    // DADOSGER lacks the request's store: the run said so ("(5) …") and
+    // changed nothing, not even the stored period; no totals, no listing.
+    bool lojaRecusada = false;
     ResumoCarga carga;
     std::vector<TotalConsumo> totais;
     DocumentoRelatorio documento; // empty until generated (gerarPaginas)
@@ -27,8 +30,9 @@ struct ResultadoRelatorio
     // Hands each detail row of the run to `visita` (lerDetalheConsumo: in the
     // order the load wrote them, only the chosen material's when the report is
     // limited to one, no personal data). Empty for a listing opened from a
-    // file; reads through the run's connection, so it is for use while the
-    // run's data modules live.
+    // file; reads through the run's reporting connection, which it keeps
+    // open, on the thread that reads it (never while another run uses that
+    // connection).
     std::function<void(const VisitaDetalhe&)> lerDetalhe;
 
     // Generates the listing of the totals on the request's layout, with the
@@ -38,7 +42,7 @@ struct ResultadoRelatorio
     // pages. Empty for a listing opened from a file.
     std::function<DocumentoRelatorio(const std::function<void(int)>& folha)> gerarPaginas;
 
-    bool concluido() const { return carga.resultado == ResultadoCarga::Concluida; }
+    bool concluido() const { return !lojaRecusada; }
     // Whether the run's data is here, not only its pages: the spreadsheets
     // need it.
     bool temDados() const { return static_cast<bool>(lerDetalhe); }

@@ -5,8 +5,9 @@
 namespace zandoval {
 
 // What a long piece of work shows the user while it runs: messages, and the
-// progress panel with its pie gauge. The window shows them; the batch runner
-// writes the messages to standard error and shows no progress.
+// progress panel with its pie gauge. The window shows them (the run calls
+// these on its own thread); the batch runner writes the messages to standard
+// error and shows no progress.
 class Acompanhamento
 {
 public:
@@ -16,16 +17,14 @@ public:
     virtual void mensagem(const std::string& texto) = 0;
 
     // The progress panel: its title, the line under the gauge, the gauge's range.
-    virtual void mostrarTermometro(const std::string& /*titulo*/, const std::string& /*rotulo*/,
-                                   int /*maximo*/)
+    virtual void mostrarProgresso(const std::string& /*titulo*/, const std::string& /*rotulo*/,
+                                  int /*maximo*/)
     {
     }
-    virtual void progresso(int /*posicao*/, const std::string& /*rotulo*/) {}
-    virtual void ocultarTermometro() {}
+    virtual void avancarProgresso(int /*posicao*/, const std::string& /*rotulo*/) {}
+    virtual void ocultarProgresso() {}
     // The notice "Salvando as informações no Banco de Dados. Favor aguardar...".
     virtual void mostrarSalvando(bool /*visivel*/) {}
-    // Lets the window handle what is pending (repaints, clicks).
-    virtual void processarEventos() {}
 };
 
 } // namespace zandoval

@@ -279,16 +279,6 @@ bool lojaCadastrada(Connection& suite, const std::string& cnpj)
     return !r.empty() && r.at(0, "CGC").asString() == cnpj;
 }
 
-bool verificarLojaDoPedido(const ParamRelatorio& pedido, Connection& suite,
-                           Acompanhamento& acompanhamento)
-{
-    if (lojaCadastrada(suite, pedido.CNPJLoja)) {
-        return true;
-    }
-    acompanhamento.mensagem(mensagemLojaAusente(5, pedido.CNPJLoja));
-    return false;
-}
-
 ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connection& reporting,
                             Acompanhamento& acompanhamento, const PassoNaCarga* depois)
 {
@@ -298,19 +288,14 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
     const std::string textoPeriodo = (p.DataInicial ? formatarData(*p.DataInicial) : "") + " a " +
                                      (p.DataFinal ? formatarData(*p.DataFinal) : "");
 
-    if (!verificarLojaDoPedido(p, suite, acompanhamento)) {
-        resumo.resultado = ResultadoCarga::LojaAusente;
-        return resumo;
-    }
-
-    acompanhamento.mostrarTermometro("Carregando as vendas", "Carregando Vendas", 0);
+    acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas", 0);
     // However the load ends, the progress surfaces go away.
     struct Paineis
     {
         Acompanhamento& a;
         ~Paineis()
         {
-            a.ocultarTermometro();
+            a.ocultarProgresso();
             a.mostrarSalvando(false);
         }
     } paineis{acompanhamento};
@@ -335,8 +320,8 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         const std::vector<Value> filtro = {p.TipoPedido, data(p.DataInicial), data(p.DataFinal)};
         resumo.pedidos =
             static_cast<int>(leitura.query(kContaPedidos, filtro).at(0, "PEDIDOS").asInt());
-        acompanhamento.mostrarTermometro("Carregando as vendas", "Carregando Vendas",
-                                         resumo.pedidos);
+        acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas",
+                                       resumo.pedidos);
 
         std::int64_t codigo = 0;
         noPasso("apagando RP_VENDAMP", [&] {
@@ -366,8 +351,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             std::string pedido = l[cEstacao].asString() + "." + l[cNpedido].asString();
             if (pedido != pedidoAtual) {
                 pedidoAtual = std::move(pedido);
-                acompanhamento.progresso(++contagem, "Pedido " + pedidoAtual);
-                acompanhamento.processarEventos();
+                acompanhamento.avancarProgresso(++contagem, "Pedido " + pedidoAtual);
             }
             if (l[cComponente].isNull()) {
                 continue; // an order or formula without ingredients
@@ -416,9 +400,8 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         if (depois) {
             depois->executar(escrita, resumo);
         }
-        acompanhamento.ocultarTermometro();
+        acompanhamento.ocultarProgresso();
         acompanhamento.mostrarSalvando(true);
-        acompanhamento.processarEventos();
         // The reading ends before the writing commits: a suite connection lost
         // at this point then fails the run with nothing written, instead of
         // failing it after its tables were committed.
@@ -430,7 +413,6 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         noPasso("gravando " + gravadas, [&] { escrita.commit(); });
     });
     acompanhamento.mostrarSalvando(false);
-    acompanhamento.processarEventos();
     for (const auto& a : avisos) {
         acompanhamento.mensagem(a);
     }

@@ -15,11 +15,6 @@ class Connection;
 class Transaction;
 struct ParamRelatorio;
 
-enum class ResultadoCarga {
-    Concluida,
-    LojaAusente, // the store is not registered: nothing was done
-};
-
 // A figure of an order that a detail column cannot take (numeric(15,6): at
 // most 999,999,999.999999). The message names the order as
 // ESTACAO.NPEDIDO.NFORMULA and the material; the load stops with nothing
@@ -44,7 +39,6 @@ struct FaixaCodigos
 
 struct ResumoCarga
 {
-    ResultadoCarga resultado = ResultadoCarga::Concluida;
     int pedidos = 0;          // orders of the type and period
     std::uint64_t linhas = 0; // detail rows written
     int tentativas = 0;       // 1, or more when another workstation got in the way
@@ -67,10 +61,8 @@ struct PassoNaCarga
 // of RP_VENDAMP for the request's store and station: one row for every
 // ingredient of every formula, with its consumption worked out by the quantity
 // rules. Orders, formulas, ingredients, suppliers and unit conversions are read
-// on `suite`; the detail is written on `reporting`.
-//
-// Checks the request's store first (verificarLojaDoPedido): when it is
-// missing, returns LojaAusente with nothing changed.
+// on `suite`; the detail is written on `reporting`. The store was checked
+// before (the run's check, MontagemRelatorio).
 //
 // The removal of the store's and station's earlier rows and the writing of the
 // new ones are one transaction: on any error nothing changes and the error
@@ -84,17 +76,12 @@ struct PassoNaCarga
 //
 // `depois`, when given, runs in the same transaction (PassoNaCarga), again with
 // the load when a conflict makes the load start over.
-ResumoCarga CarregarConsumo(const ParamRelatorio& pedido, Connection& suite, Connection& reporting,
-                            Acompanhamento& acompanhamento, const PassoNaCarga* depois = nullptr);
+ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite,
+                            Connection& reporting, Acompanhamento& acompanhamento,
+                            const PassoNaCarga* depois = nullptr);
 
-// The store-missing message of a load ("(5) …") and of the activation checks ("(2) …").
+// The store-missing message of a request ("(5) …") and of the activation checks ("(2) …").
 std::string mensagemLojaAusente(int numero, const std::string& cnpj);
-
-// The store check of a request, the one the window, the batch runner and the
-// load make: whether DADOSGER has the request's store. When it has not, the
-// message "(5) …" goes to `acompanhamento`. It changes nothing.
-bool verificarLojaDoPedido(const ParamRelatorio& pedido, Connection& suite,
-                           Acompanhamento& acompanhamento);
 
 // Whether DADOSGER has the store: the first row whose CGC the server finds
 // equal to the CNPJ must hold exactly that text. An empty CNPJ is no store.

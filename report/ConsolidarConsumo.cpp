@@ -95,12 +95,11 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
                                                 Acompanhamento& acompanhamento,
                                                 std::optional<FaixaCodigos> faixa)
 {
-    acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", 0);
-    acompanhamento.processarEventos();
+    acompanhamento.mostrarProgresso("Consolidando o consumo", "Consolidando", 0);
     struct Painel
     {
         Acompanhamento& a;
-        ~Painel() { a.ocultarTermometro(); }
+        ~Painel() { a.ocultarProgresso(); }
     } painel{acompanhamento};
 
     const std::string loja = p.cnpjNasTabelas();
@@ -119,7 +118,7 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
     for (const auto& g : grupos.rows) {
         detalhe += static_cast<int>(g[gLinhas].asInt());
     }
-    acompanhamento.mostrarTermometro("Consolidando o consumo", "Consolidando", detalhe);
+    acompanhamento.mostrarProgresso("Consolidando o consumo", "Consolidando", detalhe);
 
     BulkInsert escrita(t, "RP_CONSMP", kColunasTotais);
     std::int64_t codigo = 0;
@@ -127,7 +126,6 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
     for (const auto& g : grupos.rows) {
         const std::string detalheNome = g[gNome].asString();
         if (!p.incluiMateria(detalheNome)) {
-            acompanhamento.processarEventos();
             continue;
         }
         const std::string nome = ParamRelatorio::nomeNosTotais(detalheNome);
@@ -140,12 +138,11 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
                 "A consolidação foi interrompida e nada foi gravado.");
         }
         progresso += static_cast<int>(g[gLinhas].asInt());
-        acompanhamento.progresso(progresso, nome);
+        acompanhamento.avancarProgresso(progresso, nome);
         noPasso("gravando RP_CONSMP", [&] {
             escrita.add({++codigo, loja, p.EstacaoLocal, g[gPeriodo], g[gCodigo], nome, g[gUnidade],
                          total});
         });
-        acompanhamento.processarEventos();
     }
     noPasso("gravando RP_CONSMP", [&] { escrita.flush(); });
 

@@ -49,15 +49,15 @@ struct TotalConsumo
 // the store's and station's whole detail: the rows are found through the key
 // instead of by reading the table through, past the earlier loads' deleted rows
 // that the server has yet to clean up.
-std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& pedido, Connection& reporting,
-                                            Acompanhamento& acompanhamento,
+std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& solicitacao,
+                                            Connection& reporting, Acompanhamento& acompanhamento,
                                             std::optional<FaixaCodigos> faixa = {});
 
 // A run's load and consolidation.
 struct ConsumoDoPeriodo
 {
     ResumoCarga carga;
-    std::vector<TotalConsumo> totais; // empty when the store is not registered
+    std::vector<TotalConsumo> totais;
 };
 
 // The load (CarregarConsumo) and the consolidation of its rows as one unit of
@@ -65,7 +65,7 @@ struct ConsumoDoPeriodo
 // it starts, and commits them together. On any error neither table changes;
 // another workstation's run waits for this one to commit (and it for them),
 // and a lost conflict runs the whole unit again.
-ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& pedido, Connection& suite,
+ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connection& suite,
                                      Connection& reporting, Acompanhamento& acompanhamento);
 
 } // namespace zandoval

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 namespace zandoval {
 
@@ -47,7 +49,93 @@ std::vector<std::string> fontesOferecidas()
 }
 const std::vector<std::string> kSimNao = {"S", "N"};
 
+std::string semEspacos(const std::string& s)
+{
+    const auto ini = s.find_first_not_of(" \t");
+    if (ini == std::string::npos) {
+        return {};
+    }
+    return s.substr(ini, s.find_last_not_of(" \t") - ini + 1);
+}
+
+bool comecaComS(const std::string& s)
+{
+    return !s.empty() && s[0] == 'S';
+}
+
 } // namespace
+
+namespace listagem {
+
+double lerReal(const std::string& texto)
+{
+    const std::string s = semEspacos(texto);
+    double v = 0;
+    const char* ini = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
+    const auto [p, ec] = std::from_chars(ini, s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) {
+        throw ErroConversao("'" + texto + "' is not a valid floating point value");
+    }
+    return v;
+}
+
+int lerInteiro(const std::string& texto)
+{
+    const std::string s = semEspacos(texto);
+    int v = 0;
+    const char* ini = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
+    const auto [p, ec] = std::from_chars(ini, s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) {
+        throw ErroConversao("'" + texto + "' is not a valid integer value");
+    }
+    return v;
+}
+
+} // namespace listagem
+
+LayoutConvertido converterLayout(const LayoutListagem& p)
+{
+    // In the order the listing has always read them, so that the first bad
+    // option is the one named.
+    LayoutConvertido l;
+    l.titulo = p.ReportTitle;
+    l.papel = p.PaperName;
+    l.tituloFonte = p.TitleFontName;
+    l.tituloTamanho = listagem::lerReal(p.TitleFontSize);
+    l.tituloSublinhado = comecaComS(p.TitleUnderline);
+    l.tituloNegrito = comecaComS(p.TitleBold);
+    l.tituloMargem = listagem::lerReal(p.TitleLeftMargin);
+    l.porPeriodo = maiusculasAscii(p.ByPeriod) == "S";
+    l.corpoFonte = p.BodyFontName;
+    l.corpoTamanho = listagem::lerReal(p.BodyFontSize);
+    l.corpoTopo = listagem::lerReal(p.BodyTopMargin);
+    l.corpoMargem = listagem::lerReal(p.BodyLeftMargin);
+    l.colunasSublinhado = comecaComS(p.ColumnTitleUnderline);
+    l.colunasNegrito = comecaComS(p.ColumnTitleBold);
+    l.linhasPorPagina = listagem::lerInteiro(p.LinesPerPage);
+    l.formatosColunas = p.ColumnFormats;
+    return l;
+}
+
+SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& e)
+{
+    ParamRelatorio s;
+    s.definirLoja(e.loja);
+    s.EstacaoLocal = e.estacao;
+    s.definirTipoPedido(e.tipoPedido);
+    s.MateriaPrima = e.materia;
+    s.DataInicial = e.inicio;
+    s.DataFinal = e.fim;
+    if (std::string recusa = s.recusaDoPeriodo(); !recusa.empty()) {
+        return {std::nullopt, std::move(recusa), true};
+    }
+    try {
+        s.layout = converterLayout(e.layout);
+    } catch (const ErroConversao& erro) {
+        return {std::nullopt, erro.what(), false};
+    }
+    return {std::move(s), {}, false};
+}
 
 std::string ParamRelatorio::cnpjNasTabelas() const
 {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,10 @@ namespace zandoval {
 // How the listing and the spreadsheets show a total quantity: two decimals.
 inline constexpr const char* kFormatoQuantidade = "0.00";
 
-// The listing's layout options, texts exactly as chosen; the listing converts
-// them. They keep the report engine's English names. A default-constructed
-// layout holds the defaults of the option table below.
+// The listing's layout options, texts exactly as chosen in the parameters
+// panel or given to the batch runner; a request holds them converted
+// (LayoutConvertido). They keep the report engine's English names. A
+// default-constructed layout holds the defaults of the option table below.
 struct LayoutListagem
 {
     LayoutListagem();
@@ -39,6 +41,47 @@ struct LayoutListagem
     std::array<std::string, 3> ColumnFormats = {"", "", kFormatoQuantidade};
 };
 
+// A layout option that is not a number: "'%s' is not a valid floating point
+// value" or "'%s' is not a valid integer value".
+class ErroConversao : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace listagem {
+// Delphi-style conversions of the layout options; throw ErroConversao.
+double lerReal(const std::string& texto);
+int lerInteiro(const std::string& texto);
+} // namespace listagem
+
+// The layout options as the listing reads them: numbers and flags, converted
+// once when the request is captured.
+struct LayoutConvertido
+{
+    std::string titulo; // ReportTitle
+    std::string papel;  // PaperName, as typed
+    std::string tituloFonte;
+    double tituloTamanho = 0;
+    bool tituloSublinhado = false;
+    bool tituloNegrito = false;
+    double tituloMargem = 0;
+    bool porPeriodo = false;
+    std::string corpoFonte;
+    double corpoTamanho = 0;
+    double corpoTopo = 0;
+    double corpoMargem = 0;
+    bool colunasSublinhado = false;
+    bool colunasNegrito = false;
+    int linhasPorPagina = 0;
+    std::array<std::string, 3> formatosColunas;
+};
+
+// Converts every option, in the table's order; the first that is no number
+// throws ErroConversao with its message. A flag is set by a text starting
+// with "S"; "Por período" by "S" alone, in either case.
+LayoutConvertido converterLayout(const LayoutListagem& texto);
+
 // One report request, captured once when the user confirms the parameters
 // panel (or from the batch runner's options) and read, never changed, by the
 // whole run: load, consolidation and listing.
@@ -52,7 +95,7 @@ struct ParamRelatorio
     std::string MateriaPrima = kTodasAsMaterias;
     std::optional<Date> DataInicial;
     std::optional<Date> DataFinal;
-    LayoutListagem layout;
+    LayoutConvertido layout = converterLayout(LayoutListagem{});
 
     // The store as RP_VENDAMP and RP_CONSMP hold it: `CNPJLoja` cut to the
     // 14 characters of their CNPJ columns. Writing, removing and reading a
@@ -80,6 +123,31 @@ struct ParamRelatorio
     void definirLoja(std::string_view texto);
     void definirTipoPedido(std::string_view texto);
 };
+
+// What a request is built from: the texts typed or chosen in the parameters
+// panel, or given to the batch runner, and the workstation's station.
+struct EntradaRelatorio
+{
+    std::string loja;
+    std::string estacao;
+    std::string tipoPedido;
+    std::string materia = ParamRelatorio::kTodasAsMaterias;
+    std::optional<Date> inicio;
+    std::optional<Date> fim;
+    LayoutListagem layout;
+};
+
+// A request built from its texts, or why it cannot give a report (the
+// message the user sees): its period (recusaDoPeriodo), then its layout
+// options (converterLayout). Checks nothing in the database; the run checks
+// the store.
+struct SolicitacaoConferida
+{
+    std::optional<ParamRelatorio> solicitacao;
+    std::string recusa;
+    bool recusaDoPeriodo = false; // refused for its period rather than its layout
+};
+SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& entrada);
 
 // The fixed-pitch font families the listing offers, the first its default
 // ("Lucida Console", "Courrier New", "Courrier": the names as the suite

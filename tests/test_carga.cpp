@@ -8,6 +8,7 @@
 #include "DM2.h"
 #include "DatabaseError.h"
 #include "DetalheConsumo.h"
+#include "MontagemRelatorio.h"
 #include "ParamRelatorio.h"
 #include "TestServer.h"
 #include "Transaction.h"
@@ -35,13 +36,13 @@ class Mensagens : public Acompanhamento
 {
 public:
     void mensagem(const std::string& texto) override { textos.push_back(texto); }
-    void mostrarTermometro(const std::string&, const std::string&, int maximo) override
+    void mostrarProgresso(const std::string&, const std::string&, int maximo) override
     {
-        maximoTermometro = maximo;
+        maximoProgresso = maximo;
     }
-    void progresso(int posicao, const std::string&) override { posicoes.push_back(posicao); }
+    void avancarProgresso(int posicao, const std::string&) override { posicoes.push_back(posicao); }
     std::vector<std::string> textos;
-    int maximoTermometro = -1;
+    int maximoProgresso = -1;
     std::vector<int> posicoes;
 };
 
@@ -70,7 +71,7 @@ protected:
         sql("insert into CONVUNID values ('mg', 'g', 0.001)");
         executeDirect(*m_if, "insert into PERIODO (DATAINICIAL, DATAFINAL) values (?, ?)",
                       {k1Mar, k31Mar});
-        ligar(dm, dm2, pedido, kLojaA, "01");
+        ligar(dm, dm2, solicitacao, kLojaA, "01");
     }
 
     static void ligar(DM& d, DM2& d2, ParamRelatorio& p, const char* loja, const char* estacao)
@@ -130,7 +131,7 @@ protected:
         return queryDirect(*m_suite,
                            "select * from RP_VENDAMP where " + onde + " order by CODIGOVENDA");
     }
-    ResumoCarga carregar() { return CarregarConsumo(pedido, dm.suite, dm2.reporting, msgs); }
+    ResumoCarga carregar() { return CarregarConsumo(solicitacao, dm.suite, dm2.reporting, msgs); }
 
     static ScratchDatabase* s_suite;
     static ScratchDatabase* s_if;
@@ -138,7 +139,7 @@ protected:
     std::unique_ptr<Connection> m_if = std::make_unique<Connection>(s_if->interfaceSettings());
     DM dm;
     DM2 dm2;
-    ParamRelatorio pedido;
+    ParamRelatorio solicitacao;
     Mensagens msgs;
 };
 
@@ -157,7 +158,6 @@ TEST_F(Carga, TheWorkedExampleEndToEnd)
     ingrediente("01", 4711, 1, "Cafeína", 100, "mg", "Sem Cadastro");
 
     const ResumoCarga r = carregar();
-    EXPECT_EQ(r.resultado, ResultadoCarga::Concluida);
     EXPECT_EQ(r.pedidos, 1);
     EXPECT_EQ(r.linhas, 2u);
     EXPECT_TRUE(msgs.textos.empty());
@@ -250,14 +250,14 @@ TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
     EXPECT_EQ(detalhe("CODIGOVENDA in (5, 900)").rows.size(), 2u);
 
     // Only "Orçam" orders for that type.
-    pedido.TipoPedido = "Orçam";
+    solicitacao.TipoPedido = "Orçam";
     EXPECT_EQ(carregar().linhas, 1u);
     EXPECT_EQ(detalhe("ESTLOCAL = '01' and CNPJ = '11222333000181'").at(0, "NOMEINSUMO").asString(),
               "Orçado");
 
     // A period that starts after it ends selects nothing; earlier rows go all the same.
-    pedido.DataInicial = k31Mar;
-    pedido.DataFinal = k1Mar;
+    solicitacao.DataInicial = k31Mar;
+    solicitacao.DataFinal = k1Mar;
     const ResumoCarga vazio = carregar();
     EXPECT_EQ(vazio.pedidos, 0);
     EXPECT_EQ(vazio.linhas, 0u);
@@ -322,8 +322,8 @@ TEST_F(Carga, ThePeriodKeepsItsCentury)
     // window (1980); the period goes to the server as dates.
     const Date mar2080{year{2080}, month{3}, day{1}};
     const Date mar1980{year{1980}, month{3}, day{1}};
-    pedido.DataInicial = mar2080;
-    pedido.DataFinal = Date{year{2080}, month{3}, day{31}};
+    solicitacao.DataInicial = mar2080;
+    solicitacao.DataFinal = Date{year{2080}, month{3}, day{31}};
     umPedido("01", 1, "Pedido", mar2080);
     formula("01", 1, 1);
     ingrediente("01", 1, 1, "Futuro");
@@ -335,7 +335,7 @@ TEST_F(Carga, ThePeriodKeepsItsCentury)
     EXPECT_EQ(detalhe().at(0, "PERIODO").asString(), "01/03/80 a 31/03/80");
 }
 
-TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheLoadBeforeAnythingChanges)
+TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheRunBeforeAnythingChanges)
 {
     const auto mensagem = [](int n, const char* loja) {
         return "(" + std::to_string(n) + ") Não foi encontrado o registro da loja \"" +
@@ -356,14 +356,24 @@ TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheLoadBeforeAnythingChanges)
         linhaDeAntes(1, caso.cnpj, "01");
         pedidoDeUmIngrediente(1, "A");
         msgs.textos.clear();
-        pedido.CNPJLoja = caso.cnpj;
+        solicitacao.CNPJLoja = caso.cnpj;
+        // Another period than the stored one: storing it would show.
+        solicitacao.DataInicial = Date{year{2008}, month{4}, day{1}};
+        solicitacao.DataFinal = Date{year{2008}, month{4}, day{30}};
 
-        // The activation's check, then a load.
+        // The activation's check, then a run.
         EXPECT_FALSE(verificarLoja(dm, caso.cnpj, msgs));
-        EXPECT_EQ(carregar().resultado, ResultadoCarga::LojaAusente);
+        MontagemRelatorio montagem(solicitacao, std::make_shared<ConexoesRelatorio>(dm, dm2));
+        bool aceita = false;
+        montagem.aoAceitarLoja = [&] { aceita = true; };
+        const ResultadoRelatorio r = montagem.montar(msgs);
+        EXPECT_TRUE(r.lojaRecusada);
+        EXPECT_FALSE(aceita);
+        EXPECT_TRUE(r.totais.empty());
         EXPECT_EQ(msgs.textos, (std::vector<std::string>{mensagem(2, caso.mostrado),
                                                          mensagem(5, caso.mostrado)}));
         EXPECT_EQ(detalhe().rows.size(), 1u);
+        EXPECT_EQ(dm2.periodoGuardado(), (PeriodoGuardado{k1Mar, k31Mar}));
         s_suite->run("delete from PEDIDOS; delete from PEDIFORM; delete from COMPEDID");
     }
 }
@@ -459,8 +469,8 @@ TEST_F(Carga, ConsolidationOneTotalPerMaterialAndUnit)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.materia);
-        pedido.MateriaPrima = c.materia;
-        const auto totais = ConsolidarConsumo(pedido, dm2.reporting, msgs, c.faixa);
+        solicitacao.MateriaPrima = c.materia;
+        const auto totais = ConsolidarConsumo(solicitacao, dm2.reporting, msgs, c.faixa);
         std::vector<std::string> lidos;
         for (const auto& t : totais) {
             lidos.push_back(std::to_string(t.codigo) + " " + t.nomeInsumo + " " +
@@ -478,13 +488,13 @@ TEST_F(Carga, ConsolidationOneTotalPerMaterialAndUnit)
 
     // Rows that each fit their column, whose sum does not: the consolidation
     // stops and the totals stay as they were.
-    pedido.MateriaPrima = "B";
-    ASSERT_EQ(ConsolidarConsumo(pedido, dm2.reporting, msgs).size(), 1u);
+    solicitacao.MateriaPrima = "B";
+    ASSERT_EQ(ConsolidarConsumo(solicitacao, dm2.reporting, msgs).size(), 1u);
     linha(7, "D", "g", Decimal{600000000, 0});
     linha(8, "D", "g", Decimal{600000000, 0});
-    pedido.MateriaPrima = ParamRelatorio::kTodasAsMaterias;
+    solicitacao.MateriaPrima = ParamRelatorio::kTodasAsMaterias;
     try {
-        ConsolidarConsumo(pedido, dm2.reporting, msgs);
+        ConsolidarConsumo(solicitacao, dm2.reporting, msgs);
         ADD_FAILURE() << "a total above 999,999,999.999999 was written";
     } catch (const ValorForaDaColuna& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -532,9 +542,9 @@ TEST_F(Carga, TotalsByUnitInDictionaryOrder)
             {codigo, kLojaA, "C" + std::to_string(codigo), l.nome, l.unidade, l.qde});
     }
     const auto consolidar = [&](const std::string& materia) {
-        pedido.MateriaPrima = materia;
+        solicitacao.MateriaPrima = materia;
         std::vector<std::string> lidos;
-        for (const auto& t : ConsolidarConsumo(pedido, dm2.reporting, msgs)) {
+        for (const auto& t : ConsolidarConsumo(solicitacao, dm2.reporting, msgs)) {
             lidos.push_back(std::to_string(t.codigo) + " " + t.nomeInsumo + " " +
                             t.unidade.value_or("NULL") + " " + t.qdeTotal.toString() + " " +
                             t.codigoInsumo);
@@ -579,7 +589,7 @@ TEST_F(Carga, ARunIsAllOrNothing)
             .rows;
     };
     const auto executar = [&] {
-        return CarregarEConsolidar(pedido, dm.suite, dm2.reporting, msgs);
+        return CarregarEConsolidar(solicitacao, dm.suite, dm2.reporting, msgs);
     };
     // Another station's detail, and this station's run of the month.
     linhaDeAntes(1, kLojaA, "02", "outra");
@@ -790,10 +800,9 @@ TEST_F(Carga, InsumosIsRebuiltWhole)
     sql("insert into INSUMOS (DCB, DESCRICAO) values ('99999', 'de antes')");
 
     const auto materias = reconstruirInsumos(dm);
-    EXPECT_EQ(materias,
-              (std::vector<std::string>{"Todas as matérias primas", "Ácido Fólico", "Cafeína",
-                                        "Cafeína Citrato", std::string(70, 'N'), "Sem DCB",
-                                        "Zinco"}));
+    EXPECT_EQ(materias, (std::vector<std::string>{"Todas as matérias primas", "Ácido Fólico",
+                                                  "Cafeína", "Cafeína Citrato",
+                                                  std::string(70, 'N'), "Sem DCB", "Zinco"}));
     const RowSet i =
         queryDirect(*m_suite, "select DCB, DESCRICAO, FATCORR from INSUMOS order by DCB");
     ASSERT_EQ(i.rows.size(), 3u);
@@ -833,7 +842,7 @@ TEST_F(Carga, TheGaugeCountsEveryOrderOnce)
     EXPECT_EQ(r.pedidos, 5);
     EXPECT_EQ(r.linhas, 4u);
     // The gauge ends full: one step per order, with or without detail rows.
-    EXPECT_EQ(msgs.maximoTermometro, 5);
+    EXPECT_EQ(msgs.maximoProgresso, 5);
     EXPECT_EQ(msgs.posicoes, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
@@ -844,7 +853,7 @@ TEST_F(Carga, AStoreTypedPunctuatedFindsItsRowsAgain)
     const std::string pontuada = "12.345.678/0001-90";
     const std::string gravada = "12.345.678/000";
     sql("insert into DADOSGER (CGC) values (?)", {pontuada});
-    pedido.CNPJLoja = pontuada;
+    solicitacao.CNPJLoja = pontuada;
     umPedido("01", 1);
     formula("01", 1, 1);
     ingrediente("01", 1, 1, "Ácido Fólico");
@@ -853,22 +862,23 @@ TEST_F(Carga, AStoreTypedPunctuatedFindsItsRowsAgain)
     formula("01", 2, 1);
     ingrediente("01", 2, 1, "Cafeína", 50);
 
+    // The store check passes it as typed.
+    ASSERT_TRUE(lojaCadastrada(dm.suite, solicitacao.CNPJLoja));
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
         const ResumoCarga r = carregar();
-        ASSERT_EQ(r.resultado, ResultadoCarga::Concluida);
         EXPECT_EQ(r.linhas, 3u);
         // The second load replaces the first one's rows.
         EXPECT_EQ(detalhe("CNPJ = '" + gravada + "'").rows.size(), 3u);
         EXPECT_EQ(detalhe().rows.size(), 3u);
 
         std::vector<std::string> lidos;
-        for (const auto& t : ConsolidarConsumo(pedido, dm2.reporting, msgs, r.codigos)) {
+        for (const auto& t : ConsolidarConsumo(solicitacao, dm2.reporting, msgs, r.codigos)) {
             lidos.push_back(t.nomeInsumo + " " + t.qdeTotal.toString());
             EXPECT_EQ(t.cnpj, gravada);
         }
         EXPECT_EQ(lidos, (std::vector<std::string>{"Ácido Fólico 30", "Cafeína 18"}));
-        EXPECT_EQ(lerDetalheConsumo(dm2.reporting, pedido, [](const LinhaDetalhe&) {}), 3u);
+        EXPECT_EQ(lerDetalheConsumo(dm2.reporting, solicitacao, [](const LinhaDetalhe&) {}), 3u);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <set>
 
 using namespace zandoval;
 using namespace zandoval::teste;
@@ -63,8 +65,8 @@ protected:
         // No printer here: the output step keeps what it was given.
         janela->saida = [this](const ResultadoRelatorio& r) {
             ++saidas;
-            papelPedido = r.pedido.layout.PaperName;
-            lojaPedida = r.pedido.CNPJLoja;
+            papelPedido = r.solicitacao.layout.papel;
+            lojaPedida = r.solicitacao.CNPJLoja;
             relatorio = r.gerarPaginas({});
         };
     }
@@ -96,6 +98,44 @@ protected:
         janela->show();
         QApplication::setActiveWindow(janela.get());
         esperar([&] { return janela->ativacoes() > 0; });
+    }
+    // "Montar Relatório", then the event loop turns until the run has ended
+    // and its output step has run.
+    void montar()
+    {
+        janela->montarRelatorio();
+        esperarFimDoRelatorio();
+    }
+    void esperarFimDoRelatorio()
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        while (janela->relatorioEmAndamento()) {
+            if (relogio.elapsed() > 120000) {
+                ADD_FAILURE() << "the run did not end in two minutes";
+                return;
+            }
+            QTest::qWait(5);
+        }
+    }
+    // Runs `sonda` once on the window's thread while the run is loading: the
+    // progress panel shows the gauge of the load's orders. Checked at every
+    // turn of the event loop.
+    template <class Sonda> void duranteACarga(bool& sondado, Sonda sonda)
+    {
+        auto* timer = new QTimer(janela.get());
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, &sondado, sonda] {
+            auto* pizza = janela->findChild<Pizza*>(QStringLiteral("Pizza"));
+            if (!sondado && janela->relatorioEmAndamento() &&
+                janela->findChild<QWidget*>(QStringLiteral("PainelTermometro"))->isVisible() &&
+                pizza->maximum() > 0) {
+                sondado = true;
+                timer->stop();
+                sonda();
+            }
+        });
+        timer->start();
     }
     template <class Condicao> static void esperar(Condicao c, int ms = 3000)
     {
@@ -276,7 +316,7 @@ TEST_F(Janela, ConfirmingStoresThePeriodAndBuildsTheTotals)
     janela->abrirParametros();
     edit("DBEdit9")->setText("01/03/08");
     edit("DBEdit10")->setText("31/03/08");
-    janela->montarRelatorio();
+    montar();
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_FALSE(controle("PainelConfig")->isVisible());
     EXPECT_FALSE(controle("PainelTermometro")->isVisible());
@@ -315,7 +355,7 @@ TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)
     controle<QComboBox>("ComboBox2")->setEditText("44555666000172");
     edit("DBEdit9")->setText("31/02/08");
     edit("DBEdit10")->setText("31/03/08");
-    janela->montarRelatorio();
+    montar();
     EXPECT_EQ(plataforma.mensagens.back(), "'31/02/08' não é uma data válida.");
     EXPECT_TRUE(controle("PainelConfig")->isVisible());
     // A refused request leaves the store in force as it was.
@@ -347,9 +387,7 @@ TEST_F(Janela, OneReportAtATimeWhateverIsAskedWhileItLoads)
     edit("DBEdit10")->setText("31/03/08");
     const std::string outraLoja = "44555666000172";
     bool sondado = false;
-    // Runs at the first moment the load lets the window handle events.
-    QTimer::singleShot(0, [&] {
-        sondado = true;
+    duranteACarga(sondado, [&] {
         auto* pizza = controle<Pizza>("Pizza");
         EXPECT_TRUE(janela->relatorioEmAndamento());
         EXPECT_TRUE(controle("PainelTermometro")->isVisible());
@@ -368,7 +406,7 @@ TEST_F(Janela, OneReportAtATimeWhateverIsAskedWhileItLoads)
         janela->ativar(); // and the activation checks
         EXPECT_EQ(janela->ativacoes(), ativacoes);
     });
-    janela->montarRelatorio();
+    montar();
     ASSERT_TRUE(sondado);
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_FALSE(janela->relatorioEmAndamento());
@@ -394,7 +432,8 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
     bool avisou = false;
     const QString aviso = "Aguarde: o relatório em andamento está sendo gravado; a janela fecha "
                           "quando ele terminar.";
-    QTimer::singleShot(0, [&] {
+    bool sondado = false;
+    duranteACarga(sondado, [&] {
         EXPECT_TRUE(janela->relatorioEmAndamento());
         auto* fechando = controle<QLabel>("PainelFechando");
         ASSERT_NE(fechando, nullptr);
@@ -406,11 +445,10 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
         EXPECT_EQ(fechando->text(), aviso);
         EXPECT_TRUE(janela->centralWidget()->rect().contains(fechando->geometry()));
         // Still there while the report goes on.
-        QTimer::singleShot(0, [&, fechando] {
-            avisou = janela->relatorioEmAndamento() && fechando->isVisible();
-        });
+        QTimer::singleShot(
+            0, [&, fechando] { avisou = janela->relatorioEmAndamento() && fechando->isVisible(); });
     });
-    janela->montarRelatorio();
+    montar();
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(avisou);
     // The report was saved whole, then the window closed without showing it.
@@ -419,6 +457,119 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
     EXPECT_EQ(saidas, 0);
     EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
+{
+    mostrar();
+    // A run with a message to show (a store DADOSGER lacks), the window
+    // destroyed at once: the message waits for no box any more, the run ends.
+    const auto mensagens = plataforma.mensagens.size();
+    janela->abrirParametros();
+    combo("ComboBox2")->setEditText("99888777000166");
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    janela->montarRelatorio();
+    ASSERT_TRUE(janela->relatorioEmAndamento());
+    janela.reset();
+    EXPECT_EQ(plataforma.mensagens.size(), mensagens);
+    EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
+
+    // Destroyed while loading: the run is saved whole, and nothing more shown.
+    criarJanela();
+    mostrar();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    bool sondado = false;
+    duranteACarga(sondado, [&] { QTimer::singleShot(0, [&] { janela.reset(); }); });
+    janela->montarRelatorio();
+    esperar([&] { return janela == nullptr; }, 120000);
+    ASSERT_EQ(janela, nullptr);
+    // The run went on to its end without the window, and showed nothing more.
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_EQ(saidas, 0);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+    EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
+}
+
+TEST_F(Janela, TheWindowStaysLiveDuringARunAndItsGaugeIsPaintedAtMostTenTimesASecond)
+{
+    mostrar();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    auto* pizza = controle<Pizza>("Pizza");
+    // The gauge's paints, and a timer of the window's thread with the
+    // positions it finds, while the run is under way.
+    struct Pinturas : QObject
+    {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } pinturas;
+    pizza->installEventFilter(&pinturas);
+    int voltas = 0;
+    std::set<int> posicoes;
+    QTimer relogio;
+    relogio.setInterval(5);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (janela->relatorioEmAndamento()) {
+            ++voltas;
+            posicoes.insert(pizza->progress());
+        }
+    });
+    relogio.start();
+    QElapsedTimer duracao;
+    duracao.start();
+    montar();
+    const double segundos = static_cast<double>(duracao.elapsed()) / 1000;
+    relogio.stop();
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_EQ(saidas, 1);
+    // The window's thread was free: its timer kept firing and saw the gauge move.
+    EXPECT_GE(voltas, 5);
+    EXPECT_GE(posicoes.size(), 2u);
+    // At most ten paints a second, besides the showing and the end of each
+    // phase (the load's and the consolidation's).
+    EXPECT_LE(pinturas.n, 10 * segundos + 6) << "in " << segundos << " s";
+    EXPECT_EQ(pizza->progress(), pizza->maximum());
+}
+
+TEST_F(Janela, ABadLayoutOptionIsRefusedBeforeTheDatabase)
+{
+    mostrar();
+    const struct
+    {
+        const char* controle;
+        const char* texto;
+        const char* erro;
+    } casos[] = {{"Edit2", "1,5", "'1,5' is not a valid floating point value"},
+                 {"ComboBox15", "60.5", "'60.5' is not a valid integer value"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.controle);
+        janela->abrirParametros();
+        edit("DBEdit9")->setText("01/03/08");
+        edit("DBEdit10")->setText("31/03/08");
+        if (auto* caixa = janela->findChild<QComboBox*>(c.controle)) {
+            caixa->setEditText(c.texto);
+        } else {
+            edit(c.controle)->setText(c.texto);
+        }
+        plataforma.erros.clear();
+        montar();
+        ASSERT_EQ(plataforma.erros.size(), 1u);
+        EXPECT_EQ(plataforma.erros[0], c.erro);
+        // Nothing ran: no period stored, no detail, no output; the panel keeps
+        // what was typed.
+        EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
+        EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
+        EXPECT_EQ(saidas, 0);
+        EXPECT_TRUE(controle("PainelConfig")->isVisible());
+    }
 }
 
 TEST(PizzaGauge, ThePercentageStandsOutWhereverItLies)
@@ -490,7 +641,7 @@ TEST_F(Janela, AnUnknownStoreIsRefusedAndChangesNothingTheRegisteredOneRunsNext)
         controle<QComboBox>("ComboBox2")->setEditText(loja);
         edit("DBEdit9")->setText("01/03/08");
         edit("DBEdit10")->setText("31/03/08");
-        janela->montarRelatorio();
+        montar();
     };
     // A typo, and the registered store typed punctuated as the caption shows it.
     const std::pair<const char*, const char*> desconhecidas[] = {
@@ -541,7 +692,7 @@ TEST_F(Janela, AFourDigitYearIsTakenAsTyped)
         QTest::keyClicks(edit(campo), texto);
         EXPECT_EQ(edit(campo)->text(), texto);
     }
-    janela->montarRelatorio();
+    montar();
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_EQ(contar("select count(*) from PERIODO where DATAINICIAL = '2008-03-01' and "
                      "DATAFINAL = '2008-03-31'",
@@ -575,7 +726,7 @@ TEST_F(Janela, APeriodThatCannotGiveAReportIsRefusedBeforeTheDatabase)
         janela->abrirParametros();
         edit("DBEdit9")->setText(c.de);
         edit("DBEdit10")->setText(c.ate);
-        janela->montarRelatorio();
+        montar();
         ASSERT_FALSE(plataforma.mensagens.empty());
         EXPECT_EQ(plataforma.mensagens.back(), c.mensagem);
         // The panel stays with what was typed; nothing reached the database.
@@ -590,7 +741,7 @@ TEST_F(Janela, APeriodThatCannotGiveAReportIsRefusedBeforeTheDatabase)
     // Put right, it runs.
     edit("DBEdit9")->setText("01/03/08");
     edit("DBEdit10")->setText("31/03/08");
-    janela->montarRelatorio();
+    montar();
     EXPECT_EQ(saidas, 1);
 }
 
@@ -604,8 +755,8 @@ TEST_F(Janela, AWorkstationStoreMissingHoldsUpNoRequestForARegisteredOne)
     mostrar();
     ASSERT_EQ(plataforma.mensagens.size(), antes + 1);
     EXPECT_EQ(plataforma.mensagens.back().rfind("(2) Não foi encontrado o registro da loja "
-                                            "\"99.888.777/0001-66\"",
-                                            0),
+                                                "\"99.888.777/0001-66\"",
+                                                0),
               0u);
     EXPECT_TRUE(janela->lojaAusente());
     EXPECT_EQ(combo("ComboBox2")->count(), 0);
@@ -614,7 +765,7 @@ TEST_F(Janela, AWorkstationStoreMissingHoldsUpNoRequestForARegisteredOne)
     combo("ComboBox2")->setEditText("44555666000172");
     edit("DBEdit9")->setText("01/03/08");
     edit("DBEdit10")->setText("31/03/08");
-    janela->montarRelatorio();
+    montar();
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_EQ(saidas, 1);
     EXPECT_EQ(lojaPedida, "44555666000172");

@@ -208,12 +208,21 @@ TEST_F(Reconexao, TheWindowsNextRequestWorksAfterTheServerRestarted)
         QTest::qWait(10);
     }
     ASSERT_GT(janela.ativacoes(), 0);
+    // "Montar Relatório", then the event loop turns until the run has ended.
+    const auto montar = [&] {
+        janela.montarRelatorio();
+        for (int i = 0; i < 12000 && janela.relatorioEmAndamento(); ++i) {
+            QTest::qWait(10);
+        }
+        ASSERT_FALSE(janela.relatorioEmAndamento()) << "the run did not end in two minutes";
+    };
     const auto pedir = [&] {
         janela.abrirParametros();
-        janela.findChild<QLineEdit*>(QStringLiteral("DBEdit9"))->setText(QStringLiteral("01/03/08"));
+        janela.findChild<QLineEdit*>(QStringLiteral("DBEdit9"))
+            ->setText(QStringLiteral("01/03/08"));
         janela.findChild<QLineEdit*>(QStringLiteral("DBEdit10"))
             ->setText(QStringLiteral("31/03/08"));
-        janela.montarRelatorio();
+        montar();
     };
     pedir();
     ASSERT_EQ(saidas, 1) << (plataforma.erros.empty() ? "" : plataforma.erros[0]);
@@ -227,11 +236,10 @@ TEST_F(Reconexao, TheWindowsNextRequestWorksAfterTheServerRestarted)
     // A request while the server is away: said once, and the request after
     // it came back works.
     s_servidor->parar();
-    janela.montarRelatorio();
+    montar();
     EXPECT_EQ(saidas, 2);
     ASSERT_EQ(plataforma.erros.size(), 1u);
-    const std::string conectar = "Não foi possível conectar ao servidor " +
-                                 s_servidor->address() +
+    const std::string conectar = "Não foi possível conectar ao servidor " + s_servidor->address() +
                                  ". Verifique se o servidor está ligado, se a rede está "
                                  "funcionando e se o endereço na linha do servidor do "
                                  "QUINDALE.INI está correto.\nDetalhe: ";

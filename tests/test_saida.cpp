@@ -64,9 +64,9 @@ ResultadoRelatorio resultado()
 {
     using namespace std::chrono;
     ResultadoRelatorio r;
-    r.pedido.CNPJLoja = "11222333000181";
-    r.pedido.DataInicial = year{2008} / 3 / 1;
-    r.pedido.DataFinal = year{2008} / 3 / 31;
+    r.solicitacao.CNPJLoja = "11222333000181";
+    r.solicitacao.DataInicial = year{2008} / 3 / 1;
+    r.solicitacao.DataFinal = year{2008} / 3 / 31;
     r.emissao = year{2008} / 4 / 5;
     r.documento = documento();
     TotalConsumo t;

@@ -1,0 +1,67 @@
+#include "MontagemRelatorio.h"
+
+#include "Acompanhamento.h"
+#include "CarregarConsumo.h"
+#include "DM.h"
+#include "DM2.h"
+#include "DetalheConsumo.h"
+#include "FontesQt.h"
+
+namespace zandoval {
+
+ConexoesRelatorio::ConexoesRelatorio(const DM& dm, const DM2& dm2)
+    : suite(dm.suite.settings())
+    , reporting(dm2.reporting.settings())
+    , workstation(dm2.workstation.settings())
+{
+}
+
+FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao)
+{
+    FontesListagem fontes;
+    fontes.periodo = [periodo = PeriodoListagem{solicitacao.DataInicial, solicitacao.DataFinal}] {
+        return periodo;
+    };
+    fontes.hoje = hojeLocal();
+    return fontes;
+}
+
+MontagemRelatorio::MontagemRelatorio(ParamRelatorio solicitacao,
+                                     std::shared_ptr<ConexoesRelatorio> conexoes)
+    : m_solicitacao(std::move(solicitacao))
+    , m_conexoes(std::move(conexoes))
+{
+}
+
+ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
+{
+    ResultadoRelatorio r;
+    r.solicitacao = m_solicitacao;
+    if (!lojaCadastrada(m_conexoes->suite, r.solicitacao.CNPJLoja)) {
+        r.lojaRecusada = true;
+        acompanhamento.mensagem(mensagemLojaAusente(5, r.solicitacao.CNPJLoja));
+        return r;
+    }
+    if (aoAceitarLoja) {
+        aoAceitarLoja();
+    }
+    guardarPeriodo(m_conexoes->workstation, {r.solicitacao.DataInicial, r.solicitacao.DataFinal});
+    ConsumoDoPeriodo consumo = CarregarEConsolidar(r.solicitacao, m_conexoes->suite,
+                                                   m_conexoes->reporting, acompanhamento);
+    r.carga = consumo.carga;
+    r.totais = std::move(consumo.totais);
+    const FontesListagem fontes = fontesDaSolicitacao(r.solicitacao);
+    r.emissao = fontes.hoje;
+    r.gerarPaginas = [layout = r.solicitacao.layout, totais = r.totais,
+                      fontes](const std::function<void(int)>& folha) {
+        MetricasQt metricas;
+        return gerarListagem(layout, totais, fontes, metricas, folha);
+    };
+    r.lerDetalhe = [conexoes = m_conexoes,
+                    solicitacao = r.solicitacao](const VisitaDetalhe& visita) {
+        lerDetalheConsumo(conexoes->reporting, solicitacao, visita);
+    };
+    return r;
+}
+
+} // namespace zandoval

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Connection.h"
+#include "Listagem.h"
+#include "ResultadoRelatorio.h"
+
+#include <functional>
+#include <memory>
+
+namespace zandoval {
+
+class Acompanhamento;
+class DM;
+class DM2;
+
+// The connections a run works on, its own: the suite's (orders, store
+// check), the reporting one (RP_VENDAMP, RP_CONSMP, the detail read back
+// afterwards) and the workstation's (PERIODO). Built with the settings of the
+// data modules' connections, so they reach the same databases; each opens with
+// its first statement. Used by one thread at a time.
+struct ConexoesRelatorio
+{
+    ConexoesRelatorio(const DM& dm, const DM2& dm2);
+
+    Connection suite;
+    Connection reporting;
+    Connection workstation;
+};
+
+// What the listing reads besides its rows: the request's period and today's date.
+FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao);
+
+// One run of the consumption report from a checked request to its result, the
+// same for the window and the batch runner. `montar` does, in this order:
+//  1. the request's store check: when DADOSGER lacks the store, the message
+//     "(5) …" and a result with `lojaRecusada`, nothing changed;
+//  2. the request's period stored in the workstation's PERIODO;
+//  3. the load of the orders into RP_VENDAMP and the consolidation into
+//     RP_CONSMP, committed together (CarregarEConsolidar): a run that fails
+//     there leaves both tables as they were;
+//  4. the result, whose `gerarPaginas` the output step runs (the listing
+//     needs the Qt application object, for its fonts) and whose `lerDetalhe`
+//     reads on the run's reporting connection, kept open for it.
+// Progress and messages go to `acompanhamento`; database errors to the
+// caller. The run reads only its own copy of the request, and works only on
+// `conexoes`, on whatever thread calls `montar`.
+class MontagemRelatorio
+{
+public:
+    MontagemRelatorio(ParamRelatorio solicitacao, std::shared_ptr<ConexoesRelatorio> conexoes);
+
+    // Called on the run's thread once the store has been found, before
+    // anything is written.
+    std::function<void()> aoAceitarLoja;
+
+    ResultadoRelatorio montar(Acompanhamento& acompanhamento);
+
+    const ParamRelatorio& solicitacao() const { return m_solicitacao; }
+
+private:
+    ParamRelatorio m_solicitacao;
+    std::shared_ptr<ConexoesRelatorio> m_conexoes;
+};
+
+} // namespace zandoval

@@ -1,0 +1,238 @@
+// The main window's panels: the parameters panel with its layout options,
+// the progress panel with the pie gauge, and the notices over the client area.
+#include "FormSNGPC.h"
+
+#include "ControlesLayout.h"
+#include "ParamRelatorio.h"
+#include "Pizza.h"
+#include "TextosQt.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zandoval {
+
+using textosQt::itens;
+using textosQt::q;
+using textosQt::s;
+
+namespace {
+
+QComboBox* combo(QWidget* pai, const QString& nome, const QStringList& itens)
+{
+    auto* c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->setEditable(true);
+    c->addItems(itens);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QLabel* barraTitulo(QWidget* pai, const QString& nome, const QString& texto)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(
+        QStringLiteral("background-color: navy; color: white; font-weight: bold; padding: 3px;"));
+    return l;
+}
+
+// A raised panel of the client area, hidden until shown.
+QFrame* painel(QWidget* pai, const QString& nome)
+{
+    auto* f = new QFrame(pai);
+    f->setObjectName(nome);
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(QFrame::Raised);
+    f->setAutoFillBackground(true);
+    f->hide();
+    return f;
+}
+
+} // namespace
+
+void FormSNGPC::criarPainelParametros()
+{
+    m_painelParametros = painel(centralWidget(), QStringLiteral("PainelConfig"));
+    QWidget* pai = m_painelParametros;
+    auto* coluna = new QVBoxLayout(pai);
+    coluna->setContentsMargins(2, 2, 2, 2);
+    coluna->addWidget(
+        barraTitulo(pai, QStringLiteral("Panel1"), QStringLiteral("Parâmetros do relatório")));
+    auto* g = new QGridLayout;
+    coluna->addLayout(g);
+    coluna->addStretch();
+
+    m_loja = combo(pai, QStringLiteral("ComboBox2"), {});
+    m_dataInicial = new QLineEdit(pai);
+    m_dataInicial->setObjectName(QStringLiteral("DBEdit9"));
+    m_dataFinal = new QLineEdit(pai);
+    m_dataFinal->setObjectName(QStringLiteral("DBEdit10"));
+    // dd/mm/yy, or dd/mm/yyyy when the year is typed whole.
+    for (QLineEdit* e : {m_dataInicial, m_dataFinal}) {
+        e->setInputMask(QStringLiteral("99/99/9900;_"));
+        e->setMaximumWidth(90);
+    }
+    m_tipoPedido =
+        combo(pai, QStringLiteral("ComboBox1"), {"Pedido", "Orçam", "Repos", "Cancel", "Próprio"});
+    m_botaoMontar = new QPushButton(QStringLiteral("Montar Relatório"), pai);
+    m_botaoMontar->setObjectName(QStringLiteral("BitBtn1"));
+    m_botaoMontar->setAutoDefault(true);
+    m_botaoCancelar = new QPushButton(QStringLiteral("Cancelar"), pai);
+    m_botaoCancelar->setObjectName(QStringLiteral("BitBtn2"));
+    m_botaoCancelar->setAutoDefault(true);
+    m_materia = combo(pai, QStringLiteral("ComboBox4"), {});
+    for (const auto& o : opcoesLayout()) {
+        QWidget* w = nullptr;
+        if (o.escolhas.empty()) {
+            w = new QLineEdit(pai);
+            w->setObjectName(q(nomeDoControle(o.campo)));
+        } else {
+            w = combo(pai, q(nomeDoControle(o.campo)), itens(o.escolhas));
+        }
+        m_controlesLayout.emplace_back(&o, w);
+    }
+
+    const auto rotulo = [pai](const std::string& texto) { return new QLabel(q(texto), pai); };
+    // Report selection on the left, layout on the right.
+    g->addWidget(rotulo("Loja (CNPJ):"), 0, 0);
+    g->addWidget(m_loja, 0, 1, 1, 3);
+    g->addWidget(rotulo("Período:"), 1, 0);
+    g->addWidget(m_dataInicial, 1, 1);
+    g->addWidget(rotulo("a"), 1, 2, Qt::AlignCenter);
+    g->addWidget(m_dataFinal, 1, 3);
+    g->addWidget(rotulo("Tipo de Pedido"), 2, 0);
+    g->addWidget(m_tipoPedido, 2, 1, 1, 3);
+    g->addWidget(rotulo("Matéria Prima"), 3, 0);
+    g->addWidget(m_materia, 3, 1, 1, 3);
+    int esquerda = 4;
+    int direita = 0;
+    for (const auto& [o, w] : m_controlesLayout) {
+        if (o->naSelecao) {
+            g->addWidget(rotulo(o->rotulo), esquerda, 0);
+            g->addWidget(w, esquerda++, 1);
+        } else {
+            g->addWidget(rotulo(o->rotulo), direita, 5);
+            g->addWidget(w, direita++, 6);
+        }
+    }
+    g->addWidget(m_botaoMontar, esquerda + 1, 0, 1, 2);
+    g->addWidget(m_botaoCancelar, esquerda + 1, 2, 1, 2);
+    g->setColumnMinimumWidth(4, 24);
+    // The selection on the left keeps to its width so the layout labels show
+    // whole; the material list opens wider for long names.
+    for (QComboBox* c : {m_loja, m_tipoPedido, m_materia}) {
+        c->setMaximumWidth(250);
+    }
+    m_materia->view()->setMinimumWidth(420);
+
+    const auto ordem = ordemTabulacao();
+    for (int i = 0; i + 1 < ordem.size(); ++i) {
+        setTabOrder(ordem[i], ordem[i + 1]);
+    }
+    // Enter moves on from these four, as Tab would.
+    for (QWidget* w : {static_cast<QWidget*>(m_loja), static_cast<QWidget*>(m_dataInicial),
+                       static_cast<QWidget*>(m_dataFinal), static_cast<QWidget*>(m_tipoPedido)}) {
+        w->installEventFilter(this);
+    }
+    m_loja->lineEdit()->installEventFilter(this);
+    m_tipoPedido->lineEdit()->installEventFilter(this);
+    connect(m_botaoMontar, &QPushButton::clicked, this, [this] { montarRelatorio(); });
+    connect(m_botaoCancelar, &QPushButton::clicked, this, [this] { cancelarParametros(); });
+    m_tipoPedido->setCurrentIndex(0);
+}
+
+QList<QWidget*> FormSNGPC::ordemTabulacao() const
+{
+    QList<QWidget*> ordem = {m_loja, m_dataInicial, m_dataFinal, m_tipoPedido, m_botaoMontar};
+    for (const auto& [o, w] : m_controlesLayout) {
+        if (!o->naSelecao) {
+            ordem << w;
+        }
+    }
+    ordem << m_botaoCancelar;
+    for (const auto& [o, w] : m_controlesLayout) {
+        if (o->naSelecao) {
+            ordem << w;
+        }
+    }
+    ordem << m_materia;
+    return ordem;
+}
+
+void FormSNGPC::criarPainelProgresso()
+{
+    m_painelProgresso = painel(centralWidget(), QStringLiteral("PainelTermometro"));
+    auto* c = new QVBoxLayout(m_painelProgresso);
+    c->setContentsMargins(2, 2, 2, 6);
+    m_tituloProgresso = barraTitulo(m_painelProgresso, QStringLiteral("Panel33"),
+                                    QStringLiteral("Transferência de dados"));
+    m_pizza = new Pizza(m_painelProgresso);
+    m_pizza->setObjectName(QStringLiteral("Pizza"));
+    m_rotuloProgresso = new QLabel(m_painelProgresso);
+    m_rotuloProgresso->setObjectName(QStringLiteral("LabelCarrega"));
+    m_rotuloProgresso->setAlignment(Qt::AlignCenter);
+    QFont f = m_rotuloProgresso->font();
+    f.setBold(true);
+    f.setPointSize(10);
+    m_rotuloProgresso->setFont(f);
+    m_rotuloProgresso->setStyleSheet(QStringLiteral("color: navy;"));
+    c->addWidget(m_tituloProgresso);
+    c->addWidget(m_pizza, 1);
+    c->addWidget(m_rotuloProgresso);
+
+    m_avisoSalvando =
+        new QLabel(QStringLiteral("Salvando as informações no Banco de Dados. Favor aguardar..."),
+                   centralWidget());
+    m_avisoSalvando->setObjectName(QStringLiteral("PainelSalvando"));
+    m_avisoSalvando->setAlignment(Qt::AlignCenter);
+    m_avisoSalvando->setAutoFillBackground(true);
+    m_avisoSalvando->setFrameShape(QFrame::Panel);
+    m_avisoSalvando->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
+    m_avisoSalvando->hide();
+
+    // Shown when the window is closed during a report: it closes at the end.
+    m_avisoFechando = new QLabel(QStringLiteral("Aguarde: o relatório em andamento está sendo "
+                                                "gravado; a janela fecha quando ele terminar."),
+                                 centralWidget());
+    m_avisoFechando->setObjectName(QStringLiteral("PainelFechando"));
+    m_avisoFechando->setAlignment(Qt::AlignCenter);
+    m_avisoFechando->setWordWrap(true);
+    m_avisoFechando->setAutoFillBackground(true);
+    m_avisoFechando->setFrameShape(QFrame::Panel);
+    m_avisoFechando->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
+    m_avisoFechando->hide();
+}
+
+void FormSNGPC::restaurarLayout()
+{
+    for (const auto& [o, w] : m_controlesLayout) {
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(c->findText(q(o->padrao), Qt::MatchExactly));
+        } else {
+            static_cast<QLineEdit*>(w)->setText(q(o->padrao));
+        }
+    }
+}
+
+LayoutListagem FormSNGPC::layoutDoPainel() const
+{
+    LayoutListagem l;
+    for (const auto& [o, w] : m_controlesLayout) {
+        if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+            l.*o->campo = s(c->currentText());
+        } else {
+            l.*o->campo = s(static_cast<const QLineEdit*>(w)->text());
+        }
+    }
+    return l;
+}
+
+} // namespace zandoval
