@@ -606,7 +606,7 @@ DadosPlanilha dadosPlanilha(const ResultadoRelatorio& r)
     d.inicio = r.solicitacao.DataInicial;
     d.fim = r.solicitacao.DataFinal;
     d.emissao = r.emissao;
-    d.papel = r.pedido.layout.PaperName;
+    d.papel = r.solicitacao.layout.papel;
     d.totais = r.totais;
     d.detalhe = r.lerDetalhe;
     return d;

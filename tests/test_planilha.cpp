@@ -427,7 +427,7 @@ TEST_F(Planilha, EverySheetPrintsOnTheRequestsPaper)
         {"A4", "9"}, {"A5", "11"}, {"Letter", "1"}, {"letter", "1"}, {"Legal", "9"}};
     for (const auto& [papel, codigo] : casos) {
         ResultadoRelatorio r;
-        r.pedido.layout.PaperName = papel;
+        r.solicitacao.layout.papel = papel;
         r.totais = dados.totais;
         const DadosPlanilha d = dadosPlanilha(r);
         const fs::path arquivo = pasta / ("papel_" + papel + ".xlsx");
