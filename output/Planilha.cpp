@@ -606,7 +606,9 @@ DadosPlanilha dadosPlanilha(const ResultadoRelatorio& r)
     d.inicio = r.solicitacao.DataInicial;
     d.fim = r.solicitacao.DataFinal;
     d.emissao = r.emissao;
-    d.papel = r.solicitacao.layout.papel;
+    // On the paper of the other outputs: the generated pages carry the one the
+    // output dialog's printer setup chose; without them, the request's.
+    d.papel = r.documento.paginas.empty() ? r.solicitacao.layout.papel : r.documento.papel;
     d.totais = r.totais;
     d.detalhe = r.lerDetalhe;
     return d;

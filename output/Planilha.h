@@ -30,9 +30,10 @@ struct DadosPlanilha
     std::function<void(const VisitaDetalhe&)> detalhe;
 };
 
-// The spreadsheets' data of a run: the listing's title, the request's store,
-// period and paper, the listing's emission date, the totals in the listing's order
-// and the run's detail rows. The writers are rows of formatosArquivo().
+// The spreadsheets' data of a run: the listing's title, the request's store
+// and period, the paper of the generated pages (the request's when there are
+// none), the listing's emission date, the totals in the listing's order and
+// the run's detail rows. The writers are rows of formatosArquivo().
 DadosPlanilha dadosPlanilha(const ResultadoRelatorio& resultado);
 
 // Excel workbook: sheet "Consumo" (header block and the totals as numbers),

@@ -423,21 +423,35 @@ TEST(NumeroCsv, DecimalCommaAtLeastTwoPlacesNothingLost)
 // program reads the page setup back.
 TEST_F(Planilha, EverySheetPrintsOnTheRequestsPaper)
 {
-    const std::vector<std::pair<std::string, std::string>> casos = {
-        {"A4", "9"}, {"A5", "11"}, {"Letter", "1"}, {"letter", "1"}, {"Legal", "9"}};
-    for (const auto& [papel, codigo] : casos) {
+    // The generated pages, when there are any, carry the paper chosen in the
+    // printer setup, which the other outputs use: the sheets follow it.
+    struct Caso
+    {
+        std::string papel;
+        std::string papelDasPaginas; // empty: no pages generated
+        std::string codigo;
+    };
+    const std::vector<Caso> casos = {
+        {"A4", "", "9"},    {"A5", "", "11"},      {"Letter", "", "1"},    {"letter", "", "1"},
+        {"Legal", "", "9"}, {"A4", "Letter", "1"}, {"Letter", "A5", "11"},
+    };
+    for (const auto& c : casos) {
         ResultadoRelatorio r;
-        r.solicitacao.layout.papel = papel;
+        r.solicitacao.layout.papel = c.papel;
         r.totais = dados.totais;
+        if (!c.papelDasPaginas.empty()) {
+            r.documento.definirPapel(c.papelDasPaginas);
+            r.documento.paginas.resize(1);
+        }
         const DadosPlanilha d = dadosPlanilha(r);
-        const fs::path arquivo = pasta / ("papel_" + papel + ".xlsx");
+        const fs::path arquivo = pasta / ("papel_" + c.papel + "_" + c.papelDasPaginas + ".xlsx");
         gravarXlsx(d, arquivo);
         const std::vector<std::vector<std::string>> esperado = {
-            {"papel", "Consumo", codigo, "portrait"},
-            {"papel", "Detalhe", codigo, "landscape"},
-            {"papel", "Gráfico", codigo, "landscape"},
+            {"papel", "Consumo", c.codigo, "portrait"},
+            {"papel", "Detalhe", c.codigo, "landscape"},
+            {"papel", "Gráfico", c.codigo, "landscape"},
         };
-        EXPECT_EQ(registros("papel", arquivo), esperado) << papel;
+        EXPECT_EQ(registros("papel", arquivo), esperado) << c.papel << ' ' << c.papelDasPaginas;
     }
 }
 
