@@ -53,9 +53,9 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
     const FontesListagem fontes = fontesDaSolicitacao(r.solicitacao);
     r.emissao = fontes.hoje;
     r.gerarPaginas = [layout = r.solicitacao.layout, totais = r.totais,
-                      fontes](const std::function<void(int)>& folha) {
+                      fontes](const AoIniciarPagina& aoIniciarPagina) {
         MetricasQt metricas;
-        return gerarListagem(layout, totais, fontes, metricas, folha);
+        return gerarListagem(layout, totais, fontes, metricas, aoIniciarPagina);
     };
     r.lerDetalhe = [conexoes = m_conexoes,
                     solicitacao = r.solicitacao](const VisitaDetalhe& visita) {

@@ -199,7 +199,7 @@ namespace zandoval {
 DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas,
-                                 const std::function<void(int)>& folha)
+                                 const AoIniciarPagina& aoIniciarPagina)
 {
     DocumentoRelatorio d;
     d.titulo = layout.titulo;
@@ -209,7 +209,7 @@ DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
     for (const auto& t : totais) {
         linhas.push_back(celulasConsumo(t));
     }
-    ReportSurface surface(d, metricas, ReportSurface::Margens{}, folha);
+    ReportSurface surface(d, metricas, ReportSurface::Margens{}, aoIniciarPagina);
     PrintListing(surface, layout, colunasConsumo(), linhas, fontes);
     return d;
 }
@@ -217,9 +217,9 @@ DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
 DocumentoRelatorio gerarListagem(const LayoutListagem& param,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas,
-                                 const std::function<void(int)>& folha)
+                                 const AoIniciarPagina& aoIniciarPagina)
 {
-    return gerarListagem(converterLayout(param), totais, fontes, metricas, folha);
+    return gerarListagem(converterLayout(param), totais, fontes, metricas, aoIniciarPagina);
 }
 
 } // namespace zandoval

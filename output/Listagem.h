@@ -60,18 +60,18 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& layout,
 
 // One generation of the consumption listing into a page description: the
 // engine's page settings (margins of 0.5 inch left and top, 0.25 bottom; the
-// paper by name) and the listing of the totals. `folha` is told each page as
-// it starts; what it throws stops the generation and goes to the caller.
+// paper by name) and the listing of the totals. `aoIniciarPagina` is told each
+// page as it starts; what it throws stops the generation and goes to the caller.
 DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas,
-                                 const std::function<void(int)>& folha = {});
+                                 const AoIniciarPagina& aoIniciarPagina = {});
 // The same from the options' texts, converted first: an option that is no
 // number throws ErroConversao and nothing is drawn.
 DocumentoRelatorio gerarListagem(const LayoutListagem& param,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas,
-                                 const std::function<void(int)>& folha = {});
+                                 const AoIniciarPagina& aoIniciarPagina = {});
 
 namespace listagem {
 // A number formatted with a mask such as "0.00", "0" or "#,##0.00".

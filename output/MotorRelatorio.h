@@ -29,7 +29,6 @@ void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento);
 // during the generation, ends it quietly with no output. Errors (a layout
 // option that is no number, a file that cannot be written) go to the caller;
 // those of the preview's own commands go to the error report.
-using AoIniciarPagina = std::function<void(int)>;
 void ExecuteReport(
     QWidget* janela, const std::string& papel,
     const std::function<ResultadoRelatorio(const AoIniciarPagina& aoIniciarPagina)>& gerar);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ struct DocumentoRelatorio
     // Throws std::runtime_error when the text is not a snapshot.
     static DocumentoRelatorio desserializar(const std::string& texto);
 };
+
+// Told the number of each page as its generation starts (1 for the first);
+// what it throws stops the generation.
+using AoIniciarPagina = std::function<void(int)>;
 
 // Points (1/72 inch) in report units, and back.
 inline double pontosParaUnidades(double pontos)

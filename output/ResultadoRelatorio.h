@@ -36,11 +36,11 @@ struct ResultadoRelatorio
     std::function<void(const VisitaDetalhe&)> lerDetalhe;
 
     // Generates the listing of the totals on the request's layout, with the
-    // run's emission date, telling `folha` each page as it starts (what
-    // `folha` throws stops the generation). The report engine generates
+    // run's emission date, telling `aoIniciarPagina` each page as it
+    // starts (what it throws stops the generation). The report engine generates
     // through it after its output dialog, so its status window follows the
     // pages. Empty for a listing opened from a file.
-    std::function<DocumentoRelatorio(const std::function<void(int)>& folha)> gerarPaginas;
+    std::function<DocumentoRelatorio(const AoIniciarPagina& aoIniciarPagina)> gerarPaginas;
 
     bool concluido() const { return !lojaRecusada; }
     // Whether the run's data is here, not only its pages: the spreadsheets

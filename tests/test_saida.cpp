@@ -119,16 +119,16 @@ QRadioButton* opcao(QWidget* w, const char* texto)
     return nullptr;
 }
 
-DocumentoRelatorio gerar(const AoIniciarPagina& folha)
+DocumentoRelatorio gerar(const AoIniciarPagina& aoIniciarPagina)
 {
     for (int n = 1; n <= 3; ++n) {
-        folha(n);
+        aoIniciarPagina(n);
     }
     return documento();
 }
 
-// A long listing: `materias` totals, 59 to a page, each page told to `folha`.
-DocumentoRelatorio listagemLonga(int materias, const AoIniciarPagina& folha)
+// A long listing: `materias` totals, 59 to a page, each page told to `aoIniciarPagina`.
+DocumentoRelatorio listagemLonga(int materias, const AoIniciarPagina& aoIniciarPagina)
 {
     std::vector<TotalConsumo> totais(static_cast<std::size_t>(materias));
     for (int i = 0; i < materias; ++i) {
@@ -139,7 +139,7 @@ DocumentoRelatorio listagemLonga(int materias, const AoIniciarPagina& folha)
     f.hoje = Date{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{5}};
     f.periodo = [] { return PeriodoListagem{}; };
     MetricasQt m;
-    return gerarListagem(LayoutListagem{}, totais, f, m, folha);
+    return gerarListagem(LayoutListagem{}, totais, f, m, aoIniciarPagina);
 }
 
 // The "Output Options" dialog with a file destination of `formato` and name
@@ -314,9 +314,9 @@ TEST(Saida, TheOutputDialogOffersPreviewFirstAndEveryFormat)
         }
         d->reject(); // cancelled: nothing is generated
     });
-    ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& folha) {
+    ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& aoIniciarPagina) {
         ++geracoes;
-        return gerar(folha);
+        return gerar(aoIniciarPagina);
     });
     EXPECT_TRUE(previewMarcado);
     EXPECT_EQ(formatos, (std::vector<std::string>{
@@ -370,9 +370,9 @@ TEST(Saida, TheDialogStaysOpenUntilItsChoicesCanBeCarriedOut)
         d->findChild<QLineEdit*>(QStringLiteral("selecao"))->setText(QStringLiteral("1,3"));
         pressionar(d, "OK");
     });
-    ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& folha) {
+    ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& aoIniciarPagina) {
         ++geracoes;
-        return gerar(folha);
+        return gerar(aoIniciarPagina);
     });
     std::filesystem::current_path(anterior);
     ASSERT_EQ(mensagens.size(), 4u);
@@ -435,9 +435,9 @@ TEST(Saida, TheStatusWindowFollowsEveryPageAndItsCancelStopsTheGeneration)
         std::filesystem::remove(caminho);
         std::vector<QString> textos;
         responderComArquivo(kTxt, caminho);
-        ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& folha) {
+        ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& aoIniciarPagina) {
             return listagemLonga(3000, [&](int n) {
-                folha(n);
+                aoIniciarPagina(n);
                 // What the status window shows once the page has started.
                 QDialog* status = nullptr;
                 for (auto* w : QApplication::topLevelWidgets()) {
@@ -760,9 +760,9 @@ TEST(Saida, AFileThatCannotBeWrittenBringsTheOutputDialogBack)
         });
         pressionar(d, "OK");
     });
-    ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& folha) {
+    ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& aoIniciarPagina) {
         ++geracoes;
-        return gerar(folha);
+        return gerar(aoIniciarPagina);
     });
     ASSERT_EQ(mensagens.size(), 2u);
     EXPECT_EQ(mensagens[0].toStdString(), "Não foi possível gravar o arquivo \"" +
