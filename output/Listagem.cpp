@@ -89,7 +89,8 @@ const std::vector<ColunaListagem>& colunasConsumo()
 
 std::vector<std::string> celulasConsumo(const TotalConsumo& total)
 {
-    return {total.nomeInsumo, listagem::formatarMascara(total.qdeTotal.toDouble(), "0.00"),
+    return {total.nomeInsumo,
+            listagem::formatarMascara(total.qdeTotal.toDouble(), kFormatoQuantidade),
             total.unidade.value_or("")};
 }
 
