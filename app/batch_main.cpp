@@ -285,8 +285,8 @@ int main(int argc, char** argv)
         }
         const ParamRelatorio& p = r.solicitacao;
         std::cout << "Loja " << p.CNPJLoja << ", estação " << p.EstacaoLocal << ", tipo \""
-                  << p.TipoPedido << "\", período " << formatarData(*p.DataInicial) << " a "
-                  << formatarData(*p.DataFinal) << "\n"
+                  << p.TipoPedido << "\", período " << textoPeriodo(p.DataInicial, p.DataFinal)
+                  << "\n"
                   << "Pedidos lidos: " << r.carga.pedidos << "\n"
                   << "Linhas de detalhe gravadas: " << r.carga.linhas << "\n"
                   << "Totais: " << r.totais.size() << "\n";

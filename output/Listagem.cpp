@@ -114,7 +114,7 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
         if (l.porPeriodo) {
             const PeriodoListagem per = fontes.periodo();
             if (per.inicio && per.fim) {
-                periodo = "Periodo: " + formatarData(*per.inicio) + " a " + formatarData(*per.fim);
+                periodo = "Periodo: " + textoPeriodo(per.inicio, per.fim);
             } else if (per.inicio) {
                 periodo = "Periodo: a partir de " + formatarData(*per.inicio);
             } else if (per.fim) {

@@ -285,8 +285,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
     ResumoCarga resumo;
     const std::string loja = p.cnpjNasTabelas();
     const auto data = [](const std::optional<Date>& d) { return d ? Value(*d) : Value(); };
-    const std::string textoPeriodo = (p.DataInicial ? formatarData(*p.DataInicial) : "") + " a " +
-                                     (p.DataFinal ? formatarData(*p.DataFinal) : "");
+    const std::string periodo = textoPeriodo(p.DataInicial, p.DataFinal);
 
     acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas", 0);
     // However the load ends, the progress surfaces go away.
@@ -336,10 +335,9 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             return conversao.fator(de, para);
         };
         Fornecedores fornecedores(leitura);
-        BulkInsert detalhe(
-            escrita, "RP_VENDAMP", kColunasDetalhe,
-            {{"CNPJ", loja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", textoPeriodo}},
-            colunasDoPedido());
+        BulkInsert detalhe(escrita, "RP_VENDAMP", kColunasDetalhe,
+                           {{"CNPJ", loja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", periodo}},
+                           colunasDoPedido());
 
         Statement ingredientes(leitura, kIngredientes);
         ingredientes.open(leitura, filtro);

@@ -164,6 +164,11 @@ std::string ParamRelatorio::recusaDoPeriodo() const
     return {};
 }
 
+std::string textoPeriodo(const std::optional<Date>& inicio, const std::optional<Date>& fim)
+{
+    return (inicio ? formatarData(*inicio) : "") + " a " + (fim ? formatarData(*fim) : "");
+}
+
 bool ParamRelatorio::incluiMateria(std::string_view nomeDetalhe) const
 {
     return MateriaPrima == kTodasAsMaterias || nomeNosTotais(nomeDetalhe) == MateriaPrima;

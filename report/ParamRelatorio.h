@@ -137,6 +137,10 @@ struct EntradaRelatorio
     LayoutListagem layout;
 };
 
+// A period as the detail rows, the listing's heading and the batch runner show
+// it: "dd/mm/yy a dd/mm/yy", a missing day leaving its side empty.
+std::string textoPeriodo(const std::optional<Date>& inicio, const std::optional<Date>& fim);
+
 // A request built from its texts, or why it cannot give a report (the
 // message the user sees): its period (recusaDoPeriodo), then its layout
 // options (converterLayout). Checks nothing in the database; the run checks
