@@ -5,9 +5,9 @@
 namespace zandoval {
 
 // Holds one reference to a reference-counted interface of the Firebird client
-// (IStatement, IResultSet, IMessageMetadata, IMetadataBuilder, ITransaction,
-// IProvider…) and releases it when it goes, on every path out, unless it was
-// handed on with handOver().
+// (the statements' message metadata and its builder, the provider) and
+// releases it when it goes, on every path out, unless it was handed on with
+// handOver().
 template <class T> class FbRef
 {
 public:
