@@ -29,11 +29,6 @@ PeriodoGuardado DM2::periodoGuardado()
     return {r.at(0, "DATAINICIAL").asDate(), r.at(0, "DATAFINAL").asDate()};
 }
 
-void DM2::guardarPeriodo(const PeriodoGuardado& periodo)
-{
-    zandoval::guardarPeriodo(workstation, periodo);
-}
-
 void guardarPeriodo(Connection& workstation, const PeriodoGuardado& periodo)
 {
     // The table has no key: the first row is found by its other columns, as

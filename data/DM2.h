@@ -34,10 +34,6 @@ public:
 
     // The period of PERIODO's first row; none when the table is empty.
     PeriodoGuardado periodoGuardado();
-    // Stores the period in PERIODO's first row, or in a new row (the period
-    // alone) when the table has none: one statement, committed when it
-    // returns. Nothing is held open between reading and storing.
-    void guardarPeriodo(const PeriodoGuardado& periodo);
 };
 
 // Stores the period in PERIODO's first row of the workstation database on

@@ -134,7 +134,7 @@ TEST_F(Datasets, ThePeriodIsStoredInTheFirstRowOrANewOne)
         if (c.linhaAntes) {
             executeDirect(dm2.workstation, c.linhaAntes);
         }
-        dm2.guardarPeriodo(c.periodo);
+        guardarPeriodo(dm2.workstation, c.periodo);
         // Stored and committed: another connection sees it, and one row only.
         Connection outra(dm2.workstation.settings());
         const RowSet r = queryDirect(outra, std::string("select DATAINICIAL, DATAFINAL, ") +
@@ -151,7 +151,7 @@ TEST_F(Datasets, ThePeriodIsStoredInTheFirstRowOrANewOne)
         // What the panel shows when it opens again.
         EXPECT_EQ(dm2.periodoGuardado(), c.periodo);
         // Stored again, it stays one row.
-        dm2.guardarPeriodo({marco1, std::nullopt});
+        guardarPeriodo(dm2.workstation, {marco1, std::nullopt});
         EXPECT_EQ(queryDirect(outra, "select count(*) as N from PERIODO").at(0, "N").asInt(), 1);
         EXPECT_EQ(dm2.periodoGuardado(), (PeriodoGuardado{marco1, std::nullopt}));
     }
