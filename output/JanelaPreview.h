@@ -77,7 +77,7 @@ public:
         // A report saved as a snapshot opens again in the same window.
         barra->addAction(QStringLiteral("Open"), this, [this] {
             const QString nome = QFileDialog::getOpenFileName(
-                this, QStringLiteral("Open"), {}, DialogoSaida::filtro(*formatoPorArquivo(".ndr")));
+                this, QStringLiteral("Open"), {}, DialogoSaida::filtro(*formatoPorExtensao("ndr")));
             if (!nome.isEmpty()) {
                 executarNoSlot(relatorNaJanela(this), [&] { abrir(nome.toStdString()); });
             }

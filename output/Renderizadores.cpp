@@ -96,6 +96,14 @@ const FormatoArquivo* formatoPorArquivo(const std::string& caminho)
     return nullptr;
 }
 
+const FormatoArquivo* formatoPorExtensao(const std::string& extensao)
+{
+    const auto& f = formatosArquivo();
+    const auto i = std::find_if(f.begin(), f.end(),
+                                [&](const FormatoArquivo& x) { return x.extensao == extensao; });
+    return i == f.end() ? nullptr : &*i;
+}
+
 std::string nomeComExtensao(const std::string& caminho, const FormatoArquivo& formato)
 {
     return formato.aceita(caminho) ? caminho : caminho + "." + formato.extensao;

@@ -43,6 +43,9 @@ std::size_t formatoPreselecionado();
 // The format of a file name by its extension (any of a format's patterns, case
 // ignored); nullptr when none fits.
 const FormatoArquivo* formatoPorArquivo(const std::string& caminho);
+// The format whose extension (FormatoArquivo::extensao, "ndr") is `extensao`;
+// nullptr when none has it.
+const FormatoArquivo* formatoPorExtensao(const std::string& extensao);
 
 // The name a file of format `formato` is written under: the chosen format
 // decides what the file holds, so a name that does not end in one of its

@@ -207,4 +207,6 @@ TEST(Renderizadores, ASnapshotOpensAgainAsTheSamePages)
     EXPECT_THROW(DocumentoRelatorio::desserializar("qualquer coisa"), std::runtime_error);
     EXPECT_EQ(formatoPorArquivo("x.HTM")->nome, "Web Page (HTML)");
     EXPECT_EQ(formatoPorArquivo("x.doc"), nullptr);
+    EXPECT_EQ(formatoPorExtensao("ndr")->nome, "Rave Snapshot File (NDR)");
+    EXPECT_EQ(formatoPorExtensao("doc"), nullptr);
 }
