@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParamRelatorio.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,8 +47,9 @@ struct DocumentoRelatorio
 
     std::string titulo;
     std::string papel = "A4"; // paper name as chosen
-    double larguraPolegadas = 8.27;
-    double alturaPolegadas = 11.69;
+    // Its size, as the paper table has it.
+    double larguraPolegadas = papelPorNome(papel).larguraPolegadas;
+    double alturaPolegadas = papelPorNome(papel).alturaPolegadas;
     std::vector<Pagina> paginas;
 
     friend bool operator==(const DocumentoRelatorio&, const DocumentoRelatorio&) = default;
