@@ -459,6 +459,60 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
     EXPECT_FALSE(janela->isVisible());
 }
 
+TEST_F(Janela, TheOutputStepIsPartOfTheRun)
+{
+    // The output step turns the event loop (its status window, its preview),
+    // and its result reads the detail on the runs' connections: a further
+    // request, the activation checks and closing act there as during the run.
+    mostrar();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    const auto saidaDoTeste = janela->saida;
+    bool sondado = false;
+    bool emAndamento = false;
+    bool menuDesativado = false;
+    int ativacoes = -1;
+    int ativacoesDepois = -1;
+    bool fechou = true;
+    bool visivel = false;
+    janela->saida = [&](const ResultadoRelatorio& r) {
+        if (!sondado) {
+            sondado = true;
+            emAndamento = janela->relatorioEmAndamento();
+            menuDesativado = !janela->menuBar()->isEnabled();
+            ativacoes = janela->ativacoes();
+            janela->ativar();
+            ativacoesDepois = janela->ativacoes();
+            combo("ComboBox2")->setEditText("44555666000172");
+            janela->montarRelatorio();
+            fechou = janela->close();
+            QTest::qWait(300); // as the status window does at every page
+            visivel = janela->isVisible();
+        }
+        saidaDoTeste(r);
+    };
+    montar();
+    ASSERT_TRUE(sondado);
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_TRUE(emAndamento);
+    EXPECT_TRUE(menuDesativado);
+    EXPECT_EQ(ativacoesDepois, ativacoes);
+    // The window stayed through the output step and closed once it returned.
+    EXPECT_FALSE(fechou);
+    EXPECT_TRUE(visivel);
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_FALSE(janela->relatorioEmAndamento());
+    EXPECT_TRUE(janela->menuBar()->isEnabled());
+    // No second run: one output, of the first store, whose rows alone are there.
+    EXPECT_EQ(saidas, 1);
+    EXPECT_EQ(lojaPedida, "11222333000181");
+    EXPECT_EQ(janela->lojaEmVigor(), "11222333000181");
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181'"), 500);
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP where CNPJ <> '11222333000181'"), 0);
+    EXPECT_EQ(contar("select count(*) from RP_CONSMP where CNPJ <> '11222333000181'"), 0);
+}
+
 TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
 {
     mostrar();
