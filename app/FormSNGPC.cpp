@@ -269,7 +269,9 @@ FormSNGPC::~FormSNGPC()
     if (m_execucao) {
         // The run goes on to its end without the window: nothing more is
         // shown, and what it had posted is dropped (a message it waits on
-        // with it).
+        // with it). Destroying the window from inside a run's message box
+        // (its nested event loop) would wait here for a run that waits for
+        // that box: main never does it.
         m_execucao->acompanhamento.abandonar();
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
         m_execucao->linha->wait();

@@ -30,9 +30,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <set>
+#include <thread>
 
 using namespace zandoval;
 using namespace zandoval::teste;
@@ -517,7 +519,8 @@ TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
 {
     mostrar();
     // A run with a message to show (a store DADOSGER lacks), the window
-    // destroyed at once: the message waits for no box any more, the run ends.
+    // destroyed before showing it: the message waits for no box any more, the
+    // run ends.
     const auto mensagens = plataforma.mensagens.size();
     janela->abrirParametros();
     combo("ComboBox2")->setEditText("99888777000166");
@@ -525,6 +528,10 @@ TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
     edit("DBEdit10")->setText("31/03/08");
     janela->montarRelatorio();
     ASSERT_TRUE(janela->relatorioEmAndamento());
+    // The run posts its message and waits for the box; the window's thread,
+    // not turning its event loop, leaves the message posted until the window
+    // drops it.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     janela.reset();
     EXPECT_EQ(plataforma.mensagens.size(), mensagens);
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
