@@ -269,7 +269,9 @@ FormSNGPC::~FormSNGPC()
     if (m_execucao) {
         // The run goes on to its end without the window: nothing more is
         // shown, and what it had posted is dropped (a message it waits on
-        // with it).
+        // with it). Destroying the window from inside a run's message box
+        // (its nested event loop) would wait here for a run that waits for
+        // that box: main never does it.
         m_execucao->acompanhamento.abandonar();
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
         m_execucao->linha->wait();
@@ -448,24 +450,34 @@ void FormSNGPC::montarRelatorio()
 
 void FormSNGPC::terminarRelatorio()
 {
-    const std::unique_ptr<Execucao> e = std::move(m_execucao);
+    // The run state lasts until the output step returns: its status window and
+    // preview turn the event loop, and the result still reads its detail on the
+    // runs' connections. Meanwhile a further request and the activation checks
+    // do nothing, and closing waits, as during the run.
+    Execucao* e = m_execucao.get();
     e->linha->wait();
-    menuBar()->setEnabled(true);
-    m_painelParametros->setEnabled(true);
+    bool lojaRecusada = false;
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
-                   [this, &e] {
+                   [this, e, &lojaRecusada] {
                        if (e->falha) {
                            std::rethrow_exception(e->falha);
                        }
                        if (e->resultado->lojaRecusada) {
-                           m_loja->setFocus(); // the run said so; the panel keeps what was typed
+                           lojaRecusada = true; // the run said so; the panel keeps what was typed
                            return;
                        }
                        if (!e->fecharAoTerminar) {
                            saida(*e->resultado);
                        }
                    });
-    if (e->fecharAoTerminar) {
+    const bool fechar = e->fecharAoTerminar;
+    m_execucao.reset();
+    menuBar()->setEnabled(true);
+    m_painelParametros->setEnabled(true);
+    if (lojaRecusada) {
+        m_loja->setFocus();
+    }
+    if (fechar) {
         close();
     }
 }

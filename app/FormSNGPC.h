@@ -38,10 +38,11 @@ struct OpcaoLayout;
 //
 // One report at a time: the run works on a thread of its own, on connections
 // of its own, while the window stays live and shows its progress. While it is
-// under way the menu and the parameters panel are disabled, a further request
-// and the activation checks do nothing, and closing the window waits for the
-// run's end (the window says so meanwhile, then closes without showing the
-// listing). The window waits for a run still under way when it is destroyed.
+// under way, and until its output step returns, the menu and the parameters
+// panel are disabled, a further request and the activation checks do nothing,
+// and closing the window waits for the end (the window says so meanwhile, then
+// closes, without showing the listing if the run was still loading). The
+// window waits for a run still under way when it is destroyed.
 //
 // The controls keep the suite's component names as object names ("ComboBox2",
 // "BitBtn1", "PainelConfig", …).
@@ -80,6 +81,7 @@ public:
     void montarRelatorio();
     // Button "Cancelar": the period's edits dropped, the panel hidden.
     void cancelarParametros();
+    // A run under way, or its output step.
     bool relatorioEmAndamento() const { return m_execucao != nullptr; }
 
     // The report output step: the report engine (ExecuteReport) unless replaced.

@@ -30,9 +30,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <set>
+#include <thread>
 
 using namespace zandoval;
 using namespace zandoval::teste;
@@ -70,7 +72,11 @@ protected:
             relatorio = r.gerarPaginas({});
         };
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override
+    {
+        soltarCarga();
+        QLocale::setDefault(QLocale::c());
+    }
     // A control by the suite's component name.
     template <class W = QWidget> W* controle(const char* nome)
     {
@@ -118,24 +124,39 @@ protected:
             QTest::qWait(5);
         }
     }
-    // Runs `sonda` once on the window's thread while the run is loading: the
-    // progress panel shows the gauge of the load's orders. Checked at every
-    // turn of the event loop.
+    // Runs `sonda` once on the window's thread while the run is held in its
+    // load: a transaction of the test has written RP_CONSMP, and the load's
+    // writing transaction, which reserves that table, waits at its start for
+    // the test's to end. The progress panel is up ("Carregando as vendas"),
+    // nothing is written yet. After what `sonda` posted, the test's
+    // transaction rolls back and the run goes on. Called before the request.
     template <class Sonda> void duranteACarga(bool& sondado, Sonda sonda)
     {
+        conexaoRetencao = std::make_unique<Connection>(s_suite->suiteSettings());
+        retencao = std::make_unique<Transaction>(*conexaoRetencao);
+        retencao->execute("insert into RP_CONSMP (CODIGOCONSMP, CNPJ, NOMEINSUMO) "
+                          "values (-1, '00000000000000', 'retida')");
         auto* timer = new QTimer(janela.get());
         timer->setInterval(0);
         QObject::connect(timer, &QTimer::timeout, [this, timer, &sondado, sonda] {
-            auto* pizza = janela->findChild<Pizza*>(QStringLiteral("Pizza"));
             if (!sondado && janela->relatorioEmAndamento() &&
-                janela->findChild<QWidget*>(QStringLiteral("PainelTermometro"))->isVisible() &&
-                pizza->maximum() > 0) {
+                janela->findChild<QWidget*>(QStringLiteral("PainelTermometro"))->isVisible()) {
                 sondado = true;
                 timer->stop();
                 sonda();
+                QMetaObject::invokeMethod(
+                    janela.get(), [this] { soltarCarga(); }, Qt::QueuedConnection);
             }
         });
         timer->start();
+    }
+    // The run held by duranteACarga goes on.
+    void soltarCarga()
+    {
+        if (retencao) {
+            retencao->rollback();
+            retencao.reset();
+        }
     }
     template <class Condicao> static void esperar(Condicao c, int ms = 3000)
     {
@@ -161,6 +182,10 @@ protected:
     DM dm;
     DM2 dm2;
     std::unique_ptr<FormSNGPC> janela;
+    // Declared after the window: a run they hold is let go before the window
+    // waits for it.
+    std::unique_ptr<Connection> conexaoRetencao;
+    std::unique_ptr<Transaction> retencao;
 };
 
 BancosDoPrograma* Janela::s_bancos = nullptr;
@@ -391,7 +416,10 @@ TEST_F(Janela, OneReportAtATimeWhateverIsAskedWhileItLoads)
         auto* pizza = controle<Pizza>("Pizza");
         EXPECT_TRUE(janela->relatorioEmAndamento());
         EXPECT_TRUE(controle("PainelTermometro")->isVisible());
-        EXPECT_LT(pizza->progress(), pizza->maximum()); // still loading
+        // Held in the load, with the window live: the orders not counted yet.
+        QTest::qWait(200);
+        EXPECT_TRUE(controle("PainelTermometro")->isVisible());
+        EXPECT_EQ(pizza->maximum(), 0);
         // The menu and the panel are disabled, visibly.
         EXPECT_FALSE(janela->menuBar()->isEnabled());
         EXPECT_FALSE(controle("PainelConfig")->isEnabled());
@@ -445,8 +473,10 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
         EXPECT_EQ(fechando->text(), aviso);
         EXPECT_TRUE(janela->centralWidget()->rect().contains(fechando->geometry()));
         // Still there while the report goes on.
-        QTimer::singleShot(
-            0, [&, fechando] { avisou = janela->relatorioEmAndamento() && fechando->isVisible(); });
+        QMetaObject::invokeMethod(
+            qApp,
+            [&, fechando] { avisou = janela->relatorioEmAndamento() && fechando->isVisible(); },
+            Qt::QueuedConnection);
     });
     montar();
     EXPECT_FALSE(fechou);
@@ -459,11 +489,66 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
     EXPECT_FALSE(janela->isVisible());
 }
 
+TEST_F(Janela, TheOutputStepIsPartOfTheRun)
+{
+    // The output step turns the event loop (its status window, its preview),
+    // and its result reads the detail on the runs' connections: a further
+    // request, the activation checks and closing act there as during the run.
+    mostrar();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    const auto saidaDoTeste = janela->saida;
+    bool sondado = false;
+    bool emAndamento = false;
+    bool menuDesativado = false;
+    int ativacoes = -1;
+    int ativacoesDepois = -1;
+    bool fechou = true;
+    bool visivel = false;
+    janela->saida = [&](const ResultadoRelatorio& r) {
+        if (!sondado) {
+            sondado = true;
+            emAndamento = janela->relatorioEmAndamento();
+            menuDesativado = !janela->menuBar()->isEnabled();
+            ativacoes = janela->ativacoes();
+            janela->ativar();
+            ativacoesDepois = janela->ativacoes();
+            combo("ComboBox2")->setEditText("44555666000172");
+            janela->montarRelatorio();
+            fechou = janela->close();
+            QTest::qWait(300); // as the status window does at every page
+            visivel = janela->isVisible();
+        }
+        saidaDoTeste(r);
+    };
+    montar();
+    ASSERT_TRUE(sondado);
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_TRUE(emAndamento);
+    EXPECT_TRUE(menuDesativado);
+    EXPECT_EQ(ativacoesDepois, ativacoes);
+    // The window stayed through the output step and closed once it returned.
+    EXPECT_FALSE(fechou);
+    EXPECT_TRUE(visivel);
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_FALSE(janela->relatorioEmAndamento());
+    EXPECT_TRUE(janela->menuBar()->isEnabled());
+    // No second run: one output, of the first store, whose rows alone are there.
+    EXPECT_EQ(saidas, 1);
+    EXPECT_EQ(lojaPedida, "11222333000181");
+    EXPECT_EQ(janela->lojaEmVigor(), "11222333000181");
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181'"), 500);
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP where CNPJ <> '11222333000181'"), 0);
+    EXPECT_EQ(contar("select count(*) from RP_CONSMP where CNPJ <> '11222333000181'"), 0);
+}
+
 TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
 {
     mostrar();
     // A run with a message to show (a store DADOSGER lacks), the window
-    // destroyed at once: the message waits for no box any more, the run ends.
+    // destroyed before showing it: the message waits for no box any more, the
+    // run ends.
     const auto mensagens = plataforma.mensagens.size();
     janela->abrirParametros();
     combo("ComboBox2")->setEditText("99888777000166");
@@ -471,6 +556,10 @@ TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
     edit("DBEdit10")->setText("31/03/08");
     janela->montarRelatorio();
     ASSERT_TRUE(janela->relatorioEmAndamento());
+    // The run posts its message and waits for the box; the window's thread,
+    // not turning its event loop, leaves the message posted until the window
+    // drops it.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     janela.reset();
     EXPECT_EQ(plataforma.mensagens.size(), mensagens);
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
@@ -482,7 +571,12 @@ TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
     edit("DBEdit9")->setText("01/03/08");
     edit("DBEdit10")->setText("31/03/08");
     bool sondado = false;
-    duranteACarga(sondado, [&] { QTimer::singleShot(0, [&] { janela.reset(); }); });
+    duranteACarga(sondado, [&] {
+        soltarCarga();
+        // Posted before the run can post its end.
+        QMetaObject::invokeMethod(
+            qApp, [&] { janela.reset(); }, Qt::QueuedConnection);
+    });
     janela->montarRelatorio();
     esperar([&] { return janela == nullptr; }, 120000);
     ASSERT_EQ(janela, nullptr);
