@@ -215,12 +215,4 @@ DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
     return d;
 }
 
-DocumentoRelatorio gerarListagem(const LayoutListagem& param,
-                                 const std::vector<TotalConsumo>& totais,
-                                 const FontesListagem& fontes, MetricasFonte& metricas,
-                                 const AoIniciarPagina& aoIniciarPagina)
-{
-    return gerarListagem(converterLayout(param), totais, fontes, metricas, aoIniciarPagina);
-}
-
 } // namespace zandoval

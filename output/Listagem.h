@@ -66,12 +66,6 @@ DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas,
                                  const AoIniciarPagina& aoIniciarPagina = {});
-// The same from the options' texts, converted first: an option that is no
-// number throws ErroConversao and nothing is drawn.
-DocumentoRelatorio gerarListagem(const LayoutListagem& param,
-                                 const std::vector<TotalConsumo>& totais,
-                                 const FontesListagem& fontes, MetricasFonte& metricas,
-                                 const AoIniciarPagina& aoIniciarPagina = {});
 
 namespace listagem {
 // A number formatted with a mask such as "0.00", "0" or "#,##0.00".

@@ -80,7 +80,7 @@ DocumentoRelatorio listagem(const Caso& c)
                                Date{year{2008}, month{3}, day{31}}};
     };
     MetricasQt m;
-    return gerarListagem(p, totais(c.totais), f, m);
+    return gerarListagem(converterLayout(p), totais(c.totais), f, m);
 }
 
 // What a PDF shows, as poppler reads it.

@@ -54,7 +54,7 @@ protected:
             ++leiturasPeriodo;
             return periodo;
         };
-        return gerarListagem(param, totais, f, metricas);
+        return gerarListagem(converterLayout(param), totais, f, metricas);
     }
     static std::vector<std::string> textos(const Pagina& p)
     {

@@ -42,7 +42,7 @@ DocumentoRelatorio amostra(const std::string& linhasPorPagina = "60")
                                Date{year{2024}, month{2}, day{29}}};
     };
     MetricasQt m;
-    return gerarListagem(p, totais, f, m);
+    return gerarListagem(converterLayout(p), totais, f, m);
 }
 
 std::string arquivo(const char* nome)

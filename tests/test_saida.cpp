@@ -139,7 +139,7 @@ DocumentoRelatorio listagemLonga(int materias, const AoIniciarPagina& aoIniciarP
     f.hoje = Date{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{5}};
     f.periodo = [] { return PeriodoListagem{}; };
     MetricasQt m;
-    return gerarListagem(LayoutListagem{}, totais, f, m, aoIniciarPagina);
+    return gerarListagem(converterLayout(LayoutListagem{}), totais, f, m, aoIniciarPagina);
 }
 
 // The "Output Options" dialog with a file destination of `formato` and name
