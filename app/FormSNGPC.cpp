@@ -196,6 +196,8 @@ struct FormSNGPC::Execucao
     MontagemRelatorio montagem;
     AcompanhamentoExecucao acompanhamento;
     std::unique_ptr<QThread> linha;
+    // The work on the connections before this run (m_tarefaNasConexoes): waited for first.
+    std::unique_ptr<QThread> tarefaAnterior;
     std::optional<ResultadoRelatorio> resultado;
     std::exception_ptr falha;
     bool fecharAoTerminar = false;
@@ -276,6 +278,9 @@ FormSNGPC::~FormSNGPC()
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
         m_execucao->linha->wait();
     }
+    if (m_tarefaNasConexoes) {
+        m_tarefaNasConexoes->wait();
+    }
 }
 
 void FormSNGPC::relatarErro(const std::string& texto)
@@ -340,7 +345,23 @@ void FormSNGPC::ativar()
                        const int loja = m_loja->findText(q(m_lojaEmVigor), Qt::MatchExactly);
                        m_loja->setCurrentIndex(loja >= 0 ? loja : (m_loja->count() > 0 ? 0 : -1));
                        m_tipoPedido->setCurrentIndex(0);
+                       // Opened now, so that the first click on "Montar Relatório" does
+                       // not wait for them.
+                       if (!m_conexoesRelatorio) {
+                           m_conexoesRelatorio = std::make_shared<ConexoesRelatorio>(m_dm, m_dm2);
+                           iniciarTarefaNasConexoes(abrirConexoes);
+                       }
                    });
+}
+
+void FormSNGPC::iniciarTarefaNasConexoes(void (*tarefa)(ConexoesRelatorio&))
+{
+    if (m_tarefaNasConexoes) {
+        m_tarefaNasConexoes->wait(); // one at a time on the connections
+    }
+    m_tarefaNasConexoes.reset(
+        QThread::create([tarefa, conexoes = m_conexoesRelatorio] { tarefa(*conexoes); }));
+    m_tarefaNasConexoes->start();
 }
 
 void FormSNGPC::preencherPeriodo()
@@ -433,7 +454,11 @@ void FormSNGPC::montarRelatorio()
                                m_painelParametros->hide();
                            });
                        };
+                       e->tarefaAnterior = std::move(m_tarefaNasConexoes);
                        e->linha.reset(QThread::create([this, e] {
+                           if (e->tarefaAnterior) {
+                               e->tarefaAnterior->wait();
+                           }
                            try {
                                e->resultado = e->montagem.montar(e->acompanhamento);
                            } catch (...) {
@@ -471,6 +496,11 @@ void FormSNGPC::terminarRelatorio()
                        }
                    });
     const bool fechar = e->fecharAoTerminar;
+    if (!fechar && !e->falha && !e->resultado->lojaRecusada) {
+        // Where nobody waits: the output is done with, and a person takes
+        // longer than the clean-up before asking for the next report.
+        iniciarTarefaNasConexoes(recolherSobrasDaExecucao);
+    }
     m_execucao.reset();
     menuBar()->setEnabled(true);
     m_painelParametros->setEnabled(true);

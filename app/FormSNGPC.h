@@ -3,6 +3,7 @@
 #include "ResultadoRelatorio.h"
 
 #include <QMainWindow>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -105,6 +106,8 @@ private:
     void criarPainelProgresso();
     void restaurarLayout();
     void preencherPeriodo();
+    // Starts `tarefa` on the runs' connections in m_tarefaNasConexoes.
+    void iniciarTarefaNasConexoes(void (*tarefa)(ConexoesRelatorio&));
     bool lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate);
     LayoutListagem layoutDoPainel() const;
     void relatarErro(const std::string& texto);
@@ -122,9 +125,14 @@ private:
     bool m_molduraAjustada = false;
     // The run under way, if any.
     std::unique_ptr<Execucao> m_execucao;
-    // The runs' connections, opened by the first run and handed to one run at
-    // a time (a run's result reads its detail on them).
+    // The runs' connections, opened after the first activation that found the
+    // store (or by the first run) and handed to one run at a time (a run's
+    // result reads its detail on them).
     std::shared_ptr<ConexoesRelatorio> m_conexoesRelatorio;
+    // Work on those connections between runs, off the window's thread: their
+    // opening after the first activation, the clean-up after a run's output
+    // step. The next run waits for its end before it starts.
+    std::unique_ptr<QThread> m_tarefaNasConexoes;
 
     QAction* m_acaoConsumo = nullptr;
     QAction* m_acaoSair = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Acompanhamento.h"
 #include "CarregarConsumo.h"
+#include "ConsolidarConsumo.h"
 #include "DM.h"
 #include "DM2.h"
 #include "DetalheConsumo.h"
@@ -62,6 +63,24 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
         lerDetalheConsumo(conexoes->reporting, solicitacao, visita);
     };
     return r;
+}
+
+void abrirConexoes(ConexoesRelatorio& conexoes)
+{
+    try {
+        conexoes.suite.open();
+        conexoes.reporting.open();
+        conexoes.workstation.open();
+    } catch (const std::exception&) {
+    }
+}
+
+void recolherSobrasDaExecucao(ConexoesRelatorio& conexoes)
+{
+    try {
+        recolherLinhasSubstituidas(conexoes.suite);
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace zandoval

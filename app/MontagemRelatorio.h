@@ -17,7 +17,8 @@ class DM2;
 // check), the reporting one (RP_VENDAMP, RP_CONSMP, the detail read back
 // afterwards) and the workstation's (PERIODO). Built with the settings of the
 // data modules' connections, so they reach the same databases; each opens with
-// its first statement. Used by one thread at a time.
+// its first statement, or ahead of the run (abrirConexoes). Used by one thread
+// at a time.
 struct ConexoesRelatorio
 {
     ConexoesRelatorio(const DM& dm, const DM2& dm2);
@@ -26,6 +27,17 @@ struct ConexoesRelatorio
     Connection reporting;
     Connection workstation;
 };
+
+// The connections opened ahead of a run, so that it does not wait for them.
+// The first failure ends it, quietly: the run opens what is still closed and
+// reports its own errors.
+void abrirConexoes(ConexoesRelatorio& conexoes);
+
+// After a run that wrote its tables, once its output step is over: the
+// server's clean-up of the rows the run replaced (recolherLinhasSubstituidas),
+// on the suite connection. A failure is dropped: the report is complete, and a
+// server that stopped answering is reported by the next run.
+void recolherSobrasDaExecucao(ConexoesRelatorio& conexoes);
 
 // What the listing reads besides its rows: the request's period and today's date.
 FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao);

@@ -274,8 +274,8 @@ int main(int argc, char** argv)
         ParamRelatorio& solicitacao = *c.solicitacao;
         solicitacao.definirLoja(valor("--loja", contexto.CNPJEstacao));
         solicitacao.EstacaoLocal = contexto.EstacaoLocal;
-        MontagemRelatorio montagem(std::move(solicitacao),
-                                   std::make_shared<ConexoesRelatorio>(dm, dm2));
+        const auto conexoes = std::make_shared<ConexoesRelatorio>(dm, dm2);
+        MontagemRelatorio montagem(std::move(solicitacao), conexoes);
         // Once the store is found, what the window's activation does before
         // a report can be asked for.
         montagem.aoAceitarLoja = [&dm] { reconstruirInsumos(dm); };
@@ -300,6 +300,7 @@ int main(int argc, char** argv)
             salvarRelatorio(r, saida->second);
             std::cout << "Arquivo gravado em " << saida->second << "\n";
         }
+        recolherSobrasDaExecucao(*conexoes);
     } catch (const std::exception& e) {
         std::cerr << "Erro: " << e.what() << std::endl;
         return kErro;

@@ -119,8 +119,7 @@ void limpar(Connection& c)
 {
     executeDirect(c, "delete from RP_VENDAMP");
     executeDirect(c, "delete from RP_CONSMP");
-    queryDirect(c, "select count(*) from RP_VENDAMP");
-    queryDirect(c, "select count(*) from RP_CONSMP");
+    recolherLinhasSubstituidas(c);
 }
 
 class Silencioso : public Acompanhamento

@@ -331,6 +331,11 @@ void Connection::open()
     if (m_attachment) {
         return;
     }
+    // One attachment at a time in the process: the dispositions saved and put
+    // back around it are the process's, and another thread may be opening a
+    // connection of its own.
+    static std::mutex abrindo;
+    const std::lock_guard<std::mutex> umaDeCadaVez(abrindo);
     const SinaisDoPrograma sinais;
     if (!m_library) {
         m_library = ClientLibrary::load(m_settings.vendorLib);

@@ -203,4 +203,10 @@ ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& p, Connection& suite,
     return r;
 }
 
+void recolherLinhasSubstituidas(Connection& conexao)
+{
+    queryDirect(conexao, "select count(*) from RP_VENDAMP");
+    queryDirect(conexao, "select count(*) from RP_CONSMP");
+}
+
 } // namespace zandoval

@@ -68,4 +68,12 @@ struct ConsumoDoPeriodo
 ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connection& suite,
                                      Connection& reporting, Acompanhamento& acompanhamento);
 
+// Has the server clean up, now, the rows that committed runs replaced in
+// RP_VENDAMP and RP_CONSMP. The server removes the old versions of deleted
+// rows when a later transaction reads past them; left alone, that work falls
+// on the next run's first read of RP_VENDAMP (at 5,000 orders, about 0.3 s of
+// the server's time). One read of each table through, in a transaction of its
+// own; called once a run has committed, where nobody waits for it.
+void recolherLinhasSubstituidas(Connection& conexao);
+
 } // namespace zandoval
