@@ -2,7 +2,10 @@
 // report engine's "Output Options" dialog painted, on the private server, with
 // the window's own output step.
 //
-// By default several requests in one process, on Qt's offscreen platform.
+// By default several requests in one process, on Qt's offscreen platform,
+// each --pausa seconds after the last one's output dialog closed (3: a person
+// reads the output before asking again; with 0, the server's own background
+// clean-up of the last run's rows, a second or two, overlaps the next run).
 // With --tela, as a person starts the program: one process per request, each
 // starting the program, showing the window and asking once; first on that X
 // display (a real X server with its window manager), then the same on the
@@ -14,7 +17,7 @@
 // given: on a machine shared with other work these move far less than the
 // clock does.
 //
-//   bench_janela --servidor 127.0.0.1/PORT [--pedidos N] [--repeticoes N]
+//   bench_janela --servidor 127.0.0.1/PORT [--pedidos N] [--repeticoes N] [--pausa S]
 //   bench_janela --servidor 127.0.0.1/PORT --tela :DISPLAY [--pedidos N]
 //                [--repeticoes N] [--envolver COMANDO] [--pid-servidor PID]
 //                [--pid-tela "PID PID"]
@@ -367,7 +370,8 @@ int main(int argc, char** argv)
     const std::string tela = opcoes.texto("--tela");
     const int repeticoes = opcoes.inteiro("--repeticoes", tela.empty() ? 5 : 3);
     if (servidor.empty() || repeticoes < 1) {
-        std::cerr << "uso: bench_janela --servidor HOST/PORTA [--pedidos N] [--repeticoes N]\n"
+        std::cerr << "uso: bench_janela --servidor HOST/PORTA [--pedidos N] [--repeticoes N] "
+                     "[--pausa S]\n"
                      "       bench_janela --servidor HOST/PORTA --tela :N [--pedidos N] "
                      "[--repeticoes N] [--envolver COMANDO] [--pid-servidor PID] "
                      "[--pid-tela \"PID PID\"]\n";
@@ -407,7 +411,11 @@ int main(int argc, char** argv)
     app.installEventFilter(&observador);
 
     std::vector<Medida> medidas;
+    const int pausa = opcoes.inteiro("--pausa", 3);
     for (int i = 0; i < repeticoes; ++i) {
+        if (i > 0) {
+            esperar([] { return false; }, pausa * 1000);
+        }
         const std::optional<Medida> m =
             medirPedido(janela, observador, plataforma, pids(servidorPids), {});
         if (!m) {
@@ -417,9 +425,10 @@ int main(int argc, char** argv)
     }
     const std::vector<double> tempos = campo(medidas, &Medida::tempo);
     const auto [menor, maior] = std::minmax_element(tempos.begin(), tempos.end());
-    std::printf("janela, %d pedidos: do clique em \"Montar Relatório\" ao diálogo \"Output "
-                "Options\": mediana %.2f s (mín. %.2f s, máx. %.2f s; na ordem:%s)\n",
-                pedidos, mediana(tempos), *menor, *maior, emOrdem(tempos).c_str());
+    std::printf("janela, %d pedidos, %d s entre um pedido e o seguinte: do clique em \"Montar "
+                "Relatório\" ao diálogo \"Output Options\": mediana %.2f s (mín. %.2f s, máx. %.2f "
+                "s; na ordem:%s)\n",
+                pedidos, pausa, mediana(tempos), *menor, *maior, emOrdem(tempos).c_str());
     imprimirCpu(medidas);
     return plataforma.erros.empty() ? 0 : 1;
 }
