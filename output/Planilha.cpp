@@ -189,10 +189,10 @@ struct Formatos
     lxw_format* quantidade;
     lxw_format* detalhe6;
     lxw_format* inteiro;
-    lxw_format* dataHora;       // in the header block
-    lxw_format* casas[6];       // 0 to 5 decimal places
-    lxw_format* emFalta;        // a row to buy (conditional)
-    lxw_format* textoQuebrado;  // a note that wraps
+    lxw_format* dataHora;      // in the header block
+    lxw_format* casas[6];      // 0 to 5 decimal places
+    lxw_format* emFalta;       // a row to buy (conditional)
+    lxw_format* textoQuebrado; // a note that wraps
 };
 
 Formatos criarFormatos(lxw_workbook* livro)
@@ -586,8 +586,9 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     s.numero(kLinhaLimiteCobertura, 1, static_cast<double>(d.diasCobertura), f.inteiro);
 
     // The 20 fewest days of cover: the first rows of the table.
-    const std::size_t comCobertura = static_cast<std::size_t>(std::count_if(
-        linhas.begin(), linhas.end(), [](const LinhaEstoque& l) { return l.cobertura.has_value(); }));
+    const std::size_t comCobertura = static_cast<std::size_t>(
+        std::count_if(linhas.begin(), linhas.end(),
+                      [](const LinhaEstoque& l) { return l.cobertura.has_value(); }));
     const lxw_row_t h = kLinhaCabecalhoEstoque;
     if (comCobertura == 0) {
         s.textoCelula(kLinhaGraficoEstoque, 0, "Nenhuma matéria prima com dias de cobertura.");
@@ -636,14 +637,13 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         destaque.type = LXW_CONDITIONAL_TYPE_FORMULA;
         destaque.value_string = formula.data();
         destaque.format = f.emFalta;
-        livro.verificar(worksheet_conditional_format_range(s.get(), h + 1, 0, ultima, 11,
-                                                           &destaque));
+        livro.verificar(
+            worksheet_conditional_format_range(s.get(), h + 1, 0, ultima, 11, &destaque));
     }
 
     if (comCobertura > 0) {
         const lxw_row_t primeira = h + 1;
-        const lxw_row_t fim =
-            h + static_cast<lxw_row_t>(std::min(comCobertura, kMaioresNoGrafico));
+        const lxw_row_t fim = h + static_cast<lxw_row_t>(std::min(comCobertura, kMaioresNoGrafico));
         lxw_chart* grafico = workbook_add_chart(livro.get(), LXW_CHART_BAR);
         if (!grafico) {
             livro.falhou();
@@ -672,8 +672,7 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         o.y_scale = 1.45;
         std::string alt = "Cobertura (dias)";
         o.description = alt.data();
-        livro.verificar(
-            worksheet_insert_chart_opt(s.get(), kLinhaGraficoEstoque, 0, grafico, &o));
+        livro.verificar(worksheet_insert_chart_opt(s.get(), kLinhaGraficoEstoque, 0, grafico, &o));
     }
 
     worksheet_repeat_rows(s.get(), h, h);

@@ -134,8 +134,7 @@ void figurasDoCadastro(LinhaEstoque& linha, const CadastroEstoque& c)
     }
     if (!converter(Decimal{}, de, para)) {
         anotar(linha.observacao, "Unidade do estoque (" + c.unidade +
-                                     ") não se compara com a do consumo (" + *linha.unidade +
-                                     ").");
+                                     ") não se compara com a do consumo (" + *linha.unidade + ").");
         return;
     }
     if (!c.estoque) {
@@ -167,11 +166,10 @@ void cobertura(LinhaEstoque& linha, int diasCobertura)
         }
     }
     try {
-        const bool critico =
-            linha.critico && [&] {
-                const auto [e, c] = alinhados(*linha.estoque, *linha.critico);
-                return e <= c;
-            }();
+        const bool critico = linha.critico && [&] {
+            const auto [e, c] = alinhados(*linha.estoque, *linha.critico);
+            return e <= c;
+        }();
         linha.emFalta = critico || (linha.cobertura && *linha.cobertura < diasCobertura);
         if (!linha.emFalta) {
             linha.comprar = Decimal{0, 0};

@@ -94,9 +94,10 @@ protected:
 
     void SetUp() override
     {
-        arquivo = fs::temp_directory_path() /
-                  ("test_estoque_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".xlsx");
+        arquivo =
+            fs::temp_directory_path() /
+            ("test_estoque_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".xlsx");
         dados.cnpjLoja = "11222333000181";
         dados.inicio = year{2008} / 3 / 1;
         dados.fim = year{2008} / 3 / 31; // 31 days
@@ -104,13 +105,13 @@ protected:
         // In the listing's order.
         dados.totais = {
             total("", "Ácido Kójico", "g", 0),
-            total("MP4", "Glicerina", "ml", 3'100'000'000),          // 100 ml a day
-            total("", "Água Purificada", "ml", 31'000'000),           // 1 ml a day
-            total("MP3x", "Biotina", "g", 3'100'000),                 // 0.1 g a day
-            total("", "Cafeína", "g", 155'000'000),                   // 5 g a day
-            total("MP12", "Cápsula nº 0", "un", 3'100'000'000),      // 100 a day
-            total("MP8", "Clonazepam", "g", 310'000),                 // 0.01 g a day
-            total("MP9", "Diazepam", "g", 310'000),                   // 0.01 g a day
+            total("MP4", "Glicerina", "ml", 3'100'000'000),                // 100 ml a day
+            total("", "Água Purificada", "ml", 31'000'000),                // 1 ml a day
+            total("MP3x", "Biotina", "g", 3'100'000),                      // 0.1 g a day
+            total("", "Cafeína", "g", 155'000'000),                        // 5 g a day
+            total("MP12", "Cápsula nº 0", "un", 3'100'000'000),            // 100 a day
+            total("MP8", "Clonazepam", "g", 310'000),                      // 0.01 g a day
+            total("MP9", "Diazepam", "g", 310'000),                        // 0.01 g a day
             total("MP1", "Finasterida (pó micronizado)", "g", 31'000'000), // 1 g a day
             total("MP1", "Finasterida (pó micronizado)", std::nullopt, 1'000'000),
             total("MP6", "Glicerina Vegetal", "g", 10'000'000),
@@ -192,14 +193,14 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
         {"Ácido Kójico", "g", 1, std::nullopt, std::nullopt, std::nullopt, 0, "Sem lista", ""},
         {"Ureia", "g", 50, 10, 100, std::nullopt, 0, "", ""},
         // No stock figures, and why.
-        {"Finasterida (pó micronizado)", "", std::nullopt, std::nullopt, std::nullopt,
-         std::nullopt, std::nullopt, "", "Sem unidade no consumo."},
+        {"Finasterida (pó micronizado)", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt, "", "Sem unidade no consumo."},
         {"Glicerina Vegetal", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          std::nullopt, "", "Unidade do estoque (ML) não se compara com a do consumo (g)."},
         {"Insumo Fantasma", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          std::nullopt, "", "Matéria prima não encontrada no cadastro."},
-        {"Sem Estoque", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-         std::nullopt, "", "Sem estoque atual no cadastro."},
+        {"Sem Estoque", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+         "", "Sem estoque atual no cadastro."},
         {"Talco", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "",
          "Sem unidade no cadastro do estoque."},
     };
@@ -219,14 +220,13 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
         EXPECT_EQ(l["Estoque!K" + n].valor, e.lista);
         EXPECT_EQ(l["Estoque!L" + n].valor, e.observacao);
     }
-    EXPECT_EQ(l.celulas.count("Estoque!A" + std::to_string(kPrimeiraLinha + esperados.size())),
-              0u);
+    EXPECT_EQ(l.celulas.count("Estoque!A" + std::to_string(kPrimeiraLinha + esperados.size())), 0u);
 
     // Consumption and the average a day as numbers, in the unit's places.
     const std::vector<std::tuple<std::string, double, std::string>> numeros = {
-        {"C31", 62, "0.000"},   {"E31", 2, "0.00000"},    {"C32", 3100, "0"},
-        {"E32", 100, "0.00"},   {"F31", 10, "0.000"},     {"I31", 5, "0.0"},
-        {"J32", 9000, "0"},     {"E40", 0, "0.00000"},    {"C41", 0, "0.000"},
+        {"C31", 62, "0.000"}, {"E31", 2, "0.00000"}, {"C32", 3100, "0"},
+        {"E32", 100, "0.00"}, {"F31", 10, "0.000"},  {"I31", 5, "0.0"},
+        {"J32", 9000, "0"},   {"E40", 0, "0.00000"}, {"C41", 0, "0.000"},
     };
     for (const auto& [ref, valor, formato] : numeros) {
         conferirNumero(l, "Estoque!" + ref, valor);
@@ -238,9 +238,12 @@ TEST_F(Estoque, TheHeaderGivesWhenTheStockWasReadAndThePeriodOfTheAverages)
 {
     const Leitura l = gravarELer();
     const std::vector<std::tuple<std::string, std::string, std::string>> cabecalho = {
-        {"A2", "str", "Estoque lido em"}, {"B3", "datetime", "2008-03-01"},
-        {"B4", "datetime", "2008-03-31"}, {"B5", "int", "31"},
-        {"B6", "int", "30"},              {"A30", "str", "Matéria prima"},
+        {"A2", "str", "Estoque lido em"},
+        {"B3", "datetime", "2008-03-01"},
+        {"B4", "datetime", "2008-03-31"},
+        {"B5", "int", "31"},
+        {"B6", "int", "30"},
+        {"A30", "str", "Matéria prima"},
         {"I30", "str", "Dias de cobertura"},
     };
     for (const auto& [ref, tipo, valor] : cabecalho) {
