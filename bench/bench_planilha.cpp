@@ -323,9 +323,7 @@ int main(int argc, char** argv)
         param.CNPJLoja = kLoja;
         param.EstacaoLocal = estacao;
         dados.totais = totais(*conexao, estacao);
-        dados.estoque = [&](const std::vector<TotalConsumo>& t) {
-            return lerEstoque(*conexao, t);
-        };
+        dados.estoque = [&](const std::vector<TotalConsumo>& t) { return lerEstoque(*conexao, t); };
         dados.detalhe = [&](const VisitaDetalhe& v) {
             linhas = lerDetalheConsumo(*conexao, param, v);
         };
