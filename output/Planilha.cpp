@@ -189,8 +189,9 @@ struct Formatos
     lxw_format* quantidade;
     lxw_format* detalhe6;
     lxw_format* inteiro;
+    lxw_format* inteiroBloco;  // in the header block, to the left as its dates
     lxw_format* dataHora;      // in the header block
-    lxw_format* casas[6];      // 0 to 5 decimal places
+    lxw_format* casas[4];      // 0 to 3 decimal places, thousands grouped
     lxw_format* emFalta;       // a row to buy (conditional)
     lxw_format* textoQuebrado; // a note that wraps
 };
@@ -229,14 +230,17 @@ Formatos criarFormatos(lxw_workbook* livro)
     format_set_num_format(f.detalhe6, "0.000000");
     f.inteiro = workbook_add_format(livro);
     format_set_num_format(f.inteiro, "0");
+    f.inteiroBloco = workbook_add_format(livro);
+    format_set_num_format(f.inteiroBloco, "0");
+    format_set_align(f.inteiroBloco, LXW_ALIGN_LEFT);
     f.dataHora = workbook_add_format(livro);
     format_set_num_format(f.dataHora, "dd/mm/yyyy hh:mm");
     format_set_align(f.dataHora, LXW_ALIGN_LEFT);
-    std::string casas = "0";
+    std::string casas = "#,##0";
     for (lxw_format*& c : f.casas) {
         c = workbook_add_format(livro);
         format_set_num_format(c, casas.c_str());
-        casas += casas.size() == 1 ? ".0" : "0";
+        casas += casas.find('.') == std::string::npos ? ".0" : "0";
     }
     f.emFalta = workbook_add_format(livro);
     format_set_bg_color(f.emFalta, 0xFFC7CE);
@@ -551,16 +555,17 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     };
     static const std::array<Coluna, 12> colunas = {{
         {"Matéria prima", 34, &Formatos::cabecalho},
-        {"Unidade", 8, &Formatos::cabecalhoCentro},
-        {"Consumo no período", 12, &Formatos::cabecalhoNumero},
+        // Wide enough for the header block's date and time.
+        {"Unidade", 17, &Formatos::cabecalhoCentro},
+        {"Consumo no período", 13, &Formatos::cabecalhoNumero},
         {"Dias no período", 8, &Formatos::cabecalhoNumero},
-        {"Média por dia", 11, &Formatos::cabecalhoNumero},
-        {"Estoque atual", 12, &Formatos::cabecalhoNumero},
+        {"Média por dia", 12, &Formatos::cabecalhoNumero},
+        {"Estoque atual", 13, &Formatos::cabecalhoNumero},
         {"Estoque crítico", 11, &Formatos::cabecalhoNumero},
         {"Estoque máximo", 11, &Formatos::cabecalhoNumero},
         {"Dias de cobertura", 10, &Formatos::cabecalhoNumero},
         {"Comprar", 12, &Formatos::cabecalhoNumero},
-        {"Lista (controlada)", 10, &Formatos::cabecalhoCentro},
+        {"Lista (controlada)", 12, &Formatos::cabecalhoCentro},
         {"Observação", 46, &Formatos::cabecalho},
     }};
     for (lxw_col_t c = 0; c < colunas.size(); ++c) {
@@ -580,10 +585,10 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     s.data(3, 1, d.fim, f.data);
     s.textoCelula(4, 0, "Dias no período", f.rotulo);
     if (dias) {
-        s.numero(4, 1, static_cast<double>(*dias), f.inteiro);
+        s.numero(4, 1, static_cast<double>(*dias), f.inteiroBloco);
     }
     s.textoCelula(kLinhaLimiteCobertura, 0, "Comprar abaixo de (dias de cobertura)", f.rotulo);
-    s.numero(kLinhaLimiteCobertura, 1, static_cast<double>(d.diasCobertura), f.inteiro);
+    s.numero(kLinhaLimiteCobertura, 1, static_cast<double>(d.diasCobertura), f.inteiroBloco);
 
     // The 20 fewest days of cover: the first rows of the table.
     const std::size_t comCobertura = static_cast<std::size_t>(
@@ -602,7 +607,7 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     for (const auto& e : linhas) {
         const int casas = casasDaUnidade(e.unidade);
         lxw_format* qtd = f.casas[casas];
-        lxw_format* media = f.casas[std::min(casas + 2, 5)];
+        lxw_format* media = f.casas[std::max(casas, 2)];
         s.textoCelula(l, 0, e.materia);
         s.textoCelula(l, 1, e.unidade.value_or(""), f.centro);
         s.numero(l, 2, e.consumo, qtd);
@@ -660,6 +665,10 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         chart_series_set_labels_num_format(serie, "0.0");
         chart_title_set_name(grafico, "Cobertura (dias)");
         chart_axis_set_name(grafico->x_axis, "Dias de cobertura");
+        // Small enough for every material's name beside its bar.
+        lxw_chart_font nomes{};
+        nomes.size = 8;
+        chart_axis_set_num_font(grafico->y_axis, &nomes);
         chart_axis_set_num_format(grafico->x_axis, "0");
         // The fewest on top, as the table reads.
         chart_axis_set_reverse(grafico->y_axis);
@@ -669,7 +678,7 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         o.x_offset = 10;
         o.y_offset = 4;
         o.x_scale = 2.4;
-        o.y_scale = 1.45;
+        o.y_scale = 1.5;
         std::string alt = "Cobertura (dias)";
         o.description = alt.data();
         livro.verificar(worksheet_insert_chart_opt(s.get(), kLinhaGraficoEstoque, 0, grafico, &o));

@@ -224,9 +224,9 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
 
     // Consumption and the average a day as numbers, in the unit's places.
     const std::vector<std::tuple<std::string, double, std::string>> numeros = {
-        {"C31", 62, "0.000"}, {"E31", 2, "0.00000"}, {"C32", 3100, "0"},
-        {"E32", 100, "0.00"}, {"F31", 10, "0.000"},  {"I31", 5, "0.0"},
-        {"J32", 9000, "0"},   {"E40", 0, "0.00000"}, {"C41", 0, "0.000"},
+        {"C31", 62, "#,##0.000"}, {"E31", 2, "#,##0.000"},  {"C32", 3100, "#,##0"},
+        {"E32", 100, "#,##0.00"}, {"F31", 10, "#,##0.000"}, {"I31", 5, "#,##0.0"},
+        {"J32", 9000, "#,##0"},   {"E40", 0, "#,##0.000"},  {"C41", 0, "#,##0.000"},
     };
     for (const auto& [ref, valor, formato] : numeros) {
         conferirNumero(l, "Estoque!" + ref, valor);
