@@ -300,14 +300,18 @@ ResumoAmostra gerarAmostra(Connection& suite, const OpcoesAmostra& opcoes)
         const char* tipoReceita = s.chance(0.1) ? "B1" : "";
         const char* lista = s.chance(0.1) ? "C1" : "";
         const double fator = 1.0 + s.entre(0, 10) / 100.0;
-        // Stock, critical level and maximum in the material's own unit: 25 g
-        // to 575 g (or ml, or units), 100 and 1,000 of them; without drawing.
+        // Stock, critical level and maximum in the material's own unit, without
+        // drawing: 20 kg to 460 kg (or as many litres; 200 to 4,600 units),
+        // from a few days to a few years of the sample's consumption at 2,000
+        // orders; critical 80 kg, maximum 480 kg.
         const std::string u = m.unidade;
-        const double porGrama = u == "MG" ? 1e3 : u == "MCG" ? 1e6 : u == "UI" ? 1e4 : 1;
-        const double estoque = static_cast<double>((i * 37) % 23 + 1) * 25;
+        const double base = u == "UN" ? 200 : 20000; // g, ml or units
+        const double porUnidade = u == "MG" ? 1e3 : u == "MCG" ? 1e6 : u == "UI" ? 1e4 : 1;
+        const double estoque = static_cast<double>((i * 37) % 23 + 1) * base * porUnidade;
         componen.add({"MP" + std::to_string(1000 + i), m.nome, m.grupo ? Value(m.grupo) : Value(),
                       m.unidade, m.dcb ? Value(m.dcb) : Value(), tipoReceita, lista, fator,
-                      *lista ? "SIM" : "NAO", estoque * porGrama, 100 * porGrama, 1000 * porGrama});
+                      *lista ? "SIM" : "NAO", estoque, 4 * base * porUnidade,
+                      24 * base * porUnidade});
     }
     componen.flush();
 
