@@ -12,7 +12,8 @@
 // the process's peak memory before and after writing; bench/run runs one
 // process per size, so the peaks compare. Then what the sheet "Estoque" adds:
 // the workbook written without it and with it, in pairs (each first in every
-// other pair), the medians and the median of the pairs' ratios. On the server
+// other pair), the medians and the median of the pairs' ratios, and the same
+// without the detail rows (the sheet's own cost). On the server
 // its register is read from COMPONEN (the run's materials among 5,000 others);
 // made up, the register is handed over from memory.
 #include "BulkInsert.h"
@@ -350,6 +351,13 @@ int main(int argc, char** argv)
     std::printf("%-10s aba Estoque: xlsx sem %6.3f s, com %6.3f s (+%.3f s), razão com/sem %.3f "
                 "(mediana de 5 pares)\n",
                 estacao.c_str(), e.sem, e.com, e.com - e.sem, e.razao);
+    // The same without the detail rows: what is left is the sheet's own cost
+    // (the register's read included), clear of the detail's noise.
+    DadosPlanilha semDetalhe = dados;
+    semDetalhe.detalhe = nullptr;
+    const CustoEstoque so = medirEstoque(semDetalhe, xlsx, 5);
+    std::printf("%-10s aba Estoque sem o detalhe: xlsx sem %6.3f s, com %6.3f s (+%.3f s)\n",
+                estacao.c_str(), so.sem, so.com, so.com - so.sem);
     if (!manter.empty()) {
         fs::copy_file(xlsx, manter, fs::copy_options::overwrite_existing);
     }
