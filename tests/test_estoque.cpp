@@ -368,6 +368,28 @@ TEST_F(Estoque, TheDaysOfCoverAskedDecideWhatToBuy)
     }
 }
 
+TEST_F(Estoque, TheRunsResultGivesTheSheetItsPaperAndItsDaysOfCover)
+{
+    const std::vector<std::tuple<std::string, std::string, int>> casos = {
+        {"A4", "9", 30}, {"A5", "11", 45}, {"Letter", "1", 7}};
+    for (const auto& [papel, codigo, dias] : casos) {
+        ResultadoRelatorio r;
+        r.solicitacao.layout.papel = papel;
+        r.solicitacao.DataInicial = dados.inicio;
+        r.solicitacao.DataFinal = dados.fim;
+        r.totais = dados.totais;
+        r.lerEstoque = [this](const std::vector<TotalConsumo>& t) {
+            return lerEstoque(conexao, t);
+        };
+        r.diasCobertura = dias;
+        gravarXlsx(dadosPlanilha(r), arquivo);
+        const auto folhas = registros("papel", arquivo);
+        ASSERT_EQ(folhas.size(), 4u) << papel;
+        EXPECT_EQ(folhas[3], (std::vector<std::string>{"papel", "Estoque", codigo, "landscape"}));
+        EXPECT_EQ(lerXlsx(arquivo)["Estoque!B6"].valor, std::to_string(dias));
+    }
+}
+
 TEST_F(Estoque, OtherFormatsAndWorkbooksWithoutTheRegisterNeverReadIt)
 {
     int leituras = 0;
