@@ -62,6 +62,9 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
                     solicitacao = r.solicitacao](const VisitaDetalhe& visita) {
         lerDetalheConsumo(conexoes->reporting, solicitacao, visita);
     };
+    r.lerEstoque = [conexoes = m_conexoes](const std::vector<TotalConsumo>& totais) {
+        return lerEstoque(conexoes->suite, totais);
+    };
     return r;
 }
 

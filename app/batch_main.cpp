@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -81,7 +82,11 @@ std::string uso()
          "  --usuario NOME    usuário que identifica a estação (padrão: o do sistema)\n"
          "  --saida ARQUIVO   grava a listagem ou a planilha no formato da extensão:\n"
       << formatosSaida()
-      << "\n"
+      << "  --cobertura DIAS  na planilha XLSX, comprar o que o estoque cobre por menos\n"
+         "                    dias que isto (padrão: "
+      << kDiasCoberturaPadrao
+      << ")\n"
+         "\n"
          "Layout da listagem (padrões do painel de parâmetros):\n";
     for (const auto& o : opcoesLayout()) {
         if (o.opcaoBatch.empty()) {
@@ -144,12 +149,26 @@ struct Argumentos
     std::map<std::string, std::string> valores;
     std::optional<Date> de;
     std::optional<Date> ate;
+    int diasCobertura = kDiasCoberturaPadrao;
 };
+
+// A positive whole number of days, written in digits only.
+std::optional<int> diasPositivos(const std::string& texto)
+{
+    int dias = 0;
+    const char* fim = texto.data() + texto.size();
+    const auto [p, ec] = std::from_chars(texto.data(), fim, dias);
+    if (texto.empty() || texto.front() == '-' || ec != std::errc() || p != fim || dias <= 0) {
+        return std::nullopt;
+    }
+    return dias;
+}
 
 std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro)
 {
-    std::vector<std::string> conhecidos = {"--de",      "--ate", "--loja",    "--tipo",
-                                           "--materia", "--ini", "--usuario", "--saida"};
+    std::vector<std::string> conhecidos = {"--de",      "--ate",     "--loja",
+                                           "--tipo",    "--materia", "--ini",
+                                           "--usuario", "--saida",   "--cobertura"};
     for (const auto& o : opcoesLayout()) {
         if (!o.opcaoBatch.empty()) {
             conhecidos.push_back(o.opcaoBatch);
@@ -184,6 +203,15 @@ std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro
             return std::nullopt;
         }
         (std::string(data) == "--de" ? a.de : a.ate) = d;
+    }
+    if (const auto it = a.valores.find("--cobertura"); it != a.valores.end()) {
+        const auto dias = diasPositivos(it->second);
+        if (!dias) {
+            erro = "número de dias inválido em --cobertura: " + it->second +
+                   " (use um número inteiro de dias maior que zero)";
+            return std::nullopt;
+        }
+        a.diasCobertura = *dias;
     }
     if (const auto it = a.valores.find("--saida");
         it != a.valores.end() && !formatoPorArquivo(it->second)) {
@@ -296,6 +324,7 @@ int main(int argc, char** argv)
         }
 
         if (saida != args->valores.end()) {
+            r.diasCobertura = args->diasCobertura;
             r.documento = r.gerarPaginas({});
             salvarRelatorio(r, saida->second);
             std::cout << "Arquivo gravado em " << saida->second << "\n";

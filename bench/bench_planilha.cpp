@@ -10,7 +10,12 @@
 //
 // Each run prints the rows, the median of three writes, the file's size and
 // the process's peak memory before and after writing; bench/run runs one
-// process per size, so the peaks compare.
+// process per size, so the peaks compare. Then what the sheet "Estoque" adds:
+// the workbook written without it and with it, in pairs (each first in every
+// other pair), the medians and the median of the pairs' ratios, and the same
+// without the detail rows (the sheet's own cost). On the server
+// its register is read from COMPONEN (the run's materials among 5,000 others);
+// made up, the register is handed over from memory.
 #include "BulkInsert.h"
 #include "Connection.h"
 #include "DetalheConsumo.h"
@@ -20,6 +25,7 @@
 #include "TestServer.h"
 #include "Transaction.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -117,9 +123,48 @@ LinhaDetalhe linhaSintetica(int n)
     return l;
 }
 
+// The register's row of a material: stock, critical level and maximum in the
+// unit the suite writes ("G", "ML", "UN"), some of them controlled.
+Value unidadeCadastro(int i)
+{
+    std::string u = unidade(i);
+    std::transform(u.begin(), u.end(), u.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return u;
+}
+
+CadastroEstoque cadastro(int i)
+{
+    CadastroEstoque c;
+    c.codigo = "MP" + std::to_string(i);
+    c.nome = materia(i);
+    c.unidade = unidadeCadastro(i).asString();
+    c.estoque = Decimal{(i * 37 % 23 + 1) * 25, 0};
+    c.critico = Decimal{100, 0};
+    c.maximo = Decimal{1000, 0};
+    c.controlada = i % 7 ? "NAO" : "SIM";
+    c.lista = i % 7 ? "" : "C1";
+    return c;
+}
+
 void gerar(Connection& c)
 {
     Transaction t(c);
+    t.execute("delete from COMPONEN");
+    BulkInsert componen(t, "COMPONEN",
+                        {"CODIGO", "COMPONENTE", "UNID", "CONTROLADA", "LISTA", "QDEESTOQUE",
+                         "ESTOQUECRITICO", "ESTOQUEMAXIMO"});
+    for (int i = 0; i < kMaterias; ++i) {
+        const CadastroEstoque m = cadastro(i);
+        componen.add({m.codigo, m.nome, m.unidade, m.controlada, m.lista, m.estoque->toDouble(),
+                      m.critico->toDouble(), m.maximo->toDouble()});
+    }
+    // A pharmacy's register holds far more materials than a month uses.
+    for (int i = 0; i < 5'000; ++i) {
+        componen.add({"R" + std::to_string(i), "Cadastro " + std::to_string(i), "G", "NAO", "",
+                      10.0, 1.0, 100.0});
+    }
+    componen.flush();
     t.execute("delete from RP_VENDAMP");
     BulkInsert escrita(t, "RP_VENDAMP",
                        {"CODIGOVENDA", "CNPJ", "ESTLOCAL", "PERIODO", "PEDIDO", "FORMULA",
@@ -145,7 +190,8 @@ std::vector<TotalConsumo> totais(Connection& c, const std::string& estacao)
     std::vector<TotalConsumo> r;
     const RowSet s = queryDirect(
         c,
-        "select NOMEINSUMO, min(UNIDADEDEMEDIDA), sum(QDETOTAL) from RP_VENDAMP where CNPJ = ? "
+        "select NOMEINSUMO, min(UNIDADEDEMEDIDA), sum(QDETOTAL), min(CODIGOINSUMO) from "
+        "RP_VENDAMP where CNPJ = ? "
         "and ESTLOCAL = ? group by NOMEINSUMO order by NOMEINSUMO",
         {kLoja, estacao});
     for (const auto& l : s.rows) {
@@ -153,6 +199,7 @@ std::vector<TotalConsumo> totais(Connection& c, const std::string& estacao)
         t.nomeInsumo = l[0].asString();
         t.unidade = l[1].asString();
         t.qdeTotal = l[2].asDecimal(-6);
+        t.codigoInsumo = l[3].asString();
         r.push_back(std::move(t));
     }
     return r;
@@ -169,6 +216,33 @@ double medir(void (*gravar)(const DadosPlanilha&, const fs::path&), const DadosP
         s.push_back(duration<double>(Relogio::now() - t0).count());
     }
     return mediana(s);
+}
+
+// The workbook without the sheet "Estoque" and with it, `pares` pairs, each
+// first in every other pair: the medians and the median of the ratios.
+struct CustoEstoque
+{
+    double sem, com, razao;
+};
+
+CustoEstoque medirEstoque(DadosPlanilha dados, const fs::path& arquivo, int pares)
+{
+    const auto estoque = dados.estoque;
+    std::vector<double> sem, com, razoes;
+    for (int i = 0; i < pares; ++i) {
+        double s[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const bool comEstoque = (i + k) % 2 == 1;
+            dados.estoque = comEstoque ? estoque : nullptr;
+            const auto t0 = Relogio::now();
+            gravarXlsx(dados, arquivo);
+            s[comEstoque ? 1 : 0] = duration<double>(Relogio::now() - t0).count();
+        }
+        sem.push_back(s[0]);
+        com.push_back(s[1]);
+        razoes.push_back(s[1] / s[0]);
+    }
+    return {mediana(sem), mediana(com), mediana(razoes)};
 }
 
 } // namespace
@@ -217,6 +291,13 @@ int main(int argc, char** argv)
             t.qdeTotal = Decimal{(i * 7'919 % 997 + 3) * 1'234'567, -6};
             dados.totais.push_back(std::move(t));
         }
+        dados.estoque = [](const std::vector<TotalConsumo>&) {
+            EstoqueLido e;
+            for (int i = 0; i < kMaterias; ++i) {
+                e.materias.push_back(cadastro(i));
+            }
+            return e;
+        };
         dados.detalhe = [&](const VisitaDetalhe& v) {
             linhas = 0;
             for (long n = 0; n < sintetico; ++n) {
@@ -243,6 +324,7 @@ int main(int argc, char** argv)
         param.CNPJLoja = kLoja;
         param.EstacaoLocal = estacao;
         dados.totais = totais(*conexao, estacao);
+        dados.estoque = [&](const std::vector<TotalConsumo>& t) { return lerEstoque(*conexao, t); };
         dados.detalhe = [&](const VisitaDetalhe& v) {
             linhas = lerDetalheConsumo(*conexao, param, v);
         };
@@ -254,7 +336,9 @@ int main(int argc, char** argv)
     const fs::path xlsx = pasta / ("bench_planilha_" + estacao + ".xlsx");
     const fs::path csv = pasta / ("bench_planilha_" + estacao + ".csv");
     const long antes = picoKb();
-    const double sx = medir(gravarXlsx, dados, xlsx);
+    DadosPlanilha semEstoque = dados;
+    semEstoque.estoque = nullptr;
+    const double sx = medir(gravarXlsx, semEstoque, xlsx);
     const long depois = picoKb();
     const double sc = medir(gravarCsv, dados, csv);
     std::printf("%-10s %8llu linhas  xlsx %6.2f s (%5.1f MB)  csv %6.3f s  pico de memória "
@@ -263,6 +347,17 @@ int main(int argc, char** argv)
                 static_cast<double>(fs::file_size(xlsx)) / 1e6, sc,
                 static_cast<double>(antes) / 1024, static_cast<double>(depois) / 1024,
                 static_cast<double>(depois - antes) / 1024);
+    const CustoEstoque e = medirEstoque(dados, xlsx, 5);
+    std::printf("%-10s aba Estoque: xlsx sem %6.3f s, com %6.3f s (+%.3f s), razão com/sem %.3f "
+                "(mediana de 5 pares)\n",
+                estacao.c_str(), e.sem, e.com, e.com - e.sem, e.razao);
+    // The same without the detail rows: what is left is the sheet's own cost
+    // (the register's read included), clear of the detail's noise.
+    DadosPlanilha semDetalhe = dados;
+    semDetalhe.detalhe = nullptr;
+    const CustoEstoque so = medirEstoque(semDetalhe, xlsx, 5);
+    std::printf("%-10s aba Estoque sem o detalhe: xlsx sem %6.3f s, com %6.3f s (+%.3f s)\n",
+                estacao.c_str(), so.sem, so.com, so.com - so.sem);
     if (!manter.empty()) {
         fs::copy_file(xlsx, manter, fs::copy_options::overwrite_existing);
     }

@@ -236,7 +236,7 @@ std::string formatarDataLonga(const Date& d)
     return b;
 }
 
-Date hojeLocal()
+Timestamp agoraLocal()
 {
     const std::time_t agora = std::time(nullptr);
     std::tm local{};
@@ -245,9 +245,15 @@ Date hojeLocal()
 #else
     localtime_r(&agora, &local);
 #endif
-    return Date{std::chrono::year{local.tm_year + 1900},
-                std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+    return {Date{std::chrono::year{local.tm_year + 1900},
+                 std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                 std::chrono::day{static_cast<unsigned>(local.tm_mday)}},
+            TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, 0}};
+}
+
+Date hojeLocal()
+{
+    return agoraLocal().date;
 }
 
 bool anoDeDoisDigitos(const Date& d)

@@ -143,6 +143,8 @@ std::optional<Date> lerData(std::string_view texto);
 bool anoDeDoisDigitos(const Date& d);
 // Today's date where the workstation is (its time zone), not UTC's.
 Date hojeLocal();
+// The date and time of day there, to the second.
+Timestamp agoraLocal();
 
 // Real number in the shortest general form, up to 15 significant digits, "." as
 // decimal point ("0.25", "1E-7", "100").

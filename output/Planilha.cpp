@@ -189,6 +189,11 @@ struct Formatos
     lxw_format* quantidade;
     lxw_format* detalhe6;
     lxw_format* inteiro;
+    lxw_format* inteiroBloco;  // in the header block, to the left as its dates
+    lxw_format* dataHora;      // in the header block
+    lxw_format* casas[4];      // 0 to 3 decimal places, thousands grouped
+    lxw_format* emFalta;       // a row to buy (conditional)
+    lxw_format* textoQuebrado; // a note that wraps
 };
 
 Formatos criarFormatos(lxw_workbook* livro)
@@ -225,6 +230,24 @@ Formatos criarFormatos(lxw_workbook* livro)
     format_set_num_format(f.detalhe6, "0.000000");
     f.inteiro = workbook_add_format(livro);
     format_set_num_format(f.inteiro, "0");
+    f.inteiroBloco = workbook_add_format(livro);
+    format_set_num_format(f.inteiroBloco, "0");
+    format_set_align(f.inteiroBloco, LXW_ALIGN_LEFT);
+    f.dataHora = workbook_add_format(livro);
+    format_set_num_format(f.dataHora, "dd/mm/yyyy hh:mm");
+    format_set_align(f.dataHora, LXW_ALIGN_LEFT);
+    std::string casas = "#,##0";
+    for (lxw_format*& c : f.casas) {
+        c = workbook_add_format(livro);
+        format_set_num_format(c, casas.c_str());
+        casas += casas.find('.') == std::string::npos ? ".0" : "0";
+    }
+    f.emFalta = workbook_add_format(livro);
+    format_set_bg_color(f.emFalta, 0xFFC7CE);
+    format_set_font_color(f.emFalta, 0x9C0006);
+    f.textoQuebrado = workbook_add_format(livro);
+    format_set_text_wrap(f.textoQuebrado);
+    format_set_align(f.textoQuebrado, LXW_ALIGN_VERTICAL_TOP);
     return f;
 }
 
@@ -492,6 +515,182 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     }
 }
 
+// Decimal places of a quantity in the stock sheet: a milligram or a
+// microlitre for grams and millilitres, whole units, two for any other unit.
+int casasDaUnidade(const std::optional<std::string>& unidade)
+{
+    std::string u = unidade.value_or("");
+    std::transform(u.begin(), u.end(), u.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return u == "g" || u == "ml" ? 3 : u == "un" ? 0 : 2;
+}
+
+lxw_datetime dataHoraExcel(const Timestamp& t)
+{
+    lxw_datetime r = dataExcel(t.date);
+    r.hour = t.time.hours;
+    r.min = t.time.minutes;
+    r.sec = t.time.seconds;
+    return r;
+}
+
+// Rows of the sheet "Estoque": the header block, the chart, then the table.
+constexpr lxw_row_t kLinhaGraficoEstoque = 7;
+constexpr lxw_row_t kLinhaCabecalhoEstoque = 29;
+constexpr lxw_row_t kLinhaLimiteCobertura = 5; // the header's days of cover
+
+void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
+{
+    const char* const nomeAba = "Estoque";
+    const EstoqueLido lido = d.estoque(d.totais);
+    const std::vector<LinhaEstoque> linhas =
+        coberturaDoEstoque(d.totais, lido, d.inicio, d.fim, d.diasCobertura);
+
+    Aba s(livro, workbook_add_worksheet(livro.get(), nomeAba));
+    struct Coluna
+    {
+        const char* titulo;
+        double largura;
+        lxw_format* Formatos::*cabecalho;
+    };
+    static const std::array<Coluna, 12> colunas = {{
+        {"Matéria prima", 34, &Formatos::cabecalho},
+        // Wide enough for the header block's date and time.
+        {"Unidade", 17, &Formatos::cabecalhoCentro},
+        {"Consumo no período", 13, &Formatos::cabecalhoNumero},
+        {"Dias no período", 8, &Formatos::cabecalhoNumero},
+        {"Média por dia", 12, &Formatos::cabecalhoNumero},
+        {"Estoque atual", 13, &Formatos::cabecalhoNumero},
+        {"Estoque crítico", 11, &Formatos::cabecalhoNumero},
+        {"Estoque máximo", 11, &Formatos::cabecalhoNumero},
+        {"Dias de cobertura", 10, &Formatos::cabecalhoNumero},
+        {"Comprar", 12, &Formatos::cabecalhoNumero},
+        {"Lista (controlada)", 12, &Formatos::cabecalhoCentro},
+        {"Observação", 46, &Formatos::cabecalho},
+    }};
+    for (lxw_col_t c = 0; c < colunas.size(); ++c) {
+        worksheet_set_column(s.get(), c, c, colunas[c].largura, nullptr);
+    }
+
+    const std::optional<std::int64_t> dias = diasNoPeriodo(d.inicio, d.fim);
+    s.textoCelula(0, 0, "Estoque e cobertura das matérias primas", f.titulo);
+    s.textoCelula(1, 0, "Estoque lido em", f.rotulo);
+    if (dataRepresentavel(lido.lidoEm.date)) {
+        lxw_datetime dt = dataHoraExcel(lido.lidoEm);
+        livro.verificar(worksheet_write_datetime(s.get(), 1, 1, &dt, f.dataHora));
+    }
+    s.textoCelula(2, 0, "Médias do período de", f.rotulo);
+    s.data(2, 1, d.inicio, f.data);
+    s.textoCelula(3, 0, "até", f.rotulo);
+    s.data(3, 1, d.fim, f.data);
+    s.textoCelula(4, 0, "Dias no período", f.rotulo);
+    if (dias) {
+        s.numero(4, 1, static_cast<double>(*dias), f.inteiroBloco);
+    }
+    s.textoCelula(kLinhaLimiteCobertura, 0, "Comprar abaixo de (dias de cobertura)", f.rotulo);
+    s.numero(kLinhaLimiteCobertura, 1, static_cast<double>(d.diasCobertura), f.inteiroBloco);
+
+    // The 20 fewest days of cover: the first rows of the table.
+    const std::size_t comCobertura = static_cast<std::size_t>(
+        std::count_if(linhas.begin(), linhas.end(),
+                      [](const LinhaEstoque& l) { return l.cobertura.has_value(); }));
+    const lxw_row_t h = kLinhaCabecalhoEstoque;
+    if (comCobertura == 0) {
+        s.textoCelula(kLinhaGraficoEstoque, 0, "Nenhuma matéria prima com dias de cobertura.");
+    }
+
+    worksheet_set_row(s.get(), h, 30, nullptr);
+    for (lxw_col_t c = 0; c < colunas.size(); ++c) {
+        s.textoCelula(h, c, colunas[c].titulo, f.*colunas[c].cabecalho);
+    }
+    lxw_row_t l = h + 1;
+    for (const auto& e : linhas) {
+        const int casas = casasDaUnidade(e.unidade);
+        lxw_format* qtd = f.casas[casas];
+        lxw_format* media = f.casas[std::max(casas, 2)];
+        s.textoCelula(l, 0, e.materia);
+        s.textoCelula(l, 1, e.unidade.value_or(""), f.centro);
+        s.numero(l, 2, e.consumo, qtd);
+        if (e.dias) {
+            s.numero(l, 3, static_cast<double>(*e.dias), f.inteiro);
+        }
+        if (e.mediaPorDia) {
+            s.numero(l, 4, *e.mediaPorDia, media);
+        }
+        s.numero(l, 5, e.estoque, qtd);
+        s.numero(l, 6, e.critico, qtd);
+        s.numero(l, 7, e.maximo, qtd);
+        if (e.cobertura) {
+            s.numero(l, 8, *e.cobertura, f.casas[1]);
+        }
+        s.numero(l, 9, e.comprar, qtd);
+        s.textoCelula(l, 10, e.lista, f.centro);
+        s.textoCelula(l, 11, e.observacao, f.textoQuebrado);
+        ++l;
+    }
+    const lxw_row_t ultima = l - 1;
+
+    if (!linhas.empty()) {
+        // The rows to buy stand out: at or below the critical level, or
+        // under the header's days of cover (Excel's row numbers from 1).
+        const std::string r = std::to_string(h + 2);
+        const std::string limite = "$B$" + std::to_string(kLinhaLimiteCobertura + 1);
+        std::string formula = "=OR(AND(ISNUMBER($F" + r + "),ISNUMBER($G" + r + "),$F" + r +
+                              "<=$G" + r + "),AND(ISNUMBER($I" + r + "),$I" + r + "<" + limite +
+                              "))";
+        lxw_conditional_format destaque{};
+        destaque.type = LXW_CONDITIONAL_TYPE_FORMULA;
+        destaque.value_string = formula.data();
+        destaque.format = f.emFalta;
+        livro.verificar(
+            worksheet_conditional_format_range(s.get(), h + 1, 0, ultima, 11, &destaque));
+    }
+
+    if (comCobertura > 0) {
+        const lxw_row_t primeira = h + 1;
+        const lxw_row_t fim = h + static_cast<lxw_row_t>(std::min(comCobertura, kMaioresNoGrafico));
+        lxw_chart* grafico = workbook_add_chart(livro.get(), LXW_CHART_BAR);
+        if (!grafico) {
+            livro.falhou();
+        }
+        lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
+        chart_series_set_categories(serie, nomeAba, primeira, 0, fim, 0);
+        chart_series_set_values(serie, nomeAba, primeira, 8, fim, 8);
+        chart_series_set_name(serie, "Dias de cobertura");
+        lxw_chart_fill preenchimento{};
+        preenchimento.color = 0xC0504D;
+        chart_series_set_fill(serie, &preenchimento);
+        chart_set_series_gap(grafico, 60);
+        chart_series_set_labels(serie);
+        chart_series_set_labels_num_format(serie, "0.0");
+        chart_title_set_name(grafico, "Cobertura (dias)");
+        chart_axis_set_name(grafico->x_axis, "Dias de cobertura");
+        // Small enough for every material's name beside its bar.
+        lxw_chart_font nomes{};
+        nomes.size = 8;
+        chart_axis_set_num_font(grafico->y_axis, &nomes);
+        chart_axis_set_num_format(grafico->x_axis, "0");
+        // The fewest on top, as the table reads.
+        chart_axis_set_reverse(grafico->y_axis);
+        chart_axis_set_crossing_max(grafico->y_axis);
+        chart_legend_set_position(grafico, LXW_CHART_LEGEND_NONE);
+        lxw_chart_options o{};
+        o.x_offset = 10;
+        o.y_offset = 4;
+        o.x_scale = 2.4;
+        o.y_scale = 1.5;
+        std::string alt = "Cobertura (dias)";
+        o.description = alt.data();
+        livro.verificar(worksheet_insert_chart_opt(s.get(), kLinhaGraficoEstoque, 0, grafico, &o));
+    }
+
+    worksheet_repeat_rows(s.get(), h, h);
+    worksheet_set_landscape(s.get());
+    worksheet_set_paper(s.get(), codigoPapel(d));
+    worksheet_fit_to_pages(s.get(), 1, 0);
+    livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h + 1, ultima), 11));
+}
+
 // ---------------------------------------------------------------- CSV
 
 bool precisaAspas(const std::string& t)
@@ -587,6 +786,9 @@ void gravarXlsx(const DadosPlanilha& dados, const fs::path& caminho)
         abaConsumo(livro, f, dados);
         abaDetalhe(livro, f, dados);
         abaGrafico(livro, f, dados);
+        if (dados.estoque) {
+            abaEstoque(livro, f, dados);
+        }
         livro.fechar();
     });
 }
@@ -611,6 +813,8 @@ DadosPlanilha dadosPlanilha(const ResultadoRelatorio& r)
     d.papel = r.documento.paginas.empty() ? r.solicitacao.layout.papel : r.documento.papel;
     d.totais = r.totais;
     d.detalhe = r.lerDetalhe;
+    d.estoque = r.lerEstoque;
+    d.diasCobertura = r.diasCobertura;
     return d;
 }
 

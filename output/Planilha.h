@@ -2,6 +2,7 @@
 
 #include "ConsolidarConsumo.h"
 #include "DetalheConsumo.h"
+#include "EstoqueMaterias.h"
 #include "GravacaoArquivo.h"
 #include "ResultadoRelatorio.h"
 #include "Value.h"
@@ -28,6 +29,11 @@ struct DadosPlanilha
     // Hands the run's detail rows to the visitor, one at a time (for instance
     // lerDetalheConsumo on an open connection). Empty: a sheet without rows.
     std::function<void(const VisitaDetalhe&)> detalhe;
+    // Reads the register's stock of the materials the totals name (for
+    // instance lerEstoque on an open connection), when the workbook is
+    // written. Empty: no sheet "Estoque".
+    std::function<EstoqueLido(const std::vector<TotalConsumo>&)> estoque;
+    int diasCobertura = kDiasCoberturaPadrao; // fewer days of cover: to buy
 };
 
 // The spreadsheets' data of a run: the listing's title, the request's store
@@ -37,9 +43,11 @@ struct DadosPlanilha
 DadosPlanilha dadosPlanilha(const ResultadoRelatorio& resultado);
 
 // Excel workbook: sheet "Consumo" (header block and the totals as numbers),
-// "Detalhe" (the detail rows, dates as dates) and "Gráfico" (a bar chart of
-// the 20 largest totals of each unit). Written row by row, so memory stays the
-// same however many detail rows there are.
+// "Detalhe" (the detail rows, dates as dates), "Gráfico" (a bar chart of the
+// 20 largest totals of each unit) and, when the data can read the register,
+// "Estoque" (each total beside its material's stock, fewest days of cover
+// first, with a chart of the 20 fewest; coberturaDoEstoque). Written row by
+// row, so memory stays the same however many detail rows there are.
 void gravarXlsx(const DadosPlanilha& dados, const std::filesystem::path& caminho);
 
 // CSV as Excel reads it in Brazil: UTF-8 with a byte-order mark, ";" between

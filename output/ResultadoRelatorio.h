@@ -3,6 +3,7 @@
 #include "CarregarConsumo.h"
 #include "ConsolidarConsumo.h"
 #include "DetalheConsumo.h"
+#include "EstoqueMaterias.h"
 #include "PaginaRelatorio.h"
 #include "ParamRelatorio.h"
 
@@ -34,6 +35,14 @@ struct ResultadoRelatorio
     // open, on the thread that reads it (never while another run uses that
     // connection).
     std::function<void(const VisitaDetalhe&)> lerDetalhe;
+
+    // Reads the register's stock of the materials the totals name
+    // (lerEstoque), on the run's connection to the suite database, which it
+    // keeps open; only the spreadsheet with the stock sheet asks. Empty for a
+    // listing opened from a file.
+    std::function<EstoqueLido(const std::vector<TotalConsumo>&)> lerEstoque;
+    // Below this many days of cover a material is to be bought.
+    int diasCobertura = kDiasCoberturaPadrao;
 
     // Generates the listing of the totals on the request's layout, with the
     // run's emission date, telling `aoIniciarPagina` each page as it

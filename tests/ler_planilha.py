@@ -47,6 +47,9 @@ def valor(v):
 def celulas(wb):
     out("folhas", *wb.sheetnames)
     for ws in wb.worksheets:
+        for faixa in ws.conditional_formatting:
+            for regra in faixa.rules:
+                out("condicional", ws.title, str(faixa.sqref), regra.type, *regra.formula)
         for row in ws.iter_rows():
             for c in row:
                 if c.value is not None:
@@ -107,6 +110,9 @@ def graficos(z, wb):
                     folha_c, nomes = intervalo(wb, cat)
                     folha_v, valores = intervalo(wb, val)
                     out("grafico", grafico, "serie", folha_c, folha_v)
+                    rotulo = serie.find("c:tx//c:v", NS)
+                    out("grafico", grafico, "faixas", cat, val,
+                        rotulo.text if rotulo is not None else "")
                     for n, v in zip(nomes, valores):
                         out("grafico", grafico, "barra", n, valor(v))
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -143,7 +144,7 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
     ASSERT_GT(totais.rows.size(), 30u);
 
     const Leitura x = lerXlsx(xlsx);
-    EXPECT_EQ(x.folhas, (std::vector<std::string>{"Consumo", "Detalhe", "Gráfico"}));
+    EXPECT_EQ(x.folhas, (std::vector<std::string>{"Consumo", "Detalhe", "Gráfico", "Estoque"}));
     EXPECT_EQ(x["Consumo!B2"].valor, "11.222.333/0001-81");
     EXPECT_EQ(x["Consumo!B3"].valor, "2008-03-01");
     EXPECT_EQ(x["Consumo!B4"].valor, "2008-03-31");
@@ -172,6 +173,16 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
         EXPECT_EQ(Value(numero).asDecimal(-6), quantidade) << r[2];
         EXPECT_EQ(r[3], t[1].asString());
     }
+    // The stock sheet: one row per total, after its header block and chart.
+    EXPECT_EQ(x["Estoque!A30"].valor, "Matéria prima");
+    std::multiset<std::string> noEstoque, nosTotais;
+    for (std::size_t i = 0; i < totais.rows.size(); ++i) {
+        noEstoque.insert(x["Estoque!A" + std::to_string(31 + i)].valor + " " +
+                         x["Estoque!B" + std::to_string(31 + i)].valor);
+        nosTotais.insert(totais.rows[i][0].asString() + " " + totais.rows[i][1].asString());
+    }
+    EXPECT_EQ(noEstoque, nosTotais);
+    EXPECT_TRUE(x["Estoque!A" + std::to_string(31 + totais.rows.size())].valor.empty());
 
     // The detail: every row of the store and station, dates as dates, and
     // the charts, one per unit.
@@ -186,7 +197,7 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
         titulos.insert(g.titulo);
     }
     EXPECT_EQ(titulos, (std::set<std::string>{"Maiores consumos em g", "Maiores consumos em ml",
-                                              "Maiores consumos em un"}));
+                                              "Maiores consumos em un", "Cobertura (dias)"}));
 
     // A folder that cannot be written: a message, status 1, no file.
     const auto semPasta = plataforma.pasta / "não existe" / "consumo.xlsx";
@@ -282,6 +293,17 @@ TEST_F(Batch, ExitStatusAndMessages)
          2, "'grande' is not a valid floating point value"},
         {"an unknown output format", ini() + periodo + " --saida x.doc", 2,
          "formato de saída desconhecido: x.doc"},
+        {"days of cover that are no number", ini() + periodo + " --cobertura trinta", 2,
+         "número de dias inválido em --cobertura: trinta (use um número inteiro de dias maior "
+         "que zero)"},
+        {"no days of cover", ini() + periodo + " --cobertura 0", 2,
+         "número de dias inválido em --cobertura: 0"},
+        {"negative days of cover", ini() + periodo + " --cobertura -5", 2,
+         "número de dias inválido em --cobertura: -5"},
+        {"days of cover with a fraction", ini() + periodo + " --cobertura 4,5", 2,
+         "número de dias inválido em --cobertura: 4,5"},
+        {"days of cover beyond an integer", ini() + periodo + " --cobertura 99999999999", 2,
+         "número de dias inválido em --cobertura: 99999999999"},
         {"no configuration file", "--ini /nao/existe.ini" + periodo, 3,
          "Arquivo QUINDALE.INI não encontrado. Execute o programa Holbrick.exe para criá-lo."},
         {"a user with no workstation", ini() + " --usuario ninguem" + periodo, 3,
@@ -328,6 +350,62 @@ TEST_F(Batch, ExitStatusAndMessages)
         EXPECT_EQ(periodoGravado(), "01/03/08 a 31/03/08");
     }
     EXPECT_FALSE(std::filesystem::exists(recusada));
+}
+
+TEST_F(Batch, DaysOfCoverDecideWhatTheStockSheetBuys)
+{
+    const std::string mes = ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08";
+    ASSERT_EQ(rodar(mes).status, 0);
+    // A material in g whose stock lasts 40 days of the month's consumption.
+    Connection c(s_suite->suiteSettings());
+    const RowSet t = queryDirect(c, "select first 1 CODIGOINSUMO, NOMEINSUMO, QDETOTAL from "
+                                    "RP_CONSMP where UNIDADEDEMEDIDA = 'g' and QDETOTAL > 1 "
+                                    "order by CODIGOCONSMP");
+    ASSERT_EQ(t.rows.size(), 1u);
+    const std::string codigo = t.rows[0][0].asString();
+    const std::string nome = t.rows[0][1].asString();
+    const double consumo = t.rows[0][2].asDouble();
+    const RowSet antes = queryDirect(
+        c, "select UNID, QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO from COMPONEN where CODIGO = ?",
+        {codigo});
+    ASSERT_EQ(antes.rows.size(), 1u);
+    executeDirect(c,
+                  "update COMPONEN set UNID = 'G', QDEESTOQUE = ?, ESTOQUECRITICO = 0, "
+                  "ESTOQUEMAXIMO = ? where CODIGO = ?",
+                  {consumo * 40 / 31, consumo * 100 / 31, codigo});
+
+    struct Caso
+    {
+        std::string opcao;
+        double comprar;
+    };
+    const std::vector<Caso> casos = {{"", 0},
+                                     {" --cobertura 30", 0},
+                                     {" --cobertura 41", consumo * 60 / 31},
+                                     {" --cobertura 45", consumo * 60 / 31}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.opcao);
+        const auto xlsx = plataforma.pasta / "compras.xlsx";
+        const Execucao e = rodar(mes + caso.opcao + " --saida '" + xlsx.string() + "'");
+        ASSERT_EQ(e.status, 0) << e.erros;
+        const Leitura x = lerXlsx(xlsx);
+        EXPECT_EQ(x["Estoque!B6"].valor, caso.opcao.empty() ? "30" : caso.opcao.substr(13));
+        std::optional<double> comprar, cobertura;
+        for (int linha = 31; !x["Estoque!A" + std::to_string(linha)].valor.empty(); ++linha) {
+            const std::string n = std::to_string(linha);
+            if (x["Estoque!A" + n].valor == nome && x["Estoque!B" + n].valor == "g") {
+                comprar = std::stod(x["Estoque!J" + n].valor);
+                cobertura = std::stod(x["Estoque!I" + n].valor);
+            }
+        }
+        ASSERT_TRUE(comprar) << nome;
+        EXPECT_NEAR(*cobertura, 40, 1e-3);
+        EXPECT_NEAR(*comprar, caso.comprar, 1e-5);
+    }
+    executeDirect(c,
+                  "update COMPONEN set UNID = ?, QDEESTOQUE = ?, ESTOQUECRITICO = ?, "
+                  "ESTOQUEMAXIMO = ? where CODIGO = ?",
+                  {antes.rows[0][0], antes.rows[0][1], antes.rows[0][2], antes.rows[0][3], codigo});
 }
 
 TEST_F(Batch, EachRequestChecksItsOwnStore)
@@ -416,8 +494,15 @@ TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
         EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
         if (extensao == "xlsx") {
             // The zip carries the moment of each part; the sheets and charts
-            // are what holds the numbers.
-            return partesPlanilha(arquivo, {"xl/worksheets/", "xl/charts/"});
+            // are what holds the numbers. The stock sheet carries the moment
+            // the stock was read (its cell B2).
+            std::string partes = partesPlanilha(arquivo, {"xl/worksheets/", "xl/charts/"});
+            const auto leitura =
+                partes.find("<c r=\"B2\"", partes.find("xl/worksheets/sheet4.xml"));
+            if (leitura != std::string::npos) {
+                partes.erase(leitura, partes.find("</c>", leitura) - leitura);
+            }
+            return partes;
         }
         std::string bytes = lerArquivo(arquivo);
         // A PDF carries the moment it was made.
@@ -447,7 +532,7 @@ TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
             // Both hold a sheet and a chart, and a reader opens them.
             EXPECT_NE(brasil.find("xl/worksheets/sheet1.xml"), std::string::npos);
             EXPECT_NE(brasil.find("xl/charts/chart1.xml"), std::string::npos);
-            EXPECT_EQ(lerXlsx(plataforma.pasta / "regional-pt_BR.UTF-8.xlsx").folhas.size(), 3u);
+            EXPECT_EQ(lerXlsx(plataforma.pasta / "regional-pt_BR.UTF-8.xlsx").folhas.size(), 4u);
         }
     }
 }

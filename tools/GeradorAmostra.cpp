@@ -289,15 +289,29 @@ ResumoAmostra gerarAmostra(Connection& suite, const OpcoesAmostra& opcoes)
     estacoes.add({"04", "Area04", "Balcão", "filial", kLojaFilial});
     estacoes.flush();
 
-    BulkInsert componen(
-        t, "COMPONEN",
-        {"CODIGO", "COMPONENTE", "GRUPO", "UNID", "DCB", "TIPORECEITA", "LISTA", "FATORCORRECAO"});
+    BulkInsert componen(t, "COMPONEN",
+                        {"CODIGO", "COMPONENTE", "GRUPO", "UNID", "DCB", "TIPORECEITA", "LISTA",
+                         "FATORCORRECAO", "CONTROLADA", "QDEESTOQUE", "ESTOQUECRITICO",
+                         "ESTOQUEMAXIMO"});
     const auto& mats = materiais();
     for (std::size_t i = 0; i < mats.size(); ++i) {
         const Material& m = mats[i];
+        // Drawn in this order, so the rest of the month stays as it was.
+        const char* tipoReceita = s.chance(0.1) ? "B1" : "";
+        const char* lista = s.chance(0.1) ? "C1" : "";
+        const double fator = 1.0 + s.entre(0, 10) / 100.0;
+        // Stock, critical level and maximum in the material's own unit, without
+        // drawing: 20 kg to 460 kg (or as many litres; 200 to 4,600 units),
+        // from a few days to a few years of the sample's consumption at 2,000
+        // orders; critical 80 kg, maximum 480 kg.
+        const std::string u = m.unidade;
+        const double base = u == "UN" ? 200 : 20000; // g, ml or units
+        const double porUnidade = u == "MG" ? 1e3 : u == "MCG" ? 1e6 : u == "UI" ? 1e4 : 1;
+        const double estoque = static_cast<double>((i * 37) % 23 + 1) * base * porUnidade;
         componen.add({"MP" + std::to_string(1000 + i), m.nome, m.grupo ? Value(m.grupo) : Value(),
-                      m.unidade, m.dcb ? Value(m.dcb) : Value(), s.chance(0.1) ? "B1" : "",
-                      s.chance(0.1) ? "C1" : "", 1.0 + s.entre(0, 10) / 100.0});
+                      m.unidade, m.dcb ? Value(m.dcb) : Value(), tipoReceita, lista, fator,
+                      *lista ? "SIM" : "NAO", estoque, 4 * base * porUnidade,
+                      24 * base * porUnidade});
     }
     componen.flush();
 

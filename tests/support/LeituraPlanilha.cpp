@@ -91,6 +91,8 @@ Leitura lerXlsx(const std::filesystem::path& arquivo)
             l.folhas.assign(r.begin() + 1, r.end());
         } else if (r[0] == "celula" && r.size() == 6) {
             l.celulas[r[1] + "!" + r[2]] = {r[3], r[4], r[5]};
+        } else if (r[0] == "condicional" && r.size() >= 4) {
+            l.condicionais[r[1]].push_back({r[2], r[3], r.size() > 4 ? r[4] : ""});
         } else if (r[0] == "grafico" && r.size() >= 4) {
             Grafico& g = l.graficos[r[1]];
             if (r[2] == "folha") {
@@ -108,6 +110,8 @@ Leitura lerXlsx(const std::filesystem::path& arquivo)
             } else if (r[2] == "serie") {
                 g.folhasDosDados.insert(r[3]);
                 g.folhasDosDados.insert(r[4]);
+            } else if (r[2] == "faixas") {
+                g.faixas.emplace_back(r.begin() + 3, r.end());
             } else if (r[2] == "barra") {
                 g.barras.emplace_back(r[3], r[4]);
             }

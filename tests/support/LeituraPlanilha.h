@@ -32,6 +32,16 @@ struct Grafico
     std::vector<std::string> formatosRotulos;                // of each series' data labels
     std::vector<std::pair<std::string, std::string>> barras; // name, value
     std::set<std::string> folhasDosDados;
+    // Each series: its categories' and values' ranges as written, and its name.
+    std::vector<std::vector<std::string>> faixas;
+};
+
+// A conditional format: the range it covers, the rule's type and formula.
+struct Condicional
+{
+    std::string faixa;
+    std::string tipo;
+    std::string formula;
 };
 
 struct Leitura
@@ -39,6 +49,7 @@ struct Leitura
     std::vector<std::string> folhas;
     std::map<std::string, Celula> celulas; // "Sheet!A1"
     std::map<std::string, Grafico> graficos;
+    std::map<std::string, std::vector<Condicional>> condicionais; // by sheet
 
     // The cell; an empty one where the sheet has none.
     const Celula& operator[](const std::string& ref) const;

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ConsolidarConsumo.h"
+#include "Value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zandoval {
+
+class Connection;
+
+// A material whose stock lasts fewer days than this is to be bought, unless
+// the request says otherwise (zandoval-batch --cobertura).
+inline constexpr int kDiasCoberturaPadrao = 30;
+
+// One material of the register (COMPONEN) as the stock cover uses it. The
+// quantities are in the register's unit `unidade`; empty where the register
+// has none.
+struct CadastroEstoque
+{
+    std::string codigo;
+    std::string nome;
+    std::string unidade;
+    std::optional<Decimal> estoque; // QDEESTOQUE
+    std::optional<Decimal> critico; // ESTOQUECRITICO
+    std::optional<Decimal> maximo;  // ESTOQUEMAXIMO
+    std::string controlada;         // CONTROLADA as stored
+    std::string lista;              // LISTA as stored
+};
+
+// The register's rows that a run's totals name, and when they were read.
+struct EstoqueLido
+{
+    std::vector<CadastroEstoque> materias; // by code, byte order
+    Timestamp lidoEm{};                    // the workstation's local date and time
+};
+
+// Reads the stock of the materials the totals name (by code or by name) from
+// COMPONEN on the suite's connection, in one statement; the register's other
+// rows are passed over, so memory does not grow with the register. Throws
+// DatabaseError.
+EstoqueLido lerEstoque(Connection& suite, const std::vector<TotalConsumo>& totais);
+
+// One total of the run beside the stock of its material, every quantity in
+// the total's unit. An empty figure is one that cannot be worked out; the
+// note says why.
+struct LinhaEstoque
+{
+    std::string materia;
+    std::optional<std::string> unidade; // the total's
+    Decimal consumo;
+    std::optional<std::int64_t> dias;  // days in the period
+    std::optional<double> mediaPorDia; // consumo / dias
+    std::optional<Decimal> estoque;
+    std::optional<Decimal> critico;
+    std::optional<Decimal> maximo;
+    std::optional<double> cobertura; // estoque / mediaPorDia, in days
+    std::optional<Decimal> comprar;
+    std::string lista; // the controlled-substance list, for a controlled material
+    std::string observacao;
+    bool emFalta = false; // at or below the critical level, or under the days of cover asked
+};
+
+// The totals beside their materials' stock, fewest days of cover first (ties
+// in the totals' order), then the totals whose stock lasts however long the
+// period is (nothing consumed, or a period without days), then those without
+// stock figures.
+//
+// A total finds its material by code (CODIGOINSUMO = CODIGO); where the code
+// is empty or not in the register, by name exactly as stored; of several
+// rows with that name, the one of the smallest code (and the note says so).
+// The register's quantities are converted to the total's unit only between
+// units of mass (MCG, MG, G, KG) or of volume (ML, L), exactly, units
+// compared without regard to case or surrounding blanks; anything else
+// leaves the stock figures empty, with a note.
+//
+// "Comprar" is the maximum less the stock (never below zero) for a material
+// at or below its critical level or whose stock covers fewer than
+// `diasCobertura` days; 0 otherwise.
+std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& totais,
+                                             const EstoqueLido& estoque,
+                                             const std::optional<Date>& inicio,
+                                             const std::optional<Date>& fim, int diasCobertura);
+
+// Days from `inicio` to `fim`, both included; none without both dates or
+// when the period ends before it starts.
+std::optional<std::int64_t> diasNoPeriodo(const std::optional<Date>& inicio,
+                                          const std::optional<Date>& fim);
+
+// Whether CONTROLADA marks a controlled substance ("S", "SIM", any case).
+bool materiaControlada(const std::string& controlada);
+
+} // namespace zandoval

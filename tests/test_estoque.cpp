@@ -1,0 +1,410 @@
+// The stock sheet of the workbook against the register (COMPONEN) on the
+// private server, read back by a real reader: how each total finds its
+// material, the unit conversions and the notes where there is none, days of
+// cover and what to buy, the order, the chart and the highlighted rows.
+#include "Connection.h"
+#include "EstoqueMaterias.h"
+#include "LeituraPlanilha.h"
+#include "Planilha.h"
+#include "TestServer.h"
+#include "Transaction.h"
+
+#include <gtest/gtest.h>
+
+using namespace zandoval;
+using namespace zandoval::teste;
+using namespace std::chrono;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Cadastro
+{
+    const char* codigo;
+    const char* nome;
+    const char* unidade;
+    const char* controlada;
+    const char* lista;
+    std::optional<double> estoque, critico, maximo;
+};
+
+// The register: each row shows one case.
+const std::vector<Cadastro> kCadastro = {
+    {"MP1", "Finasterida", "MG", "NAO", "", 500'000, 100'000, 1'000'000},
+    {"MP2", "Minoxidil", "G", "", "", 10, 5, 100},
+    {"MP3", "Biotina", "MCG", "", "", 1'500'000, 500'000, 5'000'000},
+    {"MP4", "Glicerina", " l ", "", "", 2.5, 1, 10},
+    {"MP5", "Água Purificada", "ML", "", "", 1000, 1000, 5000},
+    {"MP6", "Glicerina Vegetal", "ML", "", "", 100, 10, 1000},
+    {"MP7", "Ureia", "G", "", "", 50, 10, 100},
+    {"MP8", "Clonazepam", "MG", "SIM", "B1", 3000, 500, 10'000},
+    {"MP9", "Diazepam", "MG", "NAO", "B1", 3000, 500, 10'000},
+    {"MP10", "Cafeína", "KG", "", "", 0.5, 0.1, 2},
+    {"MP11", "Cafeína", "G", "", "", 1, 1, 1},
+    {"MP12", "Cápsula nº 0", "UN", "", "", 1000, 2000, 10'000},
+    {"MP13", "Talco", "", "", "", 10, 1, 20},
+    {"MP14", "Sem Estoque", "G", "", "", std::nullopt, 1, 20},
+    {"MP15", "Ácido Kójico", "G", "S", "", 1, std::nullopt, std::nullopt},
+};
+
+TotalConsumo total(std::string codigo, std::string nome, std::optional<std::string> unidade,
+                   std::int64_t milionesimos)
+{
+    TotalConsumo t;
+    t.codigoInsumo = std::move(codigo);
+    t.nomeInsumo = std::move(nome);
+    t.unidade = std::move(unidade);
+    t.qdeTotal = Decimal{milionesimos, -6};
+    return t;
+}
+
+// A row of the sheet as read: the cells from B to L ("" an empty cell).
+struct Esperado
+{
+    std::string materia;
+    std::string unidade;
+    std::optional<double> estoque, critico, maximo, cobertura, comprar;
+    std::string lista;
+    std::string observacao;
+};
+
+// Excel's row of the first total.
+constexpr int kPrimeiraLinha = 31;
+
+class Estoque : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_suite = new ScratchDatabase("test_estoque", ScratchDatabase::Schema::Suite);
+        Connection c(s_suite->suiteSettings());
+        Transaction t(c);
+        for (const auto& m : kCadastro) {
+            const auto valor = [](const std::optional<double>& v) {
+                return v ? Value(*v) : Value();
+            };
+            t.execute("insert into COMPONEN (CODIGO, COMPONENTE, UNID, CONTROLADA, LISTA, "
+                      "QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO) values (?, ?, ?, ?, ?, ?, ?, ?)",
+                      {m.codigo, m.nome, m.unidade, m.controlada, m.lista, valor(m.estoque),
+                       valor(m.critico), valor(m.maximo)});
+        }
+        t.commit();
+    }
+    static void TearDownTestSuite() { delete s_suite; }
+
+    void SetUp() override
+    {
+        arquivo =
+            fs::temp_directory_path() /
+            ("test_estoque_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".xlsx");
+        dados.cnpjLoja = "11222333000181";
+        dados.inicio = year{2008} / 3 / 1;
+        dados.fim = year{2008} / 3 / 31; // 31 days
+        dados.emissao = year{2008} / 4 / 5;
+        // In the listing's order.
+        dados.totais = {
+            total("", "Ácido Kójico", "g", 0),
+            total("MP4", "Glicerina", "ml", 3'100'000'000),                // 100 ml a day
+            total("", "Água Purificada", "ml", 31'000'000),                // 1 ml a day
+            total("MP3x", "Biotina", "g", 3'100'000),                      // 0.1 g a day
+            total("", "Cafeína", "g", 155'000'000),                        // 5 g a day
+            total("MP12", "Cápsula nº 0", "un", 3'100'000'000),            // 100 a day
+            total("MP8", "Clonazepam", "g", 310'000),                      // 0.01 g a day
+            total("MP9", "Diazepam", "g", 310'000),                        // 0.01 g a day
+            total("MP1", "Finasterida (pó micronizado)", "g", 31'000'000), // 1 g a day
+            total("MP1", "Finasterida (pó micronizado)", std::nullopt, 1'000'000),
+            total("MP6", "Glicerina Vegetal", "g", 10'000'000),
+            total("MP77", "Insumo Fantasma", "g", 1'000'000),
+            total("", "Minoxidil", "g", 62'000'000), // 2 g a day
+            total("MP14", "Sem Estoque", "g", 1'000'000),
+            total("MP13", "Talco", "g", 1'000'000),
+            total("MP7", "Ureia", "g", 0),
+        };
+    }
+    void TearDown() override { fs::remove(arquivo); }
+
+    Leitura gravarELer()
+    {
+        dados.estoque = [this](const std::vector<TotalConsumo>& totais) {
+            return lerEstoque(conexao, totais);
+        };
+        gravarXlsx(dados, arquivo);
+        return lerXlsx(arquivo);
+    }
+
+    static ScratchDatabase* s_suite;
+    Connection conexao{s_suite->suiteSettings()};
+    DadosPlanilha dados;
+    fs::path arquivo;
+};
+
+ScratchDatabase* Estoque::s_suite = nullptr;
+
+// The charts of the stock sheet (the sheet "Gráfico" has its own).
+std::vector<Grafico> graficosDoEstoque(const Leitura& l)
+{
+    std::vector<Grafico> r;
+    for (const auto& [parte, g] : l.graficos) {
+        if (g.folha == "Estoque") {
+            r.push_back(g);
+        }
+    }
+    return r;
+}
+
+void conferirNumero(const Leitura& l, const std::string& ref, const std::optional<double>& v)
+{
+    const Celula& c = l[ref];
+    if (!v) {
+        EXPECT_EQ(c.tipo, "") << ref << " holds " << c.valor;
+        return;
+    }
+    ASSERT_TRUE(c.tipo == "float" || c.tipo == "int") << ref << ": '" << c.tipo << "'";
+    EXPECT_NEAR(std::stod(c.valor), *v, 1e-9 * std::max(1.0, std::abs(*v))) << ref;
+}
+
+TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
+{
+    const Leitura l = gravarELer();
+    EXPECT_EQ(l.folhas, (std::vector<std::string>{"Consumo", "Detalhe", "Gráfico", "Estoque"}));
+
+    const std::vector<Esperado> esperados = {
+        // By name (no code): 10 g, 2 g a day; under 30 days: to the maximum.
+        {"Minoxidil", "g", 10, 5, 100, 5, 90, "", ""},
+        // UN and un compare; 10 days and below the critical level.
+        {"Cápsula nº 0", "un", 1000, 2000, 10'000, 10, 9000, "", ""},
+        // An unknown code, found by name; MCG to g exactly.
+        {"Biotina", "g", 1.5, 0.5, 5, 15, 3.5, "",
+         "Código MP3x não está no cadastro; achada pelo nome."},
+        // L (written " l ") to ml.
+        {"Glicerina", "ml", 2500, 1000, 10'000, 25, 7500, "", ""},
+        // Two rows of one name: the smaller code, KG to g.
+        {"Cafeína", "g", 500, 100, 2000, 100, 0, "",
+         "2 cadastros com este nome; usado o de código MP10."},
+        // Controlled, with its list; the other's list is not shown.
+        {"Clonazepam", "g", 3, 0.5, 10, 300, 0, "B1", ""},
+        {"Diazepam", "g", 3, 0.5, 10, 300, 0, "", ""},
+        // By code, whatever the name; MG to g.
+        {"Finasterida (pó micronizado)", "g", 500, 100, 1000, 500, 0, "", ""},
+        // At the critical level exactly: to buy, however long it lasts.
+        {"Água Purificada", "ml", 1000, 1000, 5000, 1000, 4000, "", ""},
+        // Nothing consumed: no days of cover (no division by zero).
+        {"Ácido Kójico", "g", 1, std::nullopt, std::nullopt, std::nullopt, 0, "Sem lista", ""},
+        {"Ureia", "g", 50, 10, 100, std::nullopt, 0, "", ""},
+        // No stock figures, and why.
+        {"Finasterida (pó micronizado)", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt, "", "Sem unidade no consumo."},
+        {"Glicerina Vegetal", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt, "", "Unidade do estoque (ML) não se compara com a do consumo (g)."},
+        {"Insumo Fantasma", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt, "", "Matéria prima não encontrada no cadastro."},
+        {"Sem Estoque", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+         "", "Sem estoque atual no cadastro."},
+        {"Talco", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "",
+         "Sem unidade no cadastro do estoque."},
+    };
+    ASSERT_EQ(esperados.size(), dados.totais.size());
+    for (std::size_t i = 0; i < esperados.size(); ++i) {
+        const Esperado& e = esperados[i];
+        const std::string n = std::to_string(kPrimeiraLinha + i);
+        SCOPED_TRACE(e.materia + " " + e.unidade + ", row " + n);
+        EXPECT_EQ(l["Estoque!A" + n].valor, e.materia);
+        EXPECT_EQ(l["Estoque!B" + n].valor, e.unidade);
+        EXPECT_EQ(l["Estoque!D" + n].valor, "31");
+        conferirNumero(l, "Estoque!F" + n, e.estoque);
+        conferirNumero(l, "Estoque!G" + n, e.critico);
+        conferirNumero(l, "Estoque!H" + n, e.maximo);
+        conferirNumero(l, "Estoque!I" + n, e.cobertura);
+        conferirNumero(l, "Estoque!J" + n, e.comprar);
+        EXPECT_EQ(l["Estoque!K" + n].valor, e.lista);
+        EXPECT_EQ(l["Estoque!L" + n].valor, e.observacao);
+    }
+    EXPECT_EQ(l.celulas.count("Estoque!A" + std::to_string(kPrimeiraLinha + esperados.size())), 0u);
+
+    // Consumption and the average a day as numbers, in the unit's places.
+    const std::vector<std::tuple<std::string, double, std::string>> numeros = {
+        {"C31", 62, "#,##0.000"}, {"E31", 2, "#,##0.000"},  {"C32", 3100, "#,##0"},
+        {"E32", 100, "#,##0.00"}, {"F31", 10, "#,##0.000"}, {"I31", 5, "#,##0.0"},
+        {"J32", 9000, "#,##0"},   {"E40", 0, "#,##0.000"},  {"C41", 0, "#,##0.000"},
+    };
+    for (const auto& [ref, valor, formato] : numeros) {
+        conferirNumero(l, "Estoque!" + ref, valor);
+        EXPECT_EQ(l["Estoque!" + ref].formato, formato) << ref;
+    }
+}
+
+TEST_F(Estoque, TheHeaderGivesWhenTheStockWasReadAndThePeriodOfTheAverages)
+{
+    const Leitura l = gravarELer();
+    const std::vector<std::tuple<std::string, std::string, std::string>> cabecalho = {
+        {"A2", "str", "Estoque lido em"},
+        {"B3", "datetime", "2008-03-01"},
+        {"B4", "datetime", "2008-03-31"},
+        {"B5", "int", "31"},
+        {"B6", "int", "30"},
+        {"A30", "str", "Matéria prima"},
+        {"I30", "str", "Dias de cobertura"},
+    };
+    for (const auto& [ref, tipo, valor] : cabecalho) {
+        EXPECT_EQ(l["Estoque!" + ref].tipo, tipo) << ref;
+        EXPECT_EQ(l["Estoque!" + ref].valor, valor) << ref;
+    }
+    // The moment of the read, shown to the minute, in the workstation's time.
+    EXPECT_EQ(l["Estoque!B2"].tipo, "datetime");
+    EXPECT_EQ(l["Estoque!B2"].formato, "dd/mm/yyyy hh:mm");
+    const Date hoje = agoraLocal().date;
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", static_cast<int>(hoje.year()),
+                  static_cast<unsigned>(hoje.month()), static_cast<unsigned>(hoje.day()));
+    EXPECT_EQ(l["Estoque!B2"].valor, iso);
+}
+
+TEST_F(Estoque, APeriodWithoutDaysGivesNoAverageAndNoCover)
+{
+    for (const auto& [inicio, fim] :
+         std::vector<std::pair<std::optional<Date>, std::optional<Date>>>{
+             {std::nullopt, std::nullopt}, {year{2008} / 3 / 31, year{2008} / 3 / 1}}) {
+        dados.inicio = inicio;
+        dados.fim = fim;
+        const Leitura l = gravarELer();
+        EXPECT_EQ(l["Estoque!B5"].tipo, "");
+        for (std::size_t i = 0; i < dados.totais.size(); ++i) {
+            const std::string n = std::to_string(kPrimeiraLinha + i);
+            EXPECT_EQ(l["Estoque!D" + n].tipo, "") << n;
+            EXPECT_EQ(l["Estoque!E" + n].tipo, "") << n;
+            EXPECT_EQ(l["Estoque!I" + n].tipo, "") << n;
+        }
+        // Only the critical level decides: Água Purificada (at it) and the
+        // capsules (below it), in the totals' order.
+        EXPECT_EQ(l["Estoque!A31"].valor, "Ácido Kójico");
+        EXPECT_EQ(l["Estoque!A33"].valor, "Água Purificada");
+        EXPECT_EQ(l["Estoque!J33"].valor, "4000");
+        EXPECT_TRUE(graficosDoEstoque(l).empty());
+        EXPECT_EQ(l["Estoque!A8"].valor, "Nenhuma matéria prima com dias de cobertura.");
+    }
+}
+
+TEST_F(Estoque, TheChartDrawsTheTwentyFewestDaysOfCoverOnOneAxis)
+{
+    // 25 more materials of one register row each, covering 1 to 25 days more
+    // than the fixture's, in g and in ml.
+    Connection c(s_suite->suiteSettings());
+    {
+        Transaction t(c);
+        t.execute("delete from COMPONEN where CODIGO starting with 'X'");
+        for (int i = 1; i <= 25; ++i) {
+            t.execute("insert into COMPONEN (CODIGO, COMPONENTE, UNID, QDEESTOQUE) "
+                      "values (?, ?, ?, ?)",
+                      {"X" + std::to_string(i), "Extra " + std::to_string(100 + i),
+                       i % 2 ? "G" : "ML", 40.0 + i});
+        }
+        t.commit();
+    }
+    for (int i = 1; i <= 25; ++i) {
+        dados.totais.push_back(total("X" + std::to_string(i), "Extra " + std::to_string(100 + i),
+                                     i % 2 ? "g" : "ml", 31'000'000)); // 1 a day
+    }
+    const Leitura l = gravarELer();
+    {
+        Transaction t(c);
+        t.execute("delete from COMPONEN where CODIGO starting with 'X'");
+        t.commit();
+    }
+
+    const std::vector<Grafico> graficos = graficosDoEstoque(l);
+    ASSERT_EQ(graficos.size(), 1u);
+    const Grafico& g = graficos.front();
+    EXPECT_EQ(g.tipo, "barChart");
+    EXPECT_EQ(g.titulo, "Cobertura (dias)");
+    EXPECT_EQ(g.eixos, std::vector<std::string>{"Dias de cobertura"});
+    // One series, the first 20 rows of the table: days, whatever the unit.
+    ASSERT_EQ(g.faixas.size(), 1u);
+    EXPECT_EQ(g.faixas[0], (std::vector<std::string>{"Estoque!$A$31:$A$50", "Estoque!$I$31:$I$50",
+                                                     "Dias de cobertura"}));
+    ASSERT_EQ(g.barras.size(), 20u);
+    EXPECT_EQ(g.barras[0], std::make_pair(std::string("Minoxidil"), std::string("5")));
+    EXPECT_EQ(g.barras[1].first, "Cápsula nº 0");
+    EXPECT_EQ(g.barras[3], std::make_pair(std::string("Glicerina"), std::string("25")));
+    EXPECT_EQ(g.barras[4], std::make_pair(std::string("Extra 101"), std::string("41")));
+    EXPECT_EQ(g.barras[19], std::make_pair(std::string("Extra 116"), std::string("56")));
+}
+
+TEST_F(Estoque, TheRowsToBuyStandOutByTheHeadersDaysOfCover)
+{
+    const Leitura l = gravarELer();
+    const auto& c = l.condicionais.at("Estoque");
+    ASSERT_EQ(c.size(), 1u);
+    const std::string ultima = std::to_string(kPrimeiraLinha + dados.totais.size() - 1);
+    EXPECT_EQ(c[0].faixa, "A31:L" + ultima);
+    EXPECT_EQ(c[0].tipo, "expression");
+    EXPECT_EQ(c[0].formula,
+              "OR(AND(ISNUMBER($F31),ISNUMBER($G31),$F31<=$G31),AND(ISNUMBER($I31),$I31<$B$6))");
+    // The other sheets have none.
+    EXPECT_EQ(l.condicionais.size(), 1u);
+}
+
+TEST_F(Estoque, TheDaysOfCoverAskedDecideWhatToBuy)
+{
+    // Glicerina lasts 25 days, Minoxidil 5, Cafeína 100, Clonazepam 300.
+    const std::vector<std::pair<int, std::map<std::string, double>>> casos = {
+        {30, {{"Glicerina", 7500}, {"Minoxidil", 90}, {"Cafeína", 0}, {"Clonazepam", 0}}},
+        {20, {{"Glicerina", 0}, {"Minoxidil", 90}, {"Cafeína", 0}, {"Clonazepam", 0}}},
+        {120, {{"Glicerina", 7500}, {"Minoxidil", 90}, {"Cafeína", 1500}, {"Clonazepam", 0}}},
+    };
+    for (const auto& [dias, comprar] : casos) {
+        dados.diasCobertura = dias;
+        const Leitura l = gravarELer();
+        EXPECT_EQ(l["Estoque!B6"].valor, std::to_string(dias));
+        std::map<std::string, double> lido;
+        for (std::size_t i = 0; i < dados.totais.size(); ++i) {
+            const std::string n = std::to_string(kPrimeiraLinha + i);
+            const std::string materia = l["Estoque!A" + n].valor;
+            if (comprar.count(materia)) {
+                lido[materia] = std::stod(l["Estoque!J" + n].valor);
+            }
+        }
+        EXPECT_EQ(lido, comprar) << dias << " days";
+    }
+}
+
+TEST_F(Estoque, TheRunsResultGivesTheSheetItsPaperAndItsDaysOfCover)
+{
+    const std::vector<std::tuple<std::string, std::string, int>> casos = {
+        {"A4", "9", 30}, {"A5", "11", 45}, {"Letter", "1", 7}};
+    for (const auto& [papel, codigo, dias] : casos) {
+        ResultadoRelatorio r;
+        r.solicitacao.layout.papel = papel;
+        r.solicitacao.DataInicial = dados.inicio;
+        r.solicitacao.DataFinal = dados.fim;
+        r.totais = dados.totais;
+        r.lerEstoque = [this](const std::vector<TotalConsumo>& t) {
+            return lerEstoque(conexao, t);
+        };
+        r.diasCobertura = dias;
+        gravarXlsx(dadosPlanilha(r), arquivo);
+        const auto folhas = registros("papel", arquivo);
+        ASSERT_EQ(folhas.size(), 4u) << papel;
+        EXPECT_EQ(folhas[3], (std::vector<std::string>{"papel", "Estoque", codigo, "landscape"}));
+        EXPECT_EQ(lerXlsx(arquivo)["Estoque!B6"].valor, std::to_string(dias));
+    }
+}
+
+TEST_F(Estoque, OtherFormatsAndWorkbooksWithoutTheRegisterNeverReadIt)
+{
+    int leituras = 0;
+    dados.estoque = nullptr;
+    gravarXlsx(dados, arquivo);
+    EXPECT_EQ(lerXlsx(arquivo).folhas.size(), 3u);
+    const fs::path csv = fs::path(arquivo).replace_extension(".csv");
+    DadosPlanilha comEstoque = dados;
+    comEstoque.estoque = [&](const std::vector<TotalConsumo>&) {
+        ++leituras;
+        return EstoqueLido{};
+    };
+    gravarCsv(comEstoque, csv);
+    fs::remove(csv);
+    EXPECT_EQ(leituras, 0);
+}
+
+} // namespace
