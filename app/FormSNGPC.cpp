@@ -357,7 +357,9 @@ void FormSNGPC::ativar()
 void FormSNGPC::iniciarTarefaNasConexoes(void (*tarefa)(ConexoesRelatorio&))
 {
     if (m_tarefaNasConexoes) {
-        m_tarefaNasConexoes->wait(); // one at a time on the connections
+        // A guard: a run takes the last task before it starts, so none is
+        // left running here; if one were, it would finish first.
+        m_tarefaNasConexoes->wait();
     }
     m_tarefaNasConexoes.reset(
         QThread::create([tarefa, conexoes = m_conexoesRelatorio] { tarefa(*conexoes); }));
@@ -454,7 +456,6 @@ void FormSNGPC::montarRelatorio()
                                m_painelParametros->hide();
                            });
                        };
-                       e->tarefaAnterior = std::move(m_tarefaNasConexoes);
                        e->linha.reset(QThread::create([this, e] {
                            if (e->tarefaAnterior) {
                                e->tarefaAnterior->wait();
@@ -466,6 +467,7 @@ void FormSNGPC::montarRelatorio()
                            }
                            e->acompanhamento.postar([this] { terminarRelatorio(); });
                        }));
+                       e->tarefaAnterior = std::move(m_tarefaNasConexoes);
                        m_execucao = std::move(execucao);
                        menuBar()->setEnabled(false);
                        m_painelParametros->setEnabled(false);
@@ -496,12 +498,14 @@ void FormSNGPC::terminarRelatorio()
                        }
                    });
     const bool fechar = e->fecharAoTerminar;
-    if (!fechar && !e->falha && !e->resultado->lojaRecusada) {
+    const bool gravou = !e->falha && !e->resultado->lojaRecusada;
+    m_execucao.reset();
+    if (gravou) {
         // Where nobody waits: the output is done with, and a person takes
-        // longer than the clean-up before asking for the next report.
+        // longer than the clean-up before asking for the next report (a
+        // window that closes now waits for it, at its destruction).
         iniciarTarefaNasConexoes(recolherSobrasDaExecucao);
     }
-    m_execucao.reset();
     menuBar()->setEnabled(true);
     m_painelParametros->setEnabled(true);
     if (lojaRecusada) {

@@ -3,7 +3,6 @@
 #include "ResultadoRelatorio.h"
 
 #include <QMainWindow>
-#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -18,6 +17,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QThread;
 
 namespace zandoval {
 
@@ -43,7 +43,8 @@ struct OpcaoLayout;
 // panel are disabled, a further request and the activation checks do nothing,
 // and closing the window waits for the end (the window says so meanwhile, then
 // closes, without showing the listing if the run was still loading). The
-// window waits for a run still under way when it is destroyed.
+// window waits, when it is destroyed, for a run still under way and for its
+// work on the runs' connections (m_tarefaNasConexoes).
 //
 // The controls keep the suite's component names as object names ("ComboBox2",
 // "BitBtn1", "PainelConfig", …).

@@ -74,7 +74,7 @@ void abrirConexoes(ConexoesRelatorio& conexoes)
         conexoes.suite.open();
         conexoes.reporting.open();
         conexoes.workstation.open();
-    } catch (const std::exception&) {
+    } catch (...) {
     }
 }
 
@@ -82,7 +82,7 @@ void recolherSobrasDaExecucao(ConexoesRelatorio& conexoes)
 {
     try {
         recolherLinhasSubstituidas(conexoes.suite);
-    } catch (const std::exception&) {
+    } catch (...) {
     }
 }
 

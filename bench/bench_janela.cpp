@@ -4,8 +4,9 @@
 //
 // By default several requests in one process, on Qt's offscreen platform,
 // each --pausa seconds after the last one's output dialog closed (3: a person
-// reads the output before asking again; with 0, the server's own background
-// clean-up of the last run's rows, a second or two, overlaps the next run).
+// reads the output before asking again; with 0, the next run first waits for
+// the window's clean-up after the last one, and the server's own background
+// clean-up of the last run's rows, a second or two, overlaps it).
 // With --tela, as a person starts the program: one process per request, each
 // starting the program, showing the window and asking once; first on that X
 // display (a real X server with its window manager), then the same on the
@@ -412,6 +413,10 @@ int main(int argc, char** argv)
 
     std::vector<Medida> medidas;
     const int pausa = opcoes.inteiro("--pausa", 3);
+    if (pausa < 0) {
+        std::cerr << "--pausa: um número de segundos, 0 ou mais\n";
+        return 2;
+    }
     for (int i = 0; i < repeticoes; ++i) {
         if (i > 0) {
             esperar([] { return false; }, pausa * 1000);

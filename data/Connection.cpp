@@ -86,33 +86,44 @@ namespace {
 // and SIGTERM that shut its connections down but leave the process running:
 // a program asked to end would go on, on dead connections. The program's own
 // dispositions are put back, so such a request ends it; the server then rolls
-// back whatever was not committed.
+// back whatever was not committed. Connections may open on several threads at
+// once, and the dispositions are the process's: the first opening under way
+// saves them and the last one to end puts them back, so that none of them
+// saves the library's handlers as the program's.
 class SinaisDoPrograma
 {
 public:
     SinaisDoPrograma()
     {
+        const std::lock_guard<std::mutex> trava(s_trava);
+        if (s_abrindo++ == 0) {
 #ifndef _WIN32
-        sigaction(SIGINT, nullptr, &m_int);
-        sigaction(SIGTERM, nullptr, &m_term);
+            sigaction(SIGINT, nullptr, &s_int);
+            sigaction(SIGTERM, nullptr, &s_term);
 #endif
+        }
     }
     ~SinaisDoPrograma()
     {
+        const std::lock_guard<std::mutex> trava(s_trava);
+        if (--s_abrindo == 0) {
 #ifndef _WIN32
-        sigaction(SIGINT, &m_int, nullptr);
-        sigaction(SIGTERM, &m_term, nullptr);
+            sigaction(SIGINT, &s_int, nullptr);
+            sigaction(SIGTERM, &s_term, nullptr);
 #endif
+        }
     }
     SinaisDoPrograma(const SinaisDoPrograma&) = delete;
     SinaisDoPrograma& operator=(const SinaisDoPrograma&) = delete;
 
 private:
+    static inline std::mutex s_trava;
+    static inline int s_abrindo = 0;
 #ifndef _WIN32
-    struct sigaction m_int
+    static inline struct sigaction s_int
     {
     };
-    struct sigaction m_term
+    static inline struct sigaction s_term
     {
     };
 #endif
@@ -331,11 +342,6 @@ void Connection::open()
     if (m_attachment) {
         return;
     }
-    // One attachment at a time in the process: the dispositions saved and put
-    // back around it are the process's, and another thread may be opening a
-    // connection of its own.
-    static std::mutex abrindo;
-    const std::lock_guard<std::mutex> umaDeCadaVez(abrindo);
     const SinaisDoPrograma sinais;
     if (!m_library) {
         m_library = ClientLibrary::load(m_settings.vendorLib);

@@ -73,7 +73,7 @@ ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connecti
 // rows when a later transaction reads past them; left alone, that work falls
 // on the next run's first read of RP_VENDAMP (at 5,000 orders, about 0.3 s of
 // the server's time). One read of each table through, in a transaction of its
-// own; called once a run has committed, where nobody waits for it.
+// own; called once a run has committed, off the next run's path.
 void recolherLinhasSubstituidas(Connection& conexao);
 
 } // namespace zandoval

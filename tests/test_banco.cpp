@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 using namespace zandoval;
 using namespace zandoval::teste;
@@ -316,8 +319,23 @@ TEST_F(Banco, ARequestToEndTheProgramStillEndsIt)
     // install them already: start from the defaults.)
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    // Another thread opens a connection at the same time, to a server that
+    // never answers: this one opens meanwhile, without waiting for it.
+    const SoqueteMudo mudo;
+    ConnectionSettings silencioso = s_db->suiteSettings();
+    silencioso.database = mudo.address() + ":C:\\quindale\\dados\\quindale.bd";
+    silencioso.connectTimeoutSeconds = 3;
+    std::atomic<bool> desistiu = false;
+    std::thread outra([&] {
+        Connection m(silencioso);
+        EXPECT_THROW(m.open(), DatabaseError);
+        desistiu = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the other is waiting by now
     Connection c(s_db->suiteSettings());
     c.open();
+    EXPECT_FALSE(desistiu) << "the opening waited for the other thread's";
+    outra.join();
     for (const int sinal : {SIGINT, SIGTERM}) {
         struct sigaction agora
         {
