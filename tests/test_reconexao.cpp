@@ -41,6 +41,10 @@ class Reconexao : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // Old row versions are removed only by the reader that meets them,
+        // as on a Classic server, also after a restart: what a run leaves
+        // behind stays to be seen.
+        setenv("FBSERVER_GCPOLICY", "cooperative", 1);
         s_servidor = new ServidorProprio("test_reconexao");
         s_bancos = new BancosDoPrograma(30, "balconista", s_servidor->address());
     }
@@ -48,6 +52,7 @@ protected:
     {
         delete s_bancos;
         delete s_servidor;
+        unsetenv("FBSERVER_GCPOLICY");
     }
     // The suite's settings with the server checked every second and a
     // connection attempt that waits two, so that a hung server shows quickly.
@@ -66,6 +71,53 @@ protected:
 
     static ServidorProprio* s_servidor;
     static BancosDoPrograma* s_bancos;
+};
+
+// The main window started against `servidor`, and its requests for March 2008.
+struct JanelaDoTeste
+{
+    explicit JanelaDoTeste(const std::string& servidor)
+    {
+        plataforma.usuario = "balconista";
+        plataforma.configurarServidor(servidor);
+        if (iniciar(dm, dm2, contexto, plataforma).encerrar) {
+            ADD_FAILURE() << "start-up failed";
+            return;
+        }
+        janela = std::make_unique<FormSNGPC>(contexto, plataforma, dm, dm2);
+        janela->saida = [this](const ResultadoRelatorio&) { ++saidas; };
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        for (int i = 0; i < 300 && janela->ativacoes() == 0; ++i) {
+            QTest::qWait(10);
+        }
+        EXPECT_GT(janela->ativacoes(), 0);
+    }
+    // "Montar Relatório", then the event loop turns until the run has ended.
+    void montar()
+    {
+        janela->montarRelatorio();
+        for (int i = 0; i < 12000 && janela->relatorioEmAndamento(); ++i) {
+            QTest::qWait(10);
+        }
+        ASSERT_FALSE(janela->relatorioEmAndamento()) << "the run did not end in two minutes";
+    }
+    void pedir()
+    {
+        janela->abrirParametros();
+        janela->findChild<QLineEdit*>(QStringLiteral("DBEdit9"))
+            ->setText(QStringLiteral("01/03/08"));
+        janela->findChild<QLineEdit*>(QStringLiteral("DBEdit10"))
+            ->setText(QStringLiteral("31/03/08"));
+        montar();
+    }
+
+    PlataformaTeste plataforma{"test_reconexao"};
+    Contexto contexto;
+    DM dm;
+    DM2 dm2;
+    std::unique_ptr<FormSNGPC> janela;
+    int saidas = 0;
 };
 
 ServidorProprio* Reconexao::s_servidor = nullptr;
@@ -192,60 +244,39 @@ TEST_F(Reconexao, WorkOnTwoConnectionsLetsGoOfAServerThatStopsAnswering)
 
 TEST_F(Reconexao, TheWindowsNextRequestWorksAfterTheServerRestarted)
 {
-    PlataformaTeste plataforma("test_reconexao");
-    plataforma.usuario = "balconista";
-    plataforma.configurarServidor(s_servidor->address());
-    Contexto contexto;
-    DM dm;
-    DM2 dm2;
-    ASSERT_FALSE(iniciar(dm, dm2, contexto, plataforma).encerrar);
-    FormSNGPC janela(contexto, plataforma, dm, dm2);
-    int saidas = 0;
-    janela.saida = [&](const ResultadoRelatorio&) { ++saidas; };
-    janela.show();
-    QApplication::setActiveWindow(&janela);
-    for (int i = 0; i < 300 && janela.ativacoes() == 0; ++i) {
-        QTest::qWait(10);
-    }
-    ASSERT_GT(janela.ativacoes(), 0);
-    // "Montar Relatório", then the event loop turns until the run has ended.
-    const auto montar = [&] {
-        janela.montarRelatorio();
-        for (int i = 0; i < 12000 && janela.relatorioEmAndamento(); ++i) {
-            QTest::qWait(10);
-        }
-        ASSERT_FALSE(janela.relatorioEmAndamento()) << "the run did not end in two minutes";
-    };
-    const auto pedir = [&] {
-        janela.abrirParametros();
-        janela.findChild<QLineEdit*>(QStringLiteral("DBEdit9"))
-            ->setText(QStringLiteral("01/03/08"));
-        janela.findChild<QLineEdit*>(QStringLiteral("DBEdit10"))
-            ->setText(QStringLiteral("31/03/08"));
-        montar();
-    };
-    pedir();
-    ASSERT_EQ(saidas, 1) << (plataforma.erros.empty() ? "" : plataforma.erros[0]);
+    JanelaDoTeste j(s_servidor->address());
+    j.pedir();
+    ASSERT_EQ(j.saidas, 1) << (j.plataforma.erros.empty() ? "" : j.plataforma.erros[0]);
 
     // Overnight the server restarted: all three connections are dead.
     reiniciarServidor();
-    pedir();
-    EXPECT_EQ(saidas, 2);
-    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros[0];
+    j.pedir();
+    EXPECT_EQ(j.saidas, 2);
+    EXPECT_TRUE(j.plataforma.erros.empty()) << j.plataforma.erros[0];
 
     // A request while the server is away: said once, and the request after
     // it came back works.
     s_servidor->parar();
-    montar();
-    EXPECT_EQ(saidas, 2);
-    ASSERT_EQ(plataforma.erros.size(), 1u);
+    j.montar();
+    EXPECT_EQ(j.saidas, 2);
+    ASSERT_EQ(j.plataforma.erros.size(), 1u);
     const std::string conectar = "Não foi possível conectar ao servidor " + s_servidor->address() +
                                  ". Verifique se o servidor está ligado, se a rede está "
                                  "funcionando e se o endereço na linha do servidor do "
                                  "QUINDALE.INI está correto.\nDetalhe: ";
-    EXPECT_EQ(plataforma.erros[0].substr(0, conectar.size()), conectar) << plataforma.erros[0];
+    EXPECT_EQ(j.plataforma.erros[0].substr(0, conectar.size()), conectar) << j.plataforma.erros[0];
     s_servidor->iniciar();
-    pedir();
-    EXPECT_EQ(saidas, 3);
-    EXPECT_EQ(plataforma.erros.size(), 1u) << plataforma.erros.back();
+    j.pedir();
+    EXPECT_EQ(j.saidas, 3);
+    EXPECT_EQ(j.plataforma.erros.size(), 1u) << j.plataforma.erros.back();
+}
+
+TEST_F(Reconexao, TheWindowLeavesTheNextRequestNothingToCleanUpOfTheRowsItReplaced)
+{
+    JanelaDoTeste j(s_servidor->address());
+    j.pedir();
+    j.pedir(); // replaces the rows of the first
+    ASSERT_EQ(j.saidas, 2) << (j.plataforma.erros.empty() ? "" : j.plataforma.erros[0]);
+    j.janela.reset(); // once the clean-up after the last output step has ended
+    EXPECT_EQ(versoesRecolhidasAoLer(s_bancos->suite->suiteSettings()), 0);
 }

@@ -341,4 +341,16 @@ void ScratchDatabase::run(const std::string& script) const
     }
 }
 
+std::int64_t versoesRecolhidasAoLer(const ConnectionSettings& suite)
+{
+    Connection c(suite);
+    queryDirect(c, "select count(*) from RP_VENDAMP");
+    queryDirect(c, "select count(*) from RP_CONSMP");
+    const RowSet r = queryDirect(
+        c, "select r.MON$RECORD_PURGES + r.MON$RECORD_EXPUNGES from MON$ATTACHMENTS a "
+           "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+           "where a.MON$ATTACHMENT_ID = current_connection");
+    return r.rows.at(0).at(0).asInt();
+}
+
 } // namespace zandoval::teste

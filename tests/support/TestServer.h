@@ -2,6 +2,7 @@
 
 #include "ConnectionSettings.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -92,5 +93,11 @@ private:
 
 // The text of a file of the source tree's tools/schema folder.
 std::string schemaText(const std::string& file);
+
+// Reads RP_VENDAMP and RP_CONSMP through on a connection of its own and
+// returns how many old row versions the server removed on the way (purges and
+// expunges in its monitoring tables): what earlier runs left for the next read
+// of those tables to clean up.
+std::int64_t versoesRecolhidasAoLer(const ConnectionSettings& suite);
 
 } // namespace zandoval::teste
