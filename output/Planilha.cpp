@@ -559,7 +559,7 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         {"Unidade", 17, &Formatos::cabecalhoCentro},
         {"Consumo no período", 13, &Formatos::cabecalhoNumero},
         {"Dias no período", 8, &Formatos::cabecalhoNumero},
-        {"Média por dia", 12, &Formatos::cabecalhoNumero},
+        {"Média por dia", 15, &Formatos::cabecalhoNumero},
         {"Estoque atual", 13, &Formatos::cabecalhoNumero},
         {"Estoque crítico", 11, &Formatos::cabecalhoNumero},
         {"Estoque máximo", 11, &Formatos::cabecalhoNumero},
