@@ -218,6 +218,17 @@ std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro
         erro = "formato de saída desconhecido: " + it->second + " (use " + extensoesSaida() + ")";
         return std::nullopt;
     }
+    // Only the workbook's stock sheet reads the days of cover: asked for any
+    // other output, they would be dropped without a word.
+    if (a.valores.count("--cobertura")) {
+        const auto saida = a.valores.find("--saida");
+        const FormatoArquivo* formato =
+            saida == a.valores.end() ? nullptr : formatoPorArquivo(saida->second);
+        if (!formato || formato->extensao != "xlsx") {
+            erro = "--cobertura só vale com --saida de uma planilha .xlsx";
+            return std::nullopt;
+        }
+    }
     return a;
 }
 

@@ -191,7 +191,7 @@ struct Formatos
     lxw_format* inteiro;
     lxw_format* inteiroBloco;  // in the header block, to the left as its dates
     lxw_format* dataHora;      // in the header block
-    lxw_format* casas[4];      // 0 to 3 decimal places, thousands grouped
+    lxw_format* casas[7];      // 0 to 6 decimal places, thousands grouped
     lxw_format* emFalta;       // a row to buy (conditional)
     lxw_format* textoQuebrado; // a note that wraps
 };
@@ -559,7 +559,7 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         {"Unidade", 17, &Formatos::cabecalhoCentro},
         {"Consumo no período", 13, &Formatos::cabecalhoNumero},
         {"Dias no período", 8, &Formatos::cabecalhoNumero},
-        {"Média por dia", 12, &Formatos::cabecalhoNumero},
+        {"Média por dia", 15, &Formatos::cabecalhoNumero},
         {"Estoque atual", 13, &Formatos::cabecalhoNumero},
         {"Estoque crítico", 11, &Formatos::cabecalhoNumero},
         {"Estoque máximo", 11, &Formatos::cabecalhoNumero},
@@ -572,7 +572,7 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         worksheet_set_column(s.get(), c, c, colunas[c].largura, nullptr);
     }
 
-    const std::optional<std::int64_t> dias = diasNoPeriodo(d.inicio, d.fim);
+    const std::optional<std::int64_t> dias = diasDaMedia(d.inicio, d.fim, lido.lidoEm);
     s.textoCelula(0, 0, "Estoque e cobertura das matérias primas", f.titulo);
     s.textoCelula(1, 0, "Estoque lido em", f.rotulo);
     if (dataRepresentavel(lido.lidoEm.date)) {
@@ -583,7 +583,7 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     s.data(2, 1, d.inicio, f.data);
     s.textoCelula(3, 0, "até", f.rotulo);
     s.data(3, 1, d.fim, f.data);
-    s.textoCelula(4, 0, "Dias no período", f.rotulo);
+    s.textoCelula(4, 0, "Dias no período (até a leitura)", f.rotulo);
     if (dias) {
         s.numero(4, 1, static_cast<double>(*dias), f.inteiroBloco);
     }
@@ -607,7 +607,8 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     for (const auto& e : linhas) {
         const int casas = casasDaUnidade(e.unidade);
         lxw_format* qtd = f.casas[casas];
-        lxw_format* media = f.casas[std::max(casas, 2)];
+        // A microgram a day of grams, a microlitre of millilitres.
+        lxw_format* media = f.casas[casas == 3 ? 6 : std::max(casas, 2)];
         s.textoCelula(l, 0, e.materia);
         s.textoCelula(l, 1, e.unidade.value_or(""), f.centro);
         s.numero(l, 2, e.consumo, qtd);
@@ -620,9 +621,7 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         s.numero(l, 5, e.estoque, qtd);
         s.numero(l, 6, e.critico, qtd);
         s.numero(l, 7, e.maximo, qtd);
-        if (e.cobertura) {
-            s.numero(l, 8, *e.cobertura, f.casas[1]);
-        }
+        s.numero(l, 8, e.cobertura, f.casas[kCasasCobertura]);
         s.numero(l, 9, e.comprar, qtd);
         s.textoCelula(l, 10, e.lista, f.centro);
         s.textoCelula(l, 11, e.observacao, f.textoQuebrado);

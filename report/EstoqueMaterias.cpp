@@ -1,10 +1,12 @@
 #include "EstoqueMaterias.h"
 
+#include "Cp1252.h"
 #include "RegrasQuantidade.h"
 #include "Statement.h"
 #include "Transaction.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -20,30 +22,35 @@ const char* const kCadastro =
 // taken to six decimal places (the places of the totals) through the value's
 // shortest decimal form, as the quantities of the formulas are
 // (regras::seisCasas): 0.1 g stays 0.1 g, not 0.1000000000000000055. NULL is
-// no figure, never zero.
-std::optional<Decimal> quantidade(const Value& v)
+// no figure, never zero. A value beyond six places' range (1E15) is no figure
+// either, and `m` keeps it for the note, so that one row of the register
+// never stops the workbook.
+std::optional<Decimal> quantidade(const Value& v, const char* nome, CadastroEstoque& m)
 {
     if (v.isNull()) {
         return std::nullopt;
     }
-    return regras::seisCasas(v.asDouble());
+    try {
+        return regras::seisCasas(v.asDouble());
+    } catch (const DecimalForaDoAlcance&) {
+        m.foraDoAlcance.push_back(std::string(nome) + " " + formatarReal(v.asDouble()));
+        return std::nullopt;
+    }
 }
 
-// A unit (or a code) as the suite writes it, compared without regard to case
-// or surrounding blanks.
-std::string maiusculasSemBrancos(std::string_view u)
+// A unit (or a code) as the suite writes it, without its surrounding blanks.
+std::string_view semBrancos(std::string_view u)
 {
-    while (!u.empty() && (u.front() == ' ' || u.front() == '\t')) {
+    while (!u.empty() && u.front() == ' ') {
         u.remove_prefix(1);
     }
-    while (!u.empty() && (u.back() == ' ' || u.back() == '\t')) {
-        u.remove_suffix(1);
-    }
-    std::string r(u);
-    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    });
-    return r;
+    return semBrancosFinais(u);
+}
+
+// A unit as compared: without regard to case or surrounding blanks.
+std::string unidadeComparada(std::string_view u)
+{
+    return maiusculasAscii(semBrancos(u));
 }
 
 // The units a stock converts between: a kind (mass, volume) and the power
@@ -68,37 +75,110 @@ const UnidadeMedida* unidadeMedida(const std::string& normal)
     return nullptr;
 }
 
-// `v` in `de` as a quantity in `para`, exactly: the factors are powers of
-// ten, so the conversion moves the decimal point. None when the units do not
-// compare. Throws DecimalForaDoAlcance when the result does not fit.
-std::optional<Decimal> converter(const Decimal& v, const std::string& de, const std::string& para)
+// The power of ten by which a quantity in `de` becomes one in `para`; none
+// when the units do not compare.
+std::optional<int> deslocamento(const std::string& de, const std::string& para)
 {
     if (de == para) {
-        return v;
+        return 0;
     }
     const UnidadeMedida* a = unidadeMedida(de);
     const UnidadeMedida* b = unidadeMedida(para);
     if (!a || !b || a->grandeza != b->grandeza) {
         return std::nullopt;
     }
-    const int deslocamento = a->expoente - b->expoente;
-    if (deslocamento <= 0) {
-        return Decimal{v.units, v.scale + deslocamento};
-    }
-    return Decimal{v.rescaled(v.scale - deslocamento).units, v.scale};
+    return a->expoente - b->expoente;
 }
 
-// The two values at the finer of their scales.
-std::pair<std::int64_t, std::int64_t> alinhados(const Decimal& a, const Decimal& b)
+// `v` in `de` as a quantity in `para`, exactly: the factors are powers of
+// ten, so the conversion moves the decimal point. None when the units do not
+// compare. Throws DecimalForaDoAlcance when the result does not fit.
+std::optional<Decimal> converter(const Decimal& v, const std::string& de, const std::string& para)
 {
-    const int s = std::min(a.scale, b.scale);
-    return {a.rescaled(s).units, b.rescaled(s).units};
+    const std::optional<int> d = deslocamento(de, para);
+    if (!d) {
+        return std::nullopt;
+    }
+    if (*d <= 0) {
+        return Decimal{v.units, v.scale + *d};
+    }
+    return Decimal{v.rescaled(v.scale - *d).units, v.scale};
 }
 
 std::optional<Decimal> convertido(const std::optional<Decimal>& v, const std::string& de,
                                   const std::string& para)
 {
     return v ? converter(*v, de, para) : std::nullopt;
+}
+
+// The products and sums of the days of cover need more than 64 bits: a
+// stock of six places times the days, against a consumption converted to
+// a smaller unit.
+__extension__ typedef __int128 Largo;
+
+Largo vezes(Largo a, Largo b)
+{
+    Largo r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) {
+        throw DecimalForaDoAlcance("produto");
+    }
+    return r;
+}
+
+Largo mais(Largo a, Largo b)
+{
+    Largo r = 0;
+    if (__builtin_add_overflow(a, b, &r)) {
+        throw DecimalForaDoAlcance("soma");
+    }
+    return r;
+}
+
+Largo potencia10(int n)
+{
+    Largo r = 1;
+    for (int i = 0; i < n; ++i) {
+        r = vezes(r, 10);
+    }
+    return r;
+}
+
+// An exact quantity, unidades × 10^expoente, with any exponent: a quantity
+// converted to a larger unit (mg to kg) keeps every digit.
+struct Exata
+{
+    Largo unidades = 0;
+    int expoente = 0;
+};
+
+Exata exata(const Decimal& d)
+{
+    return {d.units, d.scale};
+}
+
+// The two quantities' units at the finer of their exponents.
+std::pair<Largo, Largo> alinhadas(const Exata& a, const Exata& b)
+{
+    const int e = std::min(a.expoente, b.expoente);
+    return {vezes(a.unidades, potencia10(a.expoente - e)),
+            vezes(b.unidades, potencia10(b.expoente - e))};
+}
+
+Exata somada(const Exata& a, const Exata& b)
+{
+    const auto [x, y] = alinhadas(a, b);
+    return {mais(x, y), std::min(a.expoente, b.expoente)};
+}
+
+// Units at a scale of zero or less as a Decimal; throws DecimalForaDoAlcance
+// when they do not fit in 64 bits.
+Decimal decimal(Largo unidades, int escala)
+{
+    if (unidades > std::numeric_limits<std::int64_t>::max() ||
+        unidades < std::numeric_limits<std::int64_t>::min()) {
+        throw DecimalForaDoAlcance("decimal");
+    }
+    return {static_cast<std::int64_t>(unidades), escala};
 }
 
 void anotar(std::string& observacao, const std::string& nota)
@@ -113,33 +193,46 @@ struct Cadastros
     std::map<std::string, std::vector<const CadastroEstoque*>> porNome;
 };
 
-// The stock figures of `linha` from its material's row `c`.
-void figurasDoCadastro(LinhaEstoque& linha, const CadastroEstoque& c)
+// The stock figures of `linha` from its material's row `c`. Returns the
+// total's consumption in the register's unit where the units compare and
+// the register has a stock: the total then shares that stock.
+std::optional<Exata> figurasDoCadastro(LinhaEstoque& linha, const CadastroEstoque& c)
 {
     if (materiaControlada(c.controlada)) {
-        linha.lista = maiusculasSemBrancos(c.lista);
+        linha.lista = unidadeComparada(c.lista);
         if (linha.lista.empty()) {
             linha.lista = "Sem lista";
         }
     }
-    if (!linha.unidade || maiusculasSemBrancos(*linha.unidade).empty()) {
-        anotar(linha.observacao, "Sem unidade no consumo.");
-        return;
+    if (!c.foraDoAlcance.empty()) {
+        std::string valores;
+        for (const auto& v : c.foraDoAlcance) {
+            valores += (valores.empty() ? "" : ", ") + v;
+        }
+        anotar(linha.observacao, "Valor do cadastro fora do alcance: " + valores + ".");
     }
-    const std::string de = maiusculasSemBrancos(c.unidade);
-    const std::string para = maiusculasSemBrancos(*linha.unidade);
+    if (!linha.unidade || unidadeComparada(*linha.unidade).empty()) {
+        anotar(linha.observacao, "Sem unidade no consumo.");
+        return std::nullopt;
+    }
+    const std::string de = unidadeComparada(c.unidade);
+    const std::string para = unidadeComparada(*linha.unidade);
     if (de.empty()) {
         anotar(linha.observacao, "Sem unidade no cadastro do estoque.");
-        return;
+        return std::nullopt;
     }
-    if (!converter(Decimal{}, de, para)) {
-        anotar(linha.observacao, "Unidade do estoque (" + c.unidade +
-                                     ") não se compara com a do consumo (" + *linha.unidade + ").");
-        return;
+    const std::optional<int> paraOCadastro = deslocamento(para, de);
+    if (!paraOCadastro) {
+        anotar(linha.observacao, "Unidade do estoque (" + std::string(semBrancos(c.unidade)) +
+                                     ") não se compara com a do consumo (" +
+                                     std::string(semBrancos(*linha.unidade)) + ").");
+        return std::nullopt;
     }
     if (!c.estoque) {
-        anotar(linha.observacao, "Sem estoque atual no cadastro.");
-        return;
+        if (!c.estoqueForaDoAlcance) {
+            anotar(linha.observacao, "Sem estoque atual no cadastro.");
+        }
+        return std::nullopt;
     }
     try {
         linha.estoque = converter(*c.estoque, de, para);
@@ -151,43 +244,72 @@ void figurasDoCadastro(LinhaEstoque& linha, const CadastroEstoque& c)
         linha.maximo.reset();
         anotar(linha.observacao, "Estoque do cadastro grande demais para a unidade do consumo.");
     }
+    return Exata{linha.consumo.units, linha.consumo.scale + *paraOCadastro};
 }
 
-void cobertura(LinhaEstoque& linha, int diasCobertura)
+// What one register row's stock gives for the totals that share it.
+struct CoberturaDoCadastro
 {
-    if (!linha.estoque) {
+    std::optional<Decimal> dias; // the days of cover, cut to kCasasCobertura places
+    Largo chave = 0;             // the days of cover to six places, for the order
+    bool comprar = false;        // at or below the critical level, or under the days asked
+    bool calculada = true;       // false where the figures are beyond any exact number
+};
+
+CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c,
+                                        const std::optional<Exata>& consumo,
+                                        const std::optional<std::int64_t>& dias,
+                                        int diasCobertura)
+{
+    CoberturaDoCadastro r;
+    try {
+        if (!consumo) {
+            throw DecimalForaDoAlcance("consumo");
+        }
+        const Exata estoque = exata(*c.estoque);
+        bool abaixo = false;
+        if (dias && consumo->unidades > 0) {
+            const auto [e, q] = alinhadas(estoque, *consumo);
+            const Largo estoqueVezesDias = vezes(e, *dias);
+            abaixo = estoqueVezesDias < vezes(q, diasCobertura);
+            // Integer division cuts towards zero: the cell's figure is below a
+            // whole number of days exactly when the quotient is.
+            r.chave = vezes(estoqueVezesDias, potencia10(6)) / q;
+            r.dias = decimal(r.chave / potencia10(6 - kCasasCobertura), -kCasasCobertura);
+        }
+        bool critico = false;
+        if (c.critico) {
+            const auto [e, k] = alinhadas(estoque, exata(*c.critico));
+            critico = e <= k;
+        }
+        r.comprar = critico || abaixo;
+    } catch (const DecimalForaDoAlcance&) {
+        r = CoberturaDoCadastro{};
+        r.calculada = false;
+    }
+    return r;
+}
+
+// "Comprar" of a total to buy: its maximum less its stock, never below zero.
+void compra(LinhaEstoque& linha)
+{
+    if (!linha.maximo) {
+        anotar(linha.observacao, "Sem estoque máximo no cadastro.");
         return;
     }
-    if (linha.dias) {
-        linha.mediaPorDia = linha.consumo.toDouble() / static_cast<double>(*linha.dias);
-        if (linha.consumo.units > 0) {
-            linha.cobertura = linha.estoque->toDouble() * static_cast<double>(*linha.dias) /
-                              linha.consumo.toDouble();
-        }
+    // A maximum of zero is one never filled in: buying "up to nothing" would
+    // say that nothing is needed.
+    if (linha.maximo->units == 0) {
+        anotar(linha.observacao, "Estoque máximo zero no cadastro.");
+        return;
     }
     try {
-        const bool critico = linha.critico && [&] {
-            const auto [e, c] = alinhados(*linha.estoque, *linha.critico);
-            return e <= c;
-        }();
-        linha.emFalta = critico || (linha.cobertura && *linha.cobertura < diasCobertura);
-        if (!linha.emFalta) {
-            linha.comprar = Decimal{0, 0};
-        } else if (!linha.maximo) {
-            anotar(linha.observacao, "Sem estoque máximo no cadastro.");
-        } else {
-            const auto [m, e] = alinhados(*linha.maximo, *linha.estoque);
-            const int escala = std::min(linha.maximo->scale, linha.estoque->scale);
-            std::int64_t falta = 0;
-            if (__builtin_sub_overflow(m, e, &falta)) {
-                throw DecimalForaDoAlcance("comprar");
-            }
-            // A stock above its maximum needs nothing.
-            linha.comprar = Decimal{std::max<std::int64_t>(falta, 0), escala};
-        }
+        const auto [m, e] = alinhadas(exata(*linha.maximo), exata(*linha.estoque));
+        const int escala = std::min(linha.maximo->scale, linha.estoque->scale);
+        // A stock above its maximum needs nothing.
+        linha.comprar = decimal(std::max<Largo>(m - e, 0), escala);
     } catch (const DecimalForaDoAlcance&) {
-        linha.comprar.reset();
-        anotar(linha.observacao, "Estoque do cadastro grande demais para a unidade do consumo.");
+        anotar(linha.observacao, "Estoque máximo menos o atual grande demais para calcular a compra.");
     }
 }
 
@@ -195,7 +317,7 @@ void cobertura(LinhaEstoque& linha, int diasCobertura)
 
 bool materiaControlada(const std::string& controlada)
 {
-    const std::string c = maiusculasSemBrancos(controlada);
+    const std::string c = unidadeComparada(controlada);
     return c == "S" || c == "SIM";
 }
 
@@ -210,6 +332,15 @@ std::optional<std::int64_t> diasNoPeriodo(const std::optional<Date>& inicio,
         return std::nullopt;
     }
     return dias;
+}
+
+std::optional<std::int64_t> diasDaMedia(const std::optional<Date>& inicio,
+                                        const std::optional<Date>& fim, const Timestamp& lidoEm)
+{
+    if (fim && fim->ok() && lidoEm.date.ok() && lidoEm.date < *fim) {
+        return diasNoPeriodo(inicio, lidoEm.date);
+    }
+    return diasNoPeriodo(inicio, fim);
 }
 
 EstoqueLido lerEstoque(Connection& suite, const std::vector<TotalConsumo>& totais)
@@ -242,9 +373,10 @@ EstoqueLido lerEstoque(Connection& suite, const std::vector<TotalConsumo>& totai
         m.unidade = r[cUnidade].asString();
         m.controlada = r[cControlada].asString();
         m.lista = r[cLista].asString();
-        m.estoque = quantidade(r[cEstoque]);
-        m.critico = quantidade(r[cCritico]);
-        m.maximo = quantidade(r[cMaximo]);
+        m.estoque = quantidade(r[cEstoque], "estoque atual", m);
+        m.estoqueForaDoAlcance = !m.foraDoAlcance.empty();
+        m.critico = quantidade(r[cCritico], "estoque crítico", m);
+        m.maximo = quantidade(r[cMaximo], "estoque máximo", m);
         lido.materias.push_back(std::move(m));
     }
     consulta.close();
@@ -262,10 +394,16 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
         cadastros.porCodigo.emplace(m.codigo, &m);
         cadastros.porNome[m.nome].push_back(&m);
     }
-    const std::optional<std::int64_t> dias = diasNoPeriodo(inicio, fim);
+    const std::optional<std::int64_t> dias = diasDaMedia(inicio, fim, estoque.lidoEm);
 
     std::vector<LinhaEstoque> linhas;
     linhas.reserve(totais.size());
+    // The register row whose stock each total shares (none where the units do
+    // not compare or the register has no stock), and what the totals of each
+    // such row consumed in its unit.
+    std::vector<const CadastroEstoque*> cadastroDa(totais.size(), nullptr);
+    // (None where the sum is beyond any exact number.)
+    std::map<const CadastroEstoque*, std::optional<Exata>> consumoDo;
     for (const auto& t : totais) {
         LinhaEstoque l;
         l.materia = t.nomeInsumo;
@@ -281,7 +419,7 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
             c = n->second.front();
             if (!t.codigoInsumo.empty()) {
                 anotar(l.observacao,
-                       "Código " + t.codigoInsumo + " não está no cadastro; achada pelo nome.");
+                       "Código " + t.codigoInsumo + " não está no cadastro; encontrada pelo nome.");
             }
             if (n->second.size() > 1) {
                 anotar(l.observacao, std::to_string(n->second.size()) +
@@ -290,25 +428,86 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
             }
         }
         if (c) {
-            figurasDoCadastro(l, *c);
-            cobertura(l, diasCobertura);
+            if (const std::optional<Exata> consumo = figurasDoCadastro(l, *c)) {
+                cadastroDa[linhas.size()] = c;
+                const auto [i, novo] = consumoDo.try_emplace(c, *consumo);
+                if (!novo && i->second) {
+                    try {
+                        i->second = somada(*i->second, *consumo);
+                    } catch (const DecimalForaDoAlcance&) {
+                        i->second.reset();
+                    }
+                }
+            }
         } else {
             anotar(l.observacao, "Matéria prima não encontrada no cadastro.");
         }
         linhas.push_back(std::move(l));
     }
 
+    std::map<const CadastroEstoque*, CoberturaDoCadastro> coberturaDo;
+    for (const auto& [c, consumo] : consumoDo) {
+        coberturaDo.emplace(c, coberturaDoCadastro(*c, consumo, dias, diasCobertura));
+    }
+    std::vector<Largo> chave(linhas.size(), 0);
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        LinhaEstoque& l = linhas[i];
+        if (!l.estoque) {
+            continue;
+        }
+        if (l.dias) {
+            l.mediaPorDia = l.consumo.toDouble() / static_cast<double>(*l.dias);
+        }
+        const CoberturaDoCadastro& c = coberturaDo.at(cadastroDa[i]);
+        l.cobertura = c.dias;
+        chave[i] = c.chave;
+        if (!c.calculada) {
+            anotar(l.observacao, "Valores grandes demais para calcular os dias de cobertura.");
+        }
+    }
+
     // Fewest days first; then the stock that lasts however long; then the
     // rows without stock figures.
-    const auto grupo = [](const LinhaEstoque& l) { return l.cobertura ? 0 : l.estoque ? 1 : 2; };
-    std::stable_sort(linhas.begin(), linhas.end(), [&](const auto& a, const auto& b) {
+    std::vector<std::size_t> ordem(linhas.size());
+    for (std::size_t i = 0; i < ordem.size(); ++i) {
+        ordem[i] = i;
+    }
+    const auto grupo = [&](std::size_t i) {
+        return linhas[i].cobertura ? 0 : linhas[i].estoque ? 1 : 2;
+    };
+    std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) {
         const int ga = grupo(a), gb = grupo(b);
         if (ga != gb) {
             return ga < gb;
         }
-        return ga == 0 && *a.cobertura < *b.cobertura;
+        return ga == 0 && chave[a] < chave[b];
     });
-    return linhas;
+
+    // What to buy, once for each register row: on the first of its totals in
+    // the sheet's order.
+    std::vector<LinhaEstoque> ordenadas;
+    ordenadas.reserve(linhas.size());
+    std::map<const CadastroEstoque*, std::string> compradoNa;
+    for (const std::size_t i : ordem) {
+        LinhaEstoque& l = linhas[i];
+        if (l.estoque) {
+            const CadastroEstoque* c = cadastroDa[i];
+            const CoberturaDoCadastro& cobertura = coberturaDo.at(c);
+            if (const auto j = compradoNa.find(c); j != compradoNa.end()) {
+                anotar(l.observacao, "Mesmo cadastro da linha «" + j->second +
+                                         "»: compra calculada lá.");
+            } else {
+                compradoNa.emplace(c, l.materia + " (" + std::string(semBrancos(*l.unidade)) + ")");
+                if (cobertura.calculada && !cobertura.comprar) {
+                    l.comprar = Decimal{0, 0};
+                } else if (cobertura.calculada) {
+                    compra(l);
+                }
+            }
+        }
+        ordenadas.push_back(std::move(l));
+    }
+    return ordenadas;
 }
 
 } // namespace zandoval

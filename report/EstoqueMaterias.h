@@ -29,6 +29,10 @@ struct CadastroEstoque
     std::optional<Decimal> maximo;  // ESTOQUEMAXIMO
     std::string controlada;         // CONTROLADA as stored
     std::string lista;              // LISTA as stored
+    // The figures above that no exact decimal of six places holds, each as
+    // the note names it ("estoque atual 1E15"); those figures stay empty.
+    std::vector<std::string> foraDoAlcance;
+    bool estoqueForaDoAlcance = false;
 };
 
 // The register's rows that a run's totals name, and when they were read.
@@ -44,6 +48,9 @@ struct EstoqueLido
 // DatabaseError.
 EstoqueLido lerEstoque(Connection& suite, const std::vector<TotalConsumo>& totais);
 
+// Decimal places of the days of cover, as the sheet shows them.
+inline constexpr int kCasasCobertura = 1;
+
 // One total of the run beside the stock of its material, every quantity in
 // the total's unit. An empty figure is one that cannot be worked out; the
 // note says why.
@@ -52,16 +59,17 @@ struct LinhaEstoque
     std::string materia;
     std::optional<std::string> unidade; // the total's
     Decimal consumo;
-    std::optional<std::int64_t> dias;  // days in the period
+    std::optional<std::int64_t> dias;  // the days the averages divide by (diasDaMedia)
     std::optional<double> mediaPorDia; // consumo / dias
     std::optional<Decimal> estoque;
     std::optional<Decimal> critico;
     std::optional<Decimal> maximo;
-    std::optional<double> cobertura; // estoque / mediaPorDia, in days
+    // The stock's days at the average a day of every total of its register
+    // row: the exact quotient cut (towards zero) to kCasasCobertura places.
+    std::optional<Decimal> cobertura;
     std::optional<Decimal> comprar;
     std::string lista; // the controlled-substance list, for a controlled material
     std::string observacao;
-    bool emFalta = false; // at or below the critical level, or under the days of cover asked
 };
 
 // The totals beside their materials' stock, fewest days of cover first (ties
@@ -77,9 +85,18 @@ struct LinhaEstoque
 // compared without regard to case or surrounding blanks; anything else
 // leaves the stock figures empty, with a note.
 //
+// The totals that find one register row (a material under two names with one
+// code, or in two units such as mg and g) share its stock: their consumption,
+// converted exactly to the register's unit, is added up, and each of them
+// shows the days of cover of that sum. Whether to buy is decided exactly,
+// stock × days < diasCobertura × consumption, so that a stock of exactly
+// that many days is not to be bought.
+//
 // "Comprar" is the maximum less the stock (never below zero) for a material
 // at or below its critical level or whose stock covers fewer than
-// `diasCobertura` days; 0 otherwise.
+// `diasCobertura` days; 0 otherwise. Of the totals sharing a register row,
+// only the first in the sheet's order carries it (in its own unit); the
+// others leave it empty and their note names that row.
 std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& totais,
                                              const EstoqueLido& estoque,
                                              const std::optional<Date>& inicio,
@@ -89,6 +106,12 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
 // when the period ends before it starts.
 std::optional<std::int64_t> diasNoPeriodo(const std::optional<Date>& inicio,
                                           const std::optional<Date>& fim);
+
+// The days the averages a day divide by: those of the period, up to the day
+// the stock was read where the period ends later (the days still to come
+// have no orders yet); diasNoPeriodo otherwise.
+std::optional<std::int64_t> diasDaMedia(const std::optional<Date>& inicio,
+                                        const std::optional<Date>& fim, const Timestamp& lidoEm);
 
 // Whether CONTROLADA marks a controlled substance ("S", "SIM", any case).
 bool materiaControlada(const std::string& controlada);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -304,6 +305,11 @@ TEST_F(Batch, ExitStatusAndMessages)
          "número de dias inválido em --cobertura: 4,5"},
         {"days of cover beyond an integer", ini() + periodo + " --cobertura 99999999999", 2,
          "número de dias inválido em --cobertura: 99999999999"},
+        {"days of cover without a file", ini() + periodo + " --cobertura 45", 2,
+         "--cobertura só vale com --saida de uma planilha .xlsx"},
+        {"days of cover with a file that is no workbook",
+         ini() + periodo + " --cobertura 45 --saida '" + recusada.string() + "'", 2,
+         "--cobertura só vale com --saida de uma planilha .xlsx"},
         {"no configuration file", "--ini /nao/existe.ini" + periodo, 3,
          "Arquivo QUINDALE.INI não encontrado. Execute o programa Holbrick.exe para criá-lo."},
         {"a user with no workstation", ini() + " --usuario ninguem" + periodo, 3,
@@ -369,10 +375,32 @@ TEST_F(Batch, DaysOfCoverDecideWhatTheStockSheetBuys)
         c, "select UNID, QDEESTOQUE, ESTOQUECRITICO, ESTOQUEMAXIMO from COMPONEN where CODIGO = ?",
         {codigo});
     ASSERT_EQ(antes.rows.size(), 1u);
+    // The register row is shared with the other tests: put back whatever happens.
+    struct Restaurar
+    {
+        Connection& c;
+        const Row& antes;
+        const std::string& codigo;
+        ~Restaurar()
+        {
+            try {
+                executeDirect(c,
+                              "update COMPONEN set UNID = ?, QDEESTOQUE = ?, ESTOQUECRITICO = ?, "
+                              "ESTOQUEMAXIMO = ? where CODIGO = ?",
+                              {antes[0], antes[1], antes[2], antes[3], codigo});
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "COMPONEN " << codigo << " not restored: " << e.what();
+            }
+        }
+    } restaurar{c, antes.rows[0], codigo};
+    // 40 days to the millionth of a gram, not a hair under (the sheet cuts the
+    // days of cover, it does not round them).
+    const std::int64_t milionesimos = std::llround(consumo * 1e6);
+    const double estoque = static_cast<double>((milionesimos * 40 + 30) / 31) / 1e6;
     executeDirect(c,
                   "update COMPONEN set UNID = 'G', QDEESTOQUE = ?, ESTOQUECRITICO = 0, "
                   "ESTOQUEMAXIMO = ? where CODIGO = ?",
-                  {consumo * 40 / 31, consumo * 100 / 31, codigo});
+                  {estoque, consumo * 100 / 31, codigo});
 
     struct Caso
     {
@@ -402,10 +430,6 @@ TEST_F(Batch, DaysOfCoverDecideWhatTheStockSheetBuys)
         EXPECT_NEAR(*cobertura, 40, 1e-3);
         EXPECT_NEAR(*comprar, caso.comprar, 1e-5);
     }
-    executeDirect(c,
-                  "update COMPONEN set UNID = ?, QDEESTOQUE = ?, ESTOQUECRITICO = ?, "
-                  "ESTOQUEMAXIMO = ? where CODIGO = ?",
-                  {antes.rows[0][0], antes.rows[0][1], antes.rows[0][2], antes.rows[0][3], codigo});
 }
 
 TEST_F(Batch, EachRequestChecksItsOwnStore)

@@ -45,6 +45,15 @@ const std::vector<Cadastro> kCadastro = {
     {"MP13", "Talco", "", "", "", 10, 1, 20},
     {"MP14", "Sem Estoque", "G", "", "", std::nullopt, 1, 20},
     {"MP15", "Ácido Kójico", "G", "S", "", 1, std::nullopt, std::nullopt},
+    {"MP16", "Ácido Fólico", "G", "", "", 0.3, 0, 1},
+    {"MP17", "Zinco Quelato", "G", "", "", 0.29, 0, 1},
+    {"MP18", "Cafeína Anidra", "G", "", "", 40, 0, 200},
+    {"MP19", "Mentol", "G", "", "", 4, 0, 50},
+    {"MP20", "Lanolina", "G", "", "", 1e15, 1, 20},
+    {"MP21", "Lactose", "G", "", "", 150, 0, 100},
+    {"MP22", "Amido", "G", "", "", 10, 0, std::nullopt},
+    {"MP23", "Estearato de Magnésio", "G", "", "", 10, 0, 0},
+    {"MP24", "Fenobarbital", "MG", "sim", "B1", 1000, 0, 5000},
 };
 
 TotalConsumo total(std::string codigo, std::string nome, std::optional<std::string> unidade,
@@ -120,6 +129,19 @@ protected:
             total("MP14", "Sem Estoque", "g", 1'000'000),
             total("MP13", "Talco", "g", 1'000'000),
             total("MP7", "Ureia", "g", 0),
+            total("MP16", "Ácido Fólico", "g", 310'000),  // 30 days exactly
+            total("MP17", "Zinco Quelato", "g", 310'000), // 29 days
+            // One register row under two names: 2 g a day together.
+            total("MP18", "Cafeína Anidra", "g", 31'000'000),
+            total("MP18", "Cafeína Anidra 99%", "g", 31'000'000),
+            // One register row in two units: 0.2 g a day together.
+            total("MP19", "Mentol", "mg", 3'100'000'000),
+            total("MP19", "Mentol", "g", 3'100'000),
+            total("MP20", "Lanolina", "g", 1'000'000),
+            total("MP21", "Lactose", "g", 310'000'000),              // 10 g a day
+            total("MP22", "Amido", "g", 31'000'000),                 // 1 g a day
+            total("MP23", "Estearato de Magnésio", "g", 31'000'000), // 1 g a day
+            total("MP24", "Fenobarbital", "g", 310'000),             // 0.01 g a day
         };
     }
     void TearDown() override { fs::remove(arquivo); }
@@ -174,14 +196,35 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
         {"Minoxidil", "g", 10, 5, 100, 5, 90, "", ""},
         // UN and un compare; 10 days and below the critical level.
         {"Cápsula nº 0", "un", 1000, 2000, 10'000, 10, 9000, "", ""},
+        // To buy, but up to what?
+        {"Amido", "g", 10, 0, std::nullopt, 10, std::nullopt, "",
+         "Sem estoque máximo no cadastro."},
+        {"Estearato de Magnésio", "g", 10, 0, 0, 10, std::nullopt, "",
+         "Estoque máximo zero no cadastro."},
         // An unknown code, found by name; MCG to g exactly.
         {"Biotina", "g", 1.5, 0.5, 5, 15, 3.5, "",
-         "Código MP3x não está no cadastro; achada pelo nome."},
+         "Código MP3x não está no cadastro; encontrada pelo nome."},
+        // Under 30 days, but above the maximum: nothing, never less.
+        {"Lactose", "g", 150, 0, 100, 15, 0, "", ""},
+        // Two totals of one register row share its stock: the days of their
+        // consumption together, bought once, on the first row.
+        {"Cafeína Anidra", "g", 40, 0, 200, 20, 160, "", ""},
+        {"Cafeína Anidra 99%", "g", 40, 0, 200, 20, std::nullopt, "",
+         "Mesmo cadastro da linha «Cafeína Anidra (g)»: compra calculada lá."},
+        {"Mentol", "mg", 4000, 0, 50'000, 20, 46'000, "", ""},
+        {"Mentol", "g", 4, 0, 50, 20, std::nullopt, "",
+         "Mesmo cadastro da linha «Mentol (mg)»: compra calculada lá."},
         // L (written " l ") to ml.
         {"Glicerina", "ml", 2500, 1000, 10'000, 25, 7500, "", ""},
+        // 0.29 g × 31 / 0.31 g is 29 days: under 30. 0.3 g is 30 days
+        // exactly (29.999999999999996 in binary arithmetic): not under.
+        {"Zinco Quelato", "g", 0.29, 0, 1, 29, 0.71, "", ""},
+        {"Ácido Fólico", "g", 0.3, 0, 1, 30, 0, "", ""},
         // Two rows of one name: the smaller code, KG to g.
         {"Cafeína", "g", 500, 100, 2000, 100, 0, "",
          "2 cadastros com este nome; usado o de código MP10."},
+        // CONTROLADA in small letters.
+        {"Fenobarbital", "g", 1, 0, 5, 100, 0, "B1", ""},
         // Controlled, with its list; the other's list is not shown.
         {"Clonazepam", "g", 3, 0.5, 10, 300, 0, "B1", ""},
         {"Diazepam", "g", 3, 0.5, 10, 300, 0, "", ""},
@@ -203,6 +246,9 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
          "", "Sem estoque atual no cadastro."},
         {"Talco", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "",
          "Sem unidade no cadastro do estoque."},
+        // A figure of the register beyond any exact number: that row only.
+        {"Lanolina", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "",
+         "Valor do cadastro fora do alcance: estoque atual 1E15."},
     };
     ASSERT_EQ(esperados.size(), dados.totais.size());
     for (std::size_t i = 0; i < esperados.size(); ++i) {
@@ -224,9 +270,10 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
 
     // Consumption and the average a day as numbers, in the unit's places.
     const std::vector<std::tuple<std::string, double, std::string>> numeros = {
-        {"C31", 62, "#,##0.000"}, {"E31", 2, "#,##0.000"},  {"C32", 3100, "#,##0"},
-        {"E32", 100, "#,##0.00"}, {"F31", 10, "#,##0.000"}, {"I31", 5, "#,##0.0"},
-        {"J32", 9000, "#,##0"},   {"E40", 0, "#,##0.000"},  {"C41", 0, "#,##0.000"},
+        {"C31", 62, "#,##0.000"},       {"E31", 2, "#,##0.000000"}, {"C32", 3100, "#,##0"},
+        {"E32", 100, "#,##0.00"},       {"F31", 10, "#,##0.000"},   {"I31", 5, "#,##0.0"},
+        {"J32", 9000, "#,##0"},         {"E50", 0, "#,##0.000000"}, {"C51", 0, "#,##0.000"},
+        {"E45", 0.01, "#,##0.000000"},  {"I43", 30, "#,##0.0"},
     };
     for (const auto& [ref, valor, formato] : numeros) {
         conferirNumero(l, "Estoque!" + ref, valor);
@@ -241,6 +288,7 @@ TEST_F(Estoque, TheHeaderGivesWhenTheStockWasReadAndThePeriodOfTheAverages)
         {"A2", "str", "Estoque lido em"},
         {"B3", "datetime", "2008-03-01"},
         {"B4", "datetime", "2008-03-31"},
+        {"A5", "str", "Dias no período (até a leitura)"},
         {"B5", "int", "31"},
         {"B6", "int", "30"},
         {"A30", "str", "Matéria prima"},
@@ -250,14 +298,43 @@ TEST_F(Estoque, TheHeaderGivesWhenTheStockWasReadAndThePeriodOfTheAverages)
         EXPECT_EQ(l["Estoque!" + ref].tipo, tipo) << ref;
         EXPECT_EQ(l["Estoque!" + ref].valor, valor) << ref;
     }
-    // The moment of the read, shown to the minute, in the workstation's time.
+}
+
+std::string dataIso(const Date& d)
+{
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+    return iso;
+}
+
+TEST_F(Estoque, TheHeaderGivesTheDayOfTheReadInTheWorkstationsTime)
+{
+    // Around midnight the read may fall on either day.
+    const Date antes = agoraLocal().date;
+    const Leitura l = gravarELer();
+    const Date depois = agoraLocal().date;
     EXPECT_EQ(l["Estoque!B2"].tipo, "datetime");
     EXPECT_EQ(l["Estoque!B2"].formato, "dd/mm/yyyy hh:mm");
-    const Date hoje = agoraLocal().date;
-    char iso[16];
-    std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", static_cast<int>(hoje.year()),
-                  static_cast<unsigned>(hoje.month()), static_cast<unsigned>(hoje.day()));
-    EXPECT_EQ(l["Estoque!B2"].valor, iso);
+    EXPECT_TRUE(l["Estoque!B2"].valor == dataIso(antes) || l["Estoque!B2"].valor == dataIso(depois))
+        << l["Estoque!B2"].valor;
+}
+
+TEST_F(Estoque, APeriodEndingAfterTheReadAveragesTheDaysUpToIt)
+{
+    // Asked ten days into a month: those ten days have orders, the twenty to
+    // come have none yet.
+    const Date antes = agoraLocal().date;
+    dados.inicio = Date(sys_days(antes) - days(9));
+    dados.fim = Date(sys_days(antes) + days(20));
+    const Leitura l = gravarELer();
+    const Date depois = agoraLocal().date;
+    const std::string dias = l["Estoque!B5"].valor;
+    EXPECT_TRUE(dias == "10" || (dias == "11" && depois != antes)) << dias;
+    // Minoxidil: 62 g over those days, 10 g in stock.
+    EXPECT_EQ(l["Estoque!A31"].valor, "Minoxidil");
+    EXPECT_EQ(l["Estoque!D31"].valor, dias);
+    conferirNumero(l, "Estoque!E31", 62.0 / std::stod(dias));
 }
 
 TEST_F(Estoque, APeriodWithoutDaysGivesNoAverageAndNoCover)
@@ -325,9 +402,9 @@ TEST_F(Estoque, TheChartDrawsTheTwentyFewestDaysOfCoverOnOneAxis)
     ASSERT_EQ(g.barras.size(), 20u);
     EXPECT_EQ(g.barras[0], std::make_pair(std::string("Minoxidil"), std::string("5")));
     EXPECT_EQ(g.barras[1].first, "Cápsula nº 0");
-    EXPECT_EQ(g.barras[3], std::make_pair(std::string("Glicerina"), std::string("25")));
-    EXPECT_EQ(g.barras[4], std::make_pair(std::string("Extra 101"), std::string("41")));
-    EXPECT_EQ(g.barras[19], std::make_pair(std::string("Extra 116"), std::string("56")));
+    EXPECT_EQ(g.barras[10], std::make_pair(std::string("Glicerina"), std::string("25")));
+    EXPECT_EQ(g.barras[13], std::make_pair(std::string("Extra 101"), std::string("41")));
+    EXPECT_EQ(g.barras[19], std::make_pair(std::string("Extra 107"), std::string("47")));
 }
 
 TEST_F(Estoque, TheRowsToBuyStandOutByTheHeadersDaysOfCover)
@@ -342,6 +419,29 @@ TEST_F(Estoque, TheRowsToBuyStandOutByTheHeadersDaysOfCover)
               "OR(AND(ISNUMBER($F31),ISNUMBER($G31),$F31<=$G31),AND(ISNUMBER($I31),$I31<$B$6))");
     // The other sheets have none.
     EXPECT_EQ(l.condicionais.size(), 1u);
+
+    // The formula on the cells as written: a stock of exactly the days asked
+    // is not under them.
+    const std::map<std::string, bool> destacadas = {
+        {"Ácido Fólico", false}, {"Zinco Quelato", true}, {"Água Purificada", true},
+        {"Lactose", true},       {"Cafeína", false},      {"Ureia", false},
+    };
+    const double limite = std::stod(l["Estoque!B6"].valor);
+    const auto numero = [&](const std::string& ref) {
+        const Celula& celula = l[ref];
+        return celula.tipo.empty() ? std::optional<double>() : std::stod(celula.valor);
+    };
+    std::map<std::string, bool> lidas;
+    for (std::size_t i = 0; i < dados.totais.size(); ++i) {
+        const std::string n = std::to_string(kPrimeiraLinha + i);
+        const std::string materia = l["Estoque!A" + n].valor;
+        if (destacadas.count(materia)) {
+            const auto f = numero("Estoque!F" + n), g = numero("Estoque!G" + n),
+                       dias = numero("Estoque!I" + n);
+            lidas[materia] = (f && g && *f <= *g) || (dias && *dias < limite);
+        }
+    }
+    EXPECT_EQ(lidas, destacadas);
 }
 
 TEST_F(Estoque, TheDaysOfCoverAskedDecideWhatToBuy)
