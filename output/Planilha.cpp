@@ -340,15 +340,17 @@ void abaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h, l - 1), 2));
 }
 
+// A column of a sheet with a header row: its title, width and header format.
+struct Coluna
+{
+    const char* titulo;
+    double largura;
+    lxw_format* Formatos::*cabecalho;
+};
+
 void abaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
     Aba s(livro, workbook_add_worksheet(livro.get(), "Detalhe"));
-    struct Coluna
-    {
-        const char* titulo;
-        double largura;
-        lxw_format* Formatos::*cabecalho;
-    };
     static const std::array<Coluna, 11> colunas = {{
         {"Pedido", 11, &Formatos::cabecalho},
         {"Fórmula", 8, &Formatos::cabecalhoNumero},
@@ -425,6 +427,49 @@ std::vector<std::string> unidadesDoGrafico(const std::vector<TotalConsumo>& tota
     return unidades;
 }
 
+// A bar chart of one column of a sheet's rows: the names in its first column,
+// a bar a row with its value beside it, the first row on top as the table
+// reads, the values' axis at the bottom, no legend.
+struct BarrasDoGrafico
+{
+    const char* aba;
+    lxw_row_t primeira;
+    lxw_row_t ultima;
+    lxw_col_t valores;
+    std::string serie;
+    std::string titulo;
+    std::string eixo;
+    lxw_color_t cor;
+    const char* formatoRotulos;
+    const char* formatoEixo;
+};
+
+lxw_chart* graficoDeBarras(const Livro& livro, const BarrasDoGrafico& b)
+{
+    lxw_chart* grafico = workbook_add_chart(livro.get(), LXW_CHART_BAR);
+    if (!grafico) {
+        livro.falhou();
+    }
+    lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
+    chart_series_set_categories(serie, b.aba, b.primeira, 0, b.ultima, 0);
+    chart_series_set_values(serie, b.aba, b.primeira, b.valores, b.ultima, b.valores);
+    chart_series_set_name(serie, b.serie.c_str());
+    lxw_chart_fill preenchimento{};
+    preenchimento.color = b.cor;
+    chart_series_set_fill(serie, &preenchimento);
+    chart_set_series_gap(grafico, 60);
+    chart_series_set_labels(serie);
+    chart_series_set_labels_num_format(serie, b.formatoRotulos);
+    chart_title_set_name(grafico, b.titulo.c_str());
+    // In a bar chart the x axis is the horizontal one, the values'.
+    chart_axis_set_name(grafico->x_axis, b.eixo.c_str());
+    chart_axis_set_num_format(grafico->x_axis, b.formatoEixo);
+    chart_axis_set_reverse(grafico->y_axis);
+    chart_axis_set_crossing_max(grafico->y_axis);
+    chart_legend_set_position(grafico, LXW_CHART_LEGEND_NONE);
+    return grafico;
+}
+
 void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
     const char* const nomeAba = "Gráfico";
@@ -453,9 +498,10 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         }
 
         const std::string titulo = "Maiores consumos em " + unidade;
+        const std::string quantidade = "Quantidade (" + unidade + ")";
         s.textoCelula(inicio, 0, titulo, f.titulo);
         s.textoCelula(inicio + 1, 0, "Matéria prima", f.cabecalho);
-        s.textoCelula(inicio + 1, 1, "Quantidade (" + unidade + ")", f.cabecalhoNumero);
+        s.textoCelula(inicio + 1, 1, quantidade, f.cabecalhoNumero);
         const lxw_row_t primeira = inicio + 2;
         lxw_row_t l = primeira;
         for (const auto* t : maiores) {
@@ -465,38 +511,17 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         }
         const lxw_row_t ultima = l - 1;
 
-        lxw_chart* grafico = workbook_add_chart(livro.get(), LXW_CHART_BAR);
-        if (!grafico) {
-            livro.falhou();
-        }
-        lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
-        chart_series_set_categories(serie, nomeAba, primeira, 0, ultima, 0);
-        chart_series_set_values(serie, nomeAba, primeira, 1, ultima, 1);
-        chart_series_set_name(serie, ("Quantidade (" + unidade + ")").c_str());
-        lxw_chart_fill preenchimento{};
-        preenchimento.color = 0x2E75B6;
-        chart_series_set_fill(serie, &preenchimento);
-        chart_set_series_gap(grafico, 60);
-        chart_series_set_labels(serie);
         // "General" shows what the value has: 0.003 and 1250.75 alike, where a
         // fixed number of places would show a small total as 0.
-        chart_series_set_labels_num_format(serie, "General");
-        chart_title_set_name(grafico, titulo.c_str());
-        // In a bar chart the x axis is the horizontal one, the quantities'.
-        chart_axis_set_name(grafico->x_axis, ("Quantidade (" + unidade + ")").c_str());
-        chart_axis_set_num_format(grafico->x_axis, "General");
-        // The largest on top, as the table reads, with the quantities' axis
-        // still at the bottom.
-        chart_axis_set_reverse(grafico->y_axis);
-        chart_axis_set_crossing_max(grafico->y_axis);
-        chart_legend_set_position(grafico, LXW_CHART_LEGEND_NONE);
+        lxw_chart* grafico = graficoDeBarras(livro, {nomeAba, primeira, ultima, 1, quantidade,
+                                                     titulo, quantidade, 0x2E75B6, "General",
+                                                     "General"});
 
         lxw_chart_options o{};
         o.x_offset = 10;
         o.x_scale = 2.0;
         o.y_scale = 1.9;
-        const std::string descricao = titulo;
-        std::string alt = descricao;
+        std::string alt = titulo;
         o.description = alt.data();
         livro.verificar(worksheet_insert_chart_opt(s.get(), inicio, 3, grafico, &o));
         inicio += kLinhasPorBloco;
@@ -547,12 +572,6 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         coberturaDoEstoque(d.totais, lido, d.inicio, d.fim, d.diasCobertura);
 
     Aba s(livro, workbook_add_worksheet(livro.get(), nomeAba));
-    struct Coluna
-    {
-        const char* titulo;
-        double largura;
-        lxw_format* Formatos::*cabecalho;
-    };
     static const std::array<Coluna, 12> colunas = {{
         {"Matéria prima", 34, &Formatos::cabecalho},
         // Wide enough for the header block's date and time.
@@ -648,31 +667,13 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     if (comCobertura > 0) {
         const lxw_row_t primeira = h + 1;
         const lxw_row_t fim = h + static_cast<lxw_row_t>(std::min(comCobertura, kMaioresNoGrafico));
-        lxw_chart* grafico = workbook_add_chart(livro.get(), LXW_CHART_BAR);
-        if (!grafico) {
-            livro.falhou();
-        }
-        lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
-        chart_series_set_categories(serie, nomeAba, primeira, 0, fim, 0);
-        chart_series_set_values(serie, nomeAba, primeira, 8, fim, 8);
-        chart_series_set_name(serie, "Dias de cobertura");
-        lxw_chart_fill preenchimento{};
-        preenchimento.color = 0xC0504D;
-        chart_series_set_fill(serie, &preenchimento);
-        chart_set_series_gap(grafico, 60);
-        chart_series_set_labels(serie);
-        chart_series_set_labels_num_format(serie, "0.0");
-        chart_title_set_name(grafico, "Cobertura (dias)");
-        chart_axis_set_name(grafico->x_axis, "Dias de cobertura");
+        lxw_chart* grafico = graficoDeBarras(
+            livro, {nomeAba, primeira, fim, 8, "Dias de cobertura", "Cobertura (dias)",
+                    "Dias de cobertura", 0xC0504D, "0.0", "0"});
         // Small enough for every material's name beside its bar.
         lxw_chart_font nomes{};
         nomes.size = 8;
         chart_axis_set_num_font(grafico->y_axis, &nomes);
-        chart_axis_set_num_format(grafico->x_axis, "0");
-        // The fewest on top, as the table reads.
-        chart_axis_set_reverse(grafico->y_axis);
-        chart_axis_set_crossing_max(grafico->y_axis);
-        chart_legend_set_position(grafico, LXW_CHART_LEGEND_NONE);
         lxw_chart_options o{};
         o.x_offset = 10;
         o.y_offset = 4;
