@@ -33,18 +33,26 @@ std::optional<Decimal> quantidade(const Value& v, const char* nome, CadastroEsto
     try {
         return regras::seisCasas(v.asDouble());
     } catch (const DecimalForaDoAlcance&) {
-        m.foraDoAlcance.push_back(std::string(nome) + " " + formatarReal(v.asDouble()));
+        // With the decimal comma, as every figure the user reads.
+        std::string valor = formatarReal(v.asDouble());
+        std::replace(valor.begin(), valor.end(), '.', ',');
+        m.foraDoAlcance.push_back(std::string(nome) + " " + valor);
         return std::nullopt;
     }
 }
 
-// A unit (or a code) as the suite writes it, without its surrounding blanks.
+// A unit (or a code) as the suite writes it, without its surrounding blanks
+// (spaces or tabs, as typed into the register).
 std::string_view semBrancos(std::string_view u)
 {
-    while (!u.empty() && u.front() == ' ') {
+    const auto branco = [](char c) { return c == ' ' || c == '\t'; };
+    while (!u.empty() && branco(u.front())) {
         u.remove_prefix(1);
     }
-    return semBrancosFinais(u);
+    while (!u.empty() && branco(u.back())) {
+        u.remove_suffix(1);
+    }
+    return u;
 }
 
 // A unit as compared: without regard to case or surrounding blanks.
@@ -253,7 +261,8 @@ struct CoberturaDoCadastro
     std::optional<Decimal> dias; // the days of cover, cut to kCasasCobertura places
     Largo chave = 0;             // the days of cover to six places, for the order
     bool comprar = false;        // at or below the critical level, or under the days asked
-    bool calculada = true;       // false where the figures are beyond any exact number
+    bool calculada = true;       // false where the decision's figures are beyond any exact number
+    bool diasGrandesDemais = false; // the days of cover alone are beyond any exact number
 };
 
 CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c,
@@ -262,20 +271,19 @@ CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c,
                                         int diasCobertura)
 {
     CoberturaDoCadastro r;
+    if (!consumo) {
+        r.calculada = false;
+        return r;
+    }
+    const Exata estoque = exata(*c.estoque);
+    const bool comDias = dias && consumo->unidades > 0;
+    // Whether to buy first: a figure of days too large to show does not
+    // take the decision with it.
     try {
-        if (!consumo) {
-            throw DecimalForaDoAlcance("consumo");
-        }
-        const Exata estoque = exata(*c.estoque);
         bool abaixo = false;
-        if (dias && consumo->unidades > 0) {
+        if (comDias) {
             const auto [e, q] = alinhadas(estoque, *consumo);
-            const Largo estoqueVezesDias = vezes(e, *dias);
-            abaixo = estoqueVezesDias < vezes(q, diasCobertura);
-            // Integer division cuts towards zero: the cell's figure is below a
-            // whole number of days exactly when the quotient is.
-            r.chave = vezes(estoqueVezesDias, potencia10(6)) / q;
-            r.dias = decimal(r.chave / potencia10(6 - kCasasCobertura), -kCasasCobertura);
+            abaixo = vezes(e, *dias) < vezes(q, diasCobertura);
         }
         bool critico = false;
         if (c.critico) {
@@ -284,32 +292,51 @@ CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c,
         }
         r.comprar = critico || abaixo;
     } catch (const DecimalForaDoAlcance&) {
-        r = CoberturaDoCadastro{};
         r.calculada = false;
+        return r;
+    }
+    if (comDias) {
+        try {
+            const auto [e, q] = alinhadas(estoque, *consumo);
+            // Integer division cuts towards zero: the cell's figure is below a
+            // whole number of days exactly when the quotient is.
+            r.chave = vezes(vezes(e, *dias), potencia10(6)) / q;
+            r.dias = decimal(r.chave / potencia10(6 - kCasasCobertura), -kCasasCobertura);
+        } catch (const DecimalForaDoAlcance&) {
+            r.dias.reset();
+            r.chave = 0;
+            r.diasGrandesDemais = true;
+        }
     }
     return r;
 }
 
 // "Comprar" of a total to buy: its maximum less its stock, never below zero.
-void compra(LinhaEstoque& linha)
+// Returns whether it set it (the note says why not).
+bool compra(LinhaEstoque& linha, const CadastroEstoque& c)
 {
     if (!linha.maximo) {
-        anotar(linha.observacao, "Sem estoque máximo no cadastro.");
-        return;
+        // A maximum out of range has its own note already.
+        if (!c.maximoForaDoAlcance) {
+            anotar(linha.observacao, "Sem estoque máximo no cadastro.");
+        }
+        return false;
     }
     // A maximum of zero is one never filled in: buying "up to nothing" would
     // say that nothing is needed.
     if (linha.maximo->units == 0) {
         anotar(linha.observacao, "Estoque máximo zero no cadastro.");
-        return;
+        return false;
     }
     try {
         const auto [m, e] = alinhadas(exata(*linha.maximo), exata(*linha.estoque));
         const int escala = std::min(linha.maximo->scale, linha.estoque->scale);
         // A stock above its maximum needs nothing.
         linha.comprar = decimal(std::max<Largo>(m - e, 0), escala);
+        return true;
     } catch (const DecimalForaDoAlcance&) {
         anotar(linha.observacao, "Estoque máximo menos o atual grande demais para calcular a compra.");
+        return false;
     }
 }
 
@@ -376,7 +403,9 @@ EstoqueLido lerEstoque(Connection& suite, const std::vector<TotalConsumo>& totai
         m.estoque = quantidade(r[cEstoque], "estoque atual", m);
         m.estoqueForaDoAlcance = !m.foraDoAlcance.empty();
         m.critico = quantidade(r[cCritico], "estoque crítico", m);
+        const std::size_t antesDoMaximo = m.foraDoAlcance.size();
         m.maximo = quantidade(r[cMaximo], "estoque máximo", m);
+        m.maximoForaDoAlcance = m.foraDoAlcance.size() > antesDoMaximo;
         lido.materias.push_back(std::move(m));
     }
     consulta.close();
@@ -461,7 +490,7 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
         const CoberturaDoCadastro& c = coberturaDo.at(cadastroDa[i]);
         l.cobertura = c.dias;
         chave[i] = c.chave;
-        if (!c.calculada) {
+        if (!c.calculada || c.diasGrandesDemais) {
             anotar(l.observacao, "Valores grandes demais para calcular os dias de cobertura.");
         }
     }
@@ -483,26 +512,57 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
         return ga == 0 && chave[a] < chave[b];
     });
 
+    // A total as the notes name it: "Mentol (mg)".
+    const auto rotulo = [&](std::size_t i) {
+        return "«" + linhas[i].materia + " (" + std::string(semBrancos(*linhas[i].unidade)) + ")»";
+    };
+    // The other totals of each register row, in the sheet's order.
+    std::map<const CadastroEstoque*, std::vector<std::size_t>> totaisDo;
+    for (const std::size_t i : ordem) {
+        if (linhas[i].estoque) {
+            totaisDo[cadastroDa[i]].push_back(i);
+        }
+    }
+
     // What to buy, once for each register row: on the first of its totals in
-    // the sheet's order.
+    // the sheet's order, whose note names the others whose consumption its
+    // days of cover count.
     std::vector<LinhaEstoque> ordenadas;
     ordenadas.reserve(linhas.size());
-    std::map<const CadastroEstoque*, std::string> compradoNa;
+    struct Compra
+    {
+        std::string linha; // as rotulo names it (the row itself is moved on)
+        bool indicada;
+    };
+    std::map<const CadastroEstoque*, Compra> compradoNa;
     for (const std::size_t i : ordem) {
         LinhaEstoque& l = linhas[i];
         if (l.estoque) {
             const CadastroEstoque* c = cadastroDa[i];
             const CoberturaDoCadastro& cobertura = coberturaDo.at(c);
             if (const auto j = compradoNa.find(c); j != compradoNa.end()) {
-                anotar(l.observacao, "Mesmo cadastro da linha «" + j->second +
-                                         "»: compra calculada lá.");
+                anotar(l.observacao, "Mesmo cadastro da linha " + j->second.linha +
+                                         (j->second.indicada ? ": compra indicada lá."
+                                                             : ": veja a observação de lá."));
             } else {
-                compradoNa.emplace(c, l.materia + " (" + std::string(semBrancos(*l.unidade)) + ")");
+                const std::vector<std::size_t>& mesmoCadastro = totaisDo.at(c);
+                if (mesmoCadastro.size() > 1) {
+                    std::string outras;
+                    for (std::size_t k = 1; k < mesmoCadastro.size(); ++k) {
+                        outras += (outras.empty() ? "" : ", ") + rotulo(mesmoCadastro[k]);
+                    }
+                    anotar(l.observacao,
+                           "Cobertura calculada com o consumo das linhas do mesmo cadastro: " +
+                               outras + ".");
+                }
+                bool indicada = false;
                 if (cobertura.calculada && !cobertura.comprar) {
                     l.comprar = Decimal{0, 0};
+                    indicada = true;
                 } else if (cobertura.calculada) {
-                    compra(l);
+                    indicada = compra(l, *c);
                 }
+                compradoNa.emplace(c, Compra{rotulo(i), indicada});
             }
         }
         ordenadas.push_back(std::move(l));

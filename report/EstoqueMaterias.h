@@ -33,6 +33,7 @@ struct CadastroEstoque
     // the note names it ("estoque atual 1E15"); those figures stay empty.
     std::vector<std::string> foraDoAlcance;
     bool estoqueForaDoAlcance = false;
+    bool maximoForaDoAlcance = false;
 };
 
 // The register's rows that a run's totals name, and when they were read.
@@ -95,8 +96,9 @@ struct LinhaEstoque
 // "Comprar" is the maximum less the stock (never below zero) for a material
 // at or below its critical level or whose stock covers fewer than
 // `diasCobertura` days; 0 otherwise. Of the totals sharing a register row,
-// only the first in the sheet's order carries it (in its own unit); the
-// others leave it empty and their note names that row.
+// only the first in the sheet's order carries it (in its own unit), and its
+// note names the others; the others leave it empty and their note names that
+// row (and whether it tells what to buy or only why not).
 std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& totais,
                                              const EstoqueLido& estoque,
                                              const std::optional<Date>& inicio,

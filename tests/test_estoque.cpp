@@ -31,7 +31,7 @@ struct Cadastro
 // The register: each row shows one case.
 const std::vector<Cadastro> kCadastro = {
     {"MP1", "Finasterida", "MG", "NAO", "", 500'000, 100'000, 1'000'000},
-    {"MP2", "Minoxidil", "G", "", "", 10, 5, 100},
+    {"MP2", "Minoxidil", "G\t", "", "", 10, 5, 100},
     {"MP3", "Biotina", "MCG", "", "", 1'500'000, 500'000, 5'000'000},
     {"MP4", "Glicerina", " l ", "", "", 2.5, 1, 10},
     {"MP5", "Água Purificada", "ML", "", "", 1000, 1000, 5000},
@@ -49,11 +49,15 @@ const std::vector<Cadastro> kCadastro = {
     {"MP17", "Zinco Quelato", "G", "", "", 0.29, 0, 1},
     {"MP18", "Cafeína Anidra", "G", "", "", 40, 0, 200},
     {"MP19", "Mentol", "G", "", "", 4, 0, 50},
-    {"MP20", "Lanolina", "G", "", "", 1e15, 1, 20},
+    {"MP20", "Lanolina", "G", "", "", 1.5e15, 1, 20},
     {"MP21", "Lactose", "G", "", "", 150, 0, 100},
     {"MP22", "Amido", "G", "", "", 10, 0, std::nullopt},
     {"MP23", "Estearato de Magnésio", "G", "", "", 10, 0, 0},
     {"MP24", "Fenobarbital", "MG", "sim", "B1", 1000, 0, 5000},
+    {"MP25", "Ácido Cítrico", "G", "", "", 0.29999, 0, 1},
+    {"MP26", "Cera Branca", "G", "", "", 2000, 3000, std::nullopt},
+    {"MP27", "Vaselina", "G", "", "", 10, 20, 1e15},
+    {"MP28", "Parafina", "G", "", "", 1e8, 1e8, 2e8},
 };
 
 TotalConsumo total(std::string codigo, std::string nome, std::optional<std::string> unidade,
@@ -142,6 +146,13 @@ protected:
             total("MP22", "Amido", "g", 31'000'000),                 // 1 g a day
             total("MP23", "Estearato de Magnésio", "g", 31'000'000), // 1 g a day
             total("MP24", "Fenobarbital", "g", 310'000),             // 0.01 g a day
+            total("MP25", "Ácido Cítrico", "g", 310'000),            // 29.999 days
+            // One register row in two units, to buy but without a maximum.
+            total("MP26", "Cera Branca", "g", 15'500'000),
+            total("MP26", "Cera Branca", "mg", 15'500'000'000),
+            total("MP27", "Vaselina", "g", 31'000), // 10000 days
+            // A millionth of a milligram: days beyond any exact number.
+            total("MP28", "Parafina", "mg", 1),
         };
     }
     void TearDown() override { fs::remove(arquivo); }
@@ -193,6 +204,7 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
 
     const std::vector<Esperado> esperados = {
         // By name (no code): 10 g, 2 g a day; under 30 days: to the maximum.
+        // The register's unit is "G" and a tab.
         {"Minoxidil", "g", 10, 5, 100, 5, 90, "", ""},
         // UN and un compare; 10 days and below the critical level.
         {"Cápsula nº 0", "un", 1000, 2000, 10'000, 10, 9000, "", ""},
@@ -208,17 +220,22 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
         {"Lactose", "g", 150, 0, 100, 15, 0, "", ""},
         // Two totals of one register row share its stock: the days of their
         // consumption together, bought once, on the first row.
-        {"Cafeína Anidra", "g", 40, 0, 200, 20, 160, "", ""},
+        {"Cafeína Anidra", "g", 40, 0, 200, 20, 160, "",
+         "Cobertura calculada com o consumo das linhas do mesmo cadastro: «Cafeína Anidra 99% "
+         "(g)»."},
         {"Cafeína Anidra 99%", "g", 40, 0, 200, 20, std::nullopt, "",
-         "Mesmo cadastro da linha «Cafeína Anidra (g)»: compra calculada lá."},
-        {"Mentol", "mg", 4000, 0, 50'000, 20, 46'000, "", ""},
+         "Mesmo cadastro da linha «Cafeína Anidra (g)»: compra indicada lá."},
+        {"Mentol", "mg", 4000, 0, 50'000, 20, 46'000, "",
+         "Cobertura calculada com o consumo das linhas do mesmo cadastro: «Mentol (g)»."},
         {"Mentol", "g", 4, 0, 50, 20, std::nullopt, "",
-         "Mesmo cadastro da linha «Mentol (mg)»: compra calculada lá."},
+         "Mesmo cadastro da linha «Mentol (mg)»: compra indicada lá."},
         // L (written " l ") to ml.
         {"Glicerina", "ml", 2500, 1000, 10'000, 25, 7500, "", ""},
         // 0.29 g × 31 / 0.31 g is 29 days: under 30. 0.3 g is 30 days
         // exactly (29.999999999999996 in binary arithmetic): not under.
         {"Zinco Quelato", "g", 0.29, 0, 1, 29, 0.71, "", ""},
+        // 29.999 days: cut to 29.9, never rounded up to the 30 asked.
+        {"Ácido Cítrico", "g", 0.29999, 0, 1, 29.9, 0.70001, "", ""},
         {"Ácido Fólico", "g", 0.3, 0, 1, 30, 0, "", ""},
         // Two rows of one name: the smaller code, KG to g.
         {"Cafeína", "g", 500, 100, 2000, 100, 0, "",
@@ -232,9 +249,23 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
         {"Finasterida (pó micronizado)", "g", 500, 100, 1000, 500, 0, "", ""},
         // At the critical level exactly: to buy, however long it lasts.
         {"Água Purificada", "ml", 1000, 1000, 5000, 1000, 4000, "", ""},
+        // A shared register row whose first row cannot tell what to buy:
+        // the other points to its note, not to a purchase.
+        {"Cera Branca", "g", 2000, 3000, std::nullopt, 2000, std::nullopt, "",
+         "Cobertura calculada com o consumo das linhas do mesmo cadastro: «Cera Branca (mg)». "
+         "Sem estoque máximo no cadastro."},
+        {"Cera Branca", "mg", 2'000'000, 3'000'000, std::nullopt, 2000, std::nullopt, "",
+         "Mesmo cadastro da linha «Cera Branca (g)»: veja a observação de lá."},
+        // A maximum beyond any exact number: that note only.
+        {"Vaselina", "g", 10, 20, std::nullopt, 10'000, std::nullopt, "",
+         "Valor do cadastro fora do alcance: estoque máximo 1E15."},
         // Nothing consumed: no days of cover (no division by zero).
         {"Ácido Kójico", "g", 1, std::nullopt, std::nullopt, std::nullopt, 0, "Sem lista", ""},
         {"Ureia", "g", 50, 10, 100, std::nullopt, 0, "", ""},
+        // Days of cover beyond any exact number: below the critical level,
+        // still to buy.
+        {"Parafina", "mg", 1e11, 1e11, 2e11, std::nullopt, 1e11, "",
+         "Valores grandes demais para calcular os dias de cobertura."},
         // No stock figures, and why.
         {"Finasterida (pó micronizado)", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          std::nullopt, "", "Sem unidade no consumo."},
@@ -248,7 +279,7 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
          "Sem unidade no cadastro do estoque."},
         // A figure of the register beyond any exact number: that row only.
         {"Lanolina", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "",
-         "Valor do cadastro fora do alcance: estoque atual 1E15."},
+         "Valor do cadastro fora do alcance: estoque atual 1,5E15."},
     };
     ASSERT_EQ(esperados.size(), dados.totais.size());
     for (std::size_t i = 0; i < esperados.size(); ++i) {
@@ -272,8 +303,8 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
     const std::vector<std::tuple<std::string, double, std::string>> numeros = {
         {"C31", 62, "#,##0.000"},       {"E31", 2, "#,##0.000000"}, {"C32", 3100, "#,##0"},
         {"E32", 100, "#,##0.00"},       {"F31", 10, "#,##0.000"},   {"I31", 5, "#,##0.0"},
-        {"J32", 9000, "#,##0"},         {"E50", 0, "#,##0.000000"}, {"C51", 0, "#,##0.000"},
-        {"E45", 0.01, "#,##0.000000"},  {"I43", 30, "#,##0.0"},
+        {"J32", 9000, "#,##0"},         {"E54", 0, "#,##0.000000"}, {"C55", 0, "#,##0.000"},
+        {"E46", 0.01, "#,##0.000000"},  {"I44", 30, "#,##0.0"},
     };
     for (const auto& [ref, valor, formato] : numeros) {
         conferirNumero(l, "Estoque!" + ref, valor);
@@ -341,7 +372,11 @@ TEST_F(Estoque, APeriodWithoutDaysGivesNoAverageAndNoCover)
 {
     for (const auto& [inicio, fim] :
          std::vector<std::pair<std::optional<Date>, std::optional<Date>>>{
-             {std::nullopt, std::nullopt}, {year{2008} / 3 / 31, year{2008} / 3 / 1}}) {
+             {std::nullopt, std::nullopt},
+             {year{2008} / 3 / 31, year{2008} / 3 / 1},
+             // Starting after the day of the read: no day with orders yet.
+             {Date(sys_days(agoraLocal().date) + days(5)),
+              Date(sys_days(agoraLocal().date) + days(20))}}) {
         dados.inicio = inicio;
         dados.fim = fim;
         const Leitura l = gravarELer();
@@ -403,8 +438,8 @@ TEST_F(Estoque, TheChartDrawsTheTwentyFewestDaysOfCoverOnOneAxis)
     EXPECT_EQ(g.barras[0], std::make_pair(std::string("Minoxidil"), std::string("5")));
     EXPECT_EQ(g.barras[1].first, "Cápsula nº 0");
     EXPECT_EQ(g.barras[10], std::make_pair(std::string("Glicerina"), std::string("25")));
-    EXPECT_EQ(g.barras[13], std::make_pair(std::string("Extra 101"), std::string("41")));
-    EXPECT_EQ(g.barras[19], std::make_pair(std::string("Extra 107"), std::string("47")));
+    EXPECT_EQ(g.barras[14], std::make_pair(std::string("Extra 101"), std::string("41")));
+    EXPECT_EQ(g.barras[19], std::make_pair(std::string("Extra 106"), std::string("46")));
 }
 
 TEST_F(Estoque, TheRowsToBuyStandOutByTheHeadersDaysOfCover)
@@ -423,8 +458,9 @@ TEST_F(Estoque, TheRowsToBuyStandOutByTheHeadersDaysOfCover)
     // The formula on the cells as written: a stock of exactly the days asked
     // is not under them.
     const std::map<std::string, bool> destacadas = {
-        {"Ácido Fólico", false}, {"Zinco Quelato", true}, {"Água Purificada", true},
-        {"Lactose", true},       {"Cafeína", false},      {"Ureia", false},
+        {"Ácido Fólico", false}, {"Zinco Quelato", true}, {"Ácido Cítrico", true},
+        {"Água Purificada", true}, {"Lactose", true},   {"Cafeína", false},
+        {"Ureia", false},
     };
     const double limite = std::stod(l["Estoque!B6"].valor);
     const auto numero = [&](const std::string& ref) {
