@@ -301,10 +301,10 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
 
     // Consumption and the average a day as numbers, in the unit's places.
     const std::vector<std::tuple<std::string, double, std::string>> numeros = {
-        {"C31", 62, "#,##0.000"},       {"E31", 2, "#,##0.000000"}, {"C32", 3100, "#,##0"},
-        {"E32", 100, "#,##0.00"},       {"F31", 10, "#,##0.000"},   {"I31", 5, "#,##0.0"},
-        {"J32", 9000, "#,##0"},         {"E54", 0, "#,##0.000000"}, {"C55", 0, "#,##0.000"},
-        {"E46", 0.01, "#,##0.000000"},  {"I44", 30, "#,##0.0"},
+        {"C31", 62, "#,##0.000"},      {"E31", 2, "#,##0.000000"}, {"C32", 3100, "#,##0"},
+        {"E32", 100, "#,##0.00"},      {"F31", 10, "#,##0.000"},   {"I31", 5, "#,##0.0"},
+        {"J32", 9000, "#,##0"},        {"E54", 0, "#,##0.000000"}, {"C55", 0, "#,##0.000"},
+        {"E46", 0.01, "#,##0.000000"}, {"I44", 30, "#,##0.0"},
     };
     for (const auto& [ref, valor, formato] : numeros) {
         conferirNumero(l, "Estoque!" + ref, valor);
@@ -458,8 +458,8 @@ TEST_F(Estoque, TheRowsToBuyStandOutByTheHeadersDaysOfCover)
     // The formula on the cells as written: a stock of exactly the days asked
     // is not under them.
     const std::map<std::string, bool> destacadas = {
-        {"Ácido Fólico", false}, {"Zinco Quelato", true}, {"Ácido Cítrico", true},
-        {"Água Purificada", true}, {"Lactose", true},   {"Cafeína", false},
+        {"Ácido Fólico", false},   {"Zinco Quelato", true}, {"Ácido Cítrico", true},
+        {"Água Purificada", true}, {"Lactose", true},       {"Cafeína", false},
         {"Ureia", false},
     };
     const double limite = std::stod(l["Estoque!B6"].valor);
