@@ -495,6 +495,7 @@ void FormSNGPC::terminarRelatorio()
                        }
                        if (!e->fecharAoTerminar) {
                            saida(*e->resultado);
+                           mostrarRessalvas(e->resultado->carga.ressalvas);
                        }
                    });
     const bool fechar = e->fecharAoTerminar;
@@ -514,6 +515,20 @@ void FormSNGPC::terminarRelatorio()
     if (fechar) {
         close();
     }
+}
+
+void FormSNGPC::mostrarRessalvas(const RessalvasConsumo& ressalvas)
+{
+    // Once, after the output: one box with the whole account.
+    const std::vector<std::string> frases = textoRessalvas(ressalvas);
+    if (frases.empty()) {
+        return;
+    }
+    std::string texto = std::string(kTituloRessalvas) + ":";
+    for (const auto& frase : frases) {
+        texto += "\r\r" + frase;
+    }
+    m_plataforma.mostrarMensagem(texto);
 }
 
 void FormSNGPC::cancelarParametros()

@@ -113,6 +113,9 @@ private:
     LayoutListagem layoutDoPainel() const;
     void relatarErro(const std::string& texto);
     void terminarRelatorio();
+    // What the run's figures leave out or assume, in one message; nothing when
+    // there is nothing to say.
+    void mostrarRessalvas(const RessalvasConsumo& ressalvas);
     void ajustarMoldura();
     void centralizar();
 

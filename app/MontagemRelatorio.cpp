@@ -53,11 +53,12 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
     r.totais = std::move(consumo.totais);
     const FontesListagem fontes = fontesDaSolicitacao(r.solicitacao);
     r.emissao = fontes.hoje;
-    r.gerarPaginas = [layout = r.solicitacao.layout, totais = r.totais,
-                      fontes](const AoIniciarPagina& aoIniciarPagina) {
-        MetricasQt metricas;
-        return gerarListagem(layout, totais, fontes, metricas, aoIniciarPagina);
-    };
+    r.gerarPaginas =
+        [layout = r.solicitacao.layout, totais = r.totais, fontes,
+         observacoes = textoRessalvas(r.carga.ressalvas)](const AoIniciarPagina& aoIniciarPagina) {
+            MetricasQt metricas;
+            return gerarListagem(layout, totais, fontes, metricas, aoIniciarPagina, observacoes);
+        };
     r.lerDetalhe = [conexoes = m_conexoes,
                     solicitacao = r.solicitacao](const VisitaDetalhe& visita) {
         lerDetalheConsumo(conexoes->reporting, solicitacao, visita);

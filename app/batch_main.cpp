@@ -333,6 +333,13 @@ int main(int argc, char** argv)
             std::cout << "  " << t.nomeInsumo << "  " << Decimal(t.qdeTotal).rescaled(-2).toString()
                       << " " << t.unidade.value_or("") << "\n";
         }
+        const std::vector<std::string> ressalvas = textoRessalvas(r.carga.ressalvas);
+        if (!ressalvas.empty()) {
+            std::cout << kTituloRessalvas << ":\n";
+            for (const auto& frase : ressalvas) {
+                std::cout << "  - " << frase << "\n";
+            }
+        }
 
         if (saida != args->valores.end()) {
             r.diasCobertura = args->diasCobertura;

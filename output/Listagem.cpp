@@ -75,6 +75,29 @@ std::string semEspacosIniciais(const std::string& s)
     return ini == std::string::npos ? std::string() : s.substr(ini);
 }
 
+// A text broken into lines of at most `largura` characters, between words
+// (a word longer than a line stands alone on its own).
+std::vector<std::string> quebrarEmLinhas(const std::string& texto, std::size_t largura)
+{
+    std::vector<std::string> linhas;
+    std::string linha;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        const std::size_t fim = std::min(texto.find(' ', inicio), texto.size());
+        const std::string palavra = texto.substr(inicio, fim - inicio);
+        inicio = fim + 1;
+        if (!linha.empty() && tamanhoUtf8(linha) + 1 + tamanhoUtf8(palavra) > largura) {
+            linhas.push_back(std::move(linha));
+            linha.clear();
+        }
+        linha += (linha.empty() ? "" : " ") + palavra;
+    }
+    if (!linha.empty()) {
+        linhas.push_back(std::move(linha));
+    }
+    return linhas;
+}
+
 } // namespace
 
 const std::vector<ColunaListagem>& colunasConsumo()
@@ -96,7 +119,8 @@ std::vector<std::string> celulasConsumo(const TotalConsumo& total)
 
 void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
                   const std::vector<ColunaListagem>& colunas,
-                  const std::vector<std::vector<std::string>>& linhas, const FontesListagem& fontes)
+                  const std::vector<std::vector<std::string>>& linhas, const FontesListagem& fontes,
+                  const std::vector<std::string>& observacoes)
 {
     // Column widths in characters: the caption, or the longest cell.
     std::vector<std::size_t> larguras;
@@ -191,6 +215,48 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
         surface.NewLine();
         surface.RefreshLineMetrics();
     }
+
+    if (observacoes.empty()) {
+        return;
+    }
+    // The notes under the last table, after a blank line, as wide as the
+    // table (at least 80 characters); on a page of their own, with its
+    // heading, when they do not fit below it.
+    std::size_t largura = 0;
+    for (const std::size_t w : larguras) {
+        largura += w + 3;
+    }
+    largura = std::max<std::size_t>(largura, 80);
+    std::vector<std::string> texto = {std::string(kTituloRessalvas) + ":"};
+    for (const auto& o : observacoes) {
+        bool primeira = true;
+        for (auto& linha : quebrarEmLinhas(o, largura - 2)) {
+            texto.push_back((primeira ? "- " : "  ") + linha);
+            primeira = false;
+        }
+    }
+    if (naPagina > 0 && naPagina + 1 + static_cast<int>(texto.size()) > linhasPorPagina) {
+        surface.NewPage();
+        cabecalhoPagina();
+        surface.NewLine();
+        naPagina = 0;
+    } else if (naPagina > 0) {
+        surface.NewLine();
+        ++naPagina;
+    }
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        surface.SetBold(i == 0);
+        surface.PrintAt(texto[i], l.corpoMargem);
+        surface.NewLine();
+        // Notes longer than a page go on over the next ones.
+        if (++naPagina == linhasPorPagina && i + 1 < texto.size()) {
+            surface.NewPage();
+            cabecalhoPagina();
+            surface.NewLine();
+            naPagina = 0;
+        }
+    }
+    surface.SetBold(false);
 }
 
 } // namespace zandoval
@@ -200,7 +266,8 @@ namespace zandoval {
 DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas,
-                                 const AoIniciarPagina& aoIniciarPagina)
+                                 const AoIniciarPagina& aoIniciarPagina,
+                                 const std::vector<std::string>& observacoes)
 {
     DocumentoRelatorio d;
     d.titulo = layout.titulo;
@@ -211,7 +278,7 @@ DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
         linhas.push_back(celulasConsumo(t));
     }
     ReportSurface surface(d, metricas, ReportSurface::Margens{}, aoIniciarPagina);
-    PrintListing(surface, layout, colunasConsumo(), linhas, fontes);
+    PrintListing(surface, layout, colunasConsumo(), linhas, fontes, observacoes);
     return d;
 }
 

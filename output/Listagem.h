@@ -53,19 +53,24 @@ struct FontesListagem
 // page. Columns are laid out in characters, three blanks apart; a column with a
 // number format is formatted and right-aligned under its title. When the rows
 // fill the last page exactly, no page holding only the heading follows.
+// `observacoes`, the run's account, go under the last table, headed
+// "Observações sobre os totais:", one item a paragraph; on a page of their own
+// when they do not fit below it.
 void PrintListing(ReportSurface& surface, const LayoutConvertido& layout,
                   const std::vector<ColunaListagem>& colunas,
-                  const std::vector<std::vector<std::string>>& linhas,
-                  const FontesListagem& fontes);
+                  const std::vector<std::vector<std::string>>& linhas, const FontesListagem& fontes,
+                  const std::vector<std::string>& observacoes = {});
 
 // One generation of the consumption listing into a page description: the
 // engine's page settings (margins of 0.5 inch left and top, 0.25 bottom; the
-// paper by name) and the listing of the totals. `aoIniciarPagina` is told each
+// paper by name) and the listing of the totals, with the run's account
+// (`observacoes`) under its last table. `aoIniciarPagina` is told each
 // page as it starts; what it throws stops the generation and goes to the caller.
 DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
                                  const std::vector<TotalConsumo>& totais,
                                  const FontesListagem& fontes, MetricasFonte& metricas,
-                                 const AoIniciarPagina& aoIniciarPagina = {});
+                                 const AoIniciarPagina& aoIniciarPagina = {},
+                                 const std::vector<std::string>& observacoes = {});
 
 namespace listagem {
 // A number formatted with a mask such as "0.00", "0" or "#,##0.00".

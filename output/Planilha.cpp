@@ -298,7 +298,8 @@ private:
     lxw_worksheet* m_aba;
 };
 
-// Rows of the sheet "Consumo" before the totals.
+// Rows of the sheet "Consumo" before the totals, without the run's account;
+// the account, when there is one, goes between the header block and the totals.
 constexpr lxw_row_t kLinhaCabecalhoConsumo = 6;
 
 std::uint8_t codigoPapel(const DadosPlanilha& d)
@@ -322,7 +323,14 @@ void abaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     s.textoCelula(4, 0, "Data de emissão", f.rotulo);
     s.data(4, 1, d.emissao, f.data);
 
-    const lxw_row_t h = kLinhaCabecalhoConsumo;
+    lxw_row_t h = kLinhaCabecalhoConsumo;
+    if (!d.observacoes.empty()) {
+        s.textoCelula(h, 0, std::string(kTituloRessalvas) + ":", f.rotulo);
+        for (const auto& o : d.observacoes) {
+            s.textoCelula(++h, 0, o);
+        }
+        h += 2;
+    }
     s.textoCelula(h, 0, "Matéria prima", f.cabecalho);
     s.textoCelula(h, 1, "Quantidade", f.cabecalhoNumero);
     s.textoCelula(h, 2, "Unidade", f.cabecalhoCentro);
@@ -513,9 +521,9 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 
         // "General" shows what the value has: 0.003 and 1250.75 alike, where a
         // fixed number of places would show a small total as 0.
-        lxw_chart* grafico = graficoDeBarras(livro, {nomeAba, primeira, ultima, 1, quantidade,
-                                                     titulo, quantidade, 0x2E75B6, "General",
-                                                     "General"});
+        lxw_chart* grafico =
+            graficoDeBarras(livro, {nomeAba, primeira, ultima, 1, quantidade, titulo, quantidade,
+                                    0x2E75B6, "General", "General"});
 
         lxw_chart_options o{};
         o.x_offset = 10;
@@ -667,9 +675,9 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     if (comCobertura > 0) {
         const lxw_row_t primeira = h + 1;
         const lxw_row_t fim = h + static_cast<lxw_row_t>(std::min(comCobertura, kMaioresNoGrafico));
-        lxw_chart* grafico = graficoDeBarras(
-            livro, {nomeAba, primeira, fim, 8, "Dias de cobertura", "Cobertura (dias)",
-                    "Dias de cobertura", 0xC0504D, "0.0", "0"});
+        lxw_chart* grafico =
+            graficoDeBarras(livro, {nomeAba, primeira, fim, 8, "Dias de cobertura",
+                                    "Cobertura (dias)", "Dias de cobertura", 0xC0504D, "0.0", "0"});
         // Small enough for every material's name beside its bar.
         lxw_chart_font nomes{};
         nomes.size = 8;
@@ -758,6 +766,13 @@ std::string textoCsv(const DadosPlanilha& d)
     r += "Fim do período;" + dataLonga(d.fim) + fim;
     r += "Data de emissão;" + formatarDataLonga(d.emissao) + fim;
     r += fim;
+    if (!d.observacoes.empty()) {
+        r += campoCsv(std::string(kTituloRessalvas) + ":") + fim;
+        for (const auto& o : d.observacoes) {
+            r += campoCsv(o) + fim;
+        }
+        r += fim;
+    }
     r += "Matéria prima;Quantidade;Unidade" + fim;
     for (const auto& t : d.totais) {
         r += campoCsv(t.nomeInsumo) + ";" + numeroCsv(t.qdeTotal) + ";" +
@@ -815,6 +830,7 @@ DadosPlanilha dadosPlanilha(const ResultadoRelatorio& r)
     d.detalhe = r.lerDetalhe;
     d.estoque = r.lerEstoque;
     d.diasCobertura = r.diasCobertura;
+    d.observacoes = textoRessalvas(r.carga.ressalvas);
     return d;
 }
 

@@ -34,6 +34,9 @@ struct DadosPlanilha
     // written. Empty: no sheet "Estoque".
     std::function<EstoqueLido(const std::vector<TotalConsumo>&)> estoque;
     int diasCobertura = kDiasCoberturaPadrao; // fewer days of cover: to buy
+    // The run's account (textoRessalvas): at the head of the first sheet, and
+    // of the CSV, under "Observações sobre os totais"; nothing when empty.
+    std::vector<std::string> observacoes;
 };
 
 // The spreadsheets' data of a run: the listing's title, the request's store

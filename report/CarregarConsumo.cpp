@@ -12,58 +12,80 @@
 #include "Retentativa.h"
 #include "Statement.h"
 #include "Transaction.h"
+#include "Unidades.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace zandoval {
 
 namespace {
 
-// CONVUNID, read once per load. A look-up takes the first row (in the table's
-// order) that the server would find equal, and uses it only when it also reads
-// back exactly as asked; otherwise the factor is 1.
-class TabelaConversao
+// The CONVUNID rows between two units of mass or of volume that disagree
+// with the units' fixed factor (a relative difference past a billionth). The
+// figures use the fixed factors; the run says which rows disagree, once each.
+std::vector<RessalvasConsumo::ConversaoContrariada> conversoesContrariadas(Transaction& t)
 {
-public:
-    explicit TabelaConversao(Transaction& t)
-        : m_linhas(t.query("Select UNIDORIG, UNIDDEST, DIVISOR from CONVUNID"))
-        , m_origem(m_linhas.column("UNIDORIG"))
-        , m_destino(m_linhas.column("UNIDDEST"))
-        , m_divisor(m_linhas.column("DIVISOR"))
-    {
-    }
-    double fator(const std::string& de, const std::string& para)
-    {
-        const auto chave = de + '\x1F' + para;
-        if (const auto it = m_cache.find(chave); it != m_cache.end()) {
-            return it->second;
+    std::vector<RessalvasConsumo::ConversaoContrariada> contrariadas;
+    const RowSet linhas = t.query("Select UNIDORIG, UNIDDEST, DIVISOR from CONVUNID");
+    const std::size_t cOrigem = linhas.column("UNIDORIG"), cDestino = linhas.column("UNIDDEST"),
+                      cDivisor = linhas.column("DIVISOR");
+    for (const auto& l : linhas.rows) {
+        const std::optional<int> potencia = deslocamento(unidadeComparada(l[cOrigem].asString()),
+                                                         unidadeComparada(l[cDestino].asString()));
+        if (!potencia || !unidadeMedida(unidadeComparada(l[cOrigem].asString()))) {
+            continue; // not two units of one kind: the rules do not use it
         }
-        double f = 1;
-        for (const auto& l : m_linhas.rows) {
-            const std::string o = l[m_origem].asString();
-            const std::string d = l[m_destino].asString();
-            if (semBrancosFinais(o) == semBrancosFinais(de) &&
-                semBrancosFinais(d) == semBrancosFinais(para) && !l[m_origem].isNull() &&
-                !l[m_destino].isNull()) {
-                if (o == de && d == para) {
-                    f = l[m_divisor].asDouble();
-                }
-                break;
+        const double fixo = std::pow(10.0, *potencia);
+        RessalvasConsumo::ConversaoContrariada c{l[cOrigem].asString(), l[cDestino].asString(),
+                                                 std::nullopt, fixo};
+        if (!l[cDivisor].isNull()) {
+            c.divisor = l[cDivisor].asDouble();
+            if (std::fabs(*c.divisor - fixo) <= fixo * 1e-9) {
+                continue;
             }
         }
-        m_cache.emplace(chave, f);
-        return f;
+        if (std::find(contrariadas.begin(), contrariadas.end(), c) == contrariadas.end()) {
+            contrariadas.push_back(std::move(c));
+        }
     }
+    return contrariadas;
+}
 
-private:
-    RowSet m_linhas;
-    std::size_t m_origem;
-    std::size_t m_destino;
-    std::size_t m_divisor;
-    std::unordered_map<std::string, double> m_cache;
+// Which orders are the store's. With one store in ESTACOES (or none), every
+// order of the period is; with several, only those taken at the store's
+// stations, by the two-character code the workstations use.
+struct EstacoesDaLoja
+{
+    bool filtrar = false;
+    std::set<std::string> daLoja;  // the store's station codes
+    std::set<std::string> comLoja; // the codes some store claims
 };
+
+EstacoesDaLoja estacoesDaLoja(Transaction& t, const std::string& loja)
+{
+    EstacoesDaLoja e;
+    const RowSet linhas = t.query("select ESTACAO, CNPJ from ESTACOES");
+    std::set<std::string> lojas;
+    for (const auto& l : linhas.rows) {
+        const std::string cnpj(semBrancos(l[1].asString()));
+        if (cnpj.empty()) {
+            continue;
+        }
+        const std::string codigo(semBrancosFinais(prefixoUtf8(l[0].asString(), colunas::kEstacao)));
+        lojas.insert(cnpj);
+        e.comLoja.insert(codigo);
+        if (cnpj == semBrancos(loja)) {
+            e.daLoja.insert(codigo);
+        }
+    }
+    e.filtrar = lojas.size() > 1;
+    return e;
+}
 
 // Supplier CNPJs by trade name, looked up once per name within a load.
 class Fornecedores
@@ -141,23 +163,33 @@ BulkInsert::Origem colunasDoPedido()
 // does a formula without ingredients; an order whose station is empty has no
 // formulas of its own. Only what the quantity rules and the detail's own
 // columns need is read: the order's other columns go from table to table on
-// the server.
-const std::string kIngredientes =
-    "select P.ESTACAO, P.NPEDIDO, "
-    "F.NFORMULA, F.FORMAFARMA, F.PRECOFORMULA, F.QDECAPSULAS, F.QDEROTULOS, F.VOLUMETOTAL, "
-    "F.UNIDADE, C.COMPONENTE, C.QDE, C.UNID, C.CODIGOCOMP, C.LOTE, C.FORNECEDOR, "
-    "C.FATORDILUICAO "
-    "from PEDIDOS P "
-    "left join PEDIFORM F on F.ESTACAO = P.ESTACAO and F.NPEDIDO = P.NPEDIDO and P.ESTACAO <> '' "
-    "left join COMPEDID C on C.ESTACAO = F.ESTACAO and C.NPEDIDO = F.NPEDIDO and "
-    "C.NFORMULA = F.NFORMULA "
-    "where P.TIPOPEDIDO = " +
-    colunas::texto(colunas::kTipoPedido) + " and P.DATAPEDIDO between ? and ?";
+// the server. With `estacoes` stations, only the orders taken at them.
+std::string consultaIngredientes(std::size_t estacoes)
+{
+    std::string s =
+        "select P.ESTACAO, P.NPEDIDO, "
+        "F.NFORMULA, F.FORMAFARMA, F.PRECOFORMULA, F.QDECAPSULAS, F.QDEROTULOS, F.VOLUMETOTAL, "
+        "F.UNIDADE, C.COMPONENTE, C.QDE, C.UNID, C.CODIGOCOMP, C.LOTE, C.FORNECEDOR, "
+        "C.FATORDILUICAO "
+        "from PEDIDOS P "
+        "left join PEDIFORM F on F.ESTACAO = P.ESTACAO and F.NPEDIDO = P.NPEDIDO and P.ESTACAO <> "
+        "'' "
+        "left join COMPEDID C on C.ESTACAO = F.ESTACAO and C.NPEDIDO = F.NPEDIDO and "
+        "C.NFORMULA = F.NFORMULA "
+        "where P.TIPOPEDIDO = " +
+        colunas::texto(colunas::kTipoPedido) + " and P.DATAPEDIDO between ? and ?";
+    for (std::size_t i = 0; i < estacoes; ++i) {
+        s += i == 0 ? " and P.ESTACAO in (" : ", ";
+        s += colunas::texto(colunas::kEstacao);
+        s += i + 1 == estacoes ? ")" : "";
+    }
+    return s;
+}
 
-const std::string kContaPedidos = "select count(*) as PEDIDOS from PEDIDOS where TIPOPEDIDO = " +
-                                  colunas::texto(colunas::kTipoPedido) +
-                                  " and DataPedido between "
-                                  "? and ?";
+// The orders of the type and period, by station.
+const std::string kContaPedidos =
+    "select ESTACAO, count(*) as PEDIDOS from PEDIDOS where TIPOPEDIDO = " +
+    colunas::texto(colunas::kTipoPedido) + " and DataPedido between ? and ? group by ESTACAO";
 
 // The detail's highest code, over every store's and station's rows, and the
 // rows of this store's and station's last load deleted, in one walk of the
@@ -167,7 +199,8 @@ const std::string kContaPedidos = "select count(*) as PEDIDOS from PEDIDOS where
 // read before the delete.
 const std::string kApagarDetalheAnterior =
     "execute block (LOJA varchar(" + std::to_string(colunas::kLoja) + ") = ?, ESTACAO varchar(" +
-    std::to_string(colunas::kEstacao) + ") = ?) "
+    std::to_string(colunas::kEstacao) +
+    ") = ?) "
     "returns (MAIORCODVENDA type of column RP_VENDAMP.CODIGOVENDA) as "
     "declare CODIGOLIDO type of column RP_VENDAMP.CODIGOVENDA; "
     "declare LOJALIDA type of column RP_VENDAMP.CNPJ; "
@@ -230,9 +263,8 @@ ValorForaDaColuna foraDaColuna(const Ingrediente& ing, const Value& material,
 // The quantity rules for one ingredient, with every figure checked against
 // its column: a value that a column cannot take (a mistyped quantity of
 // millions of kilos) ends the load, naming the order and the material.
-Consumo consumoQueCabe(const Ingrediente& ing, const FatorConversaoUnidade& fator,
-                       const std::function<void(const std::string&)>& aviso, const Value& material,
-                       const Value& preco)
+Consumo consumoQueCabe(const Ingrediente& ing, const std::function<void(const std::string&)>& aviso,
+                       const Value& material, const Value& preco)
 {
     const auto quantidade = [&] {
         return foraDaColuna(ing, material,
@@ -244,7 +276,7 @@ Consumo consumoQueCabe(const Ingrediente& ing, const FatorConversaoUnidade& fato
     }
     Consumo c;
     try {
-        c = calcularConsumo(ing, fator, aviso);
+        c = calcularConsumo(ing, aviso);
     } catch (const DecimalForaDoAlcance&) {
         throw quantidade();
     }
@@ -298,9 +330,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             a.mostrarSalvando(false);
         }
     } paineis{acompanhamento};
-    std::vector<std::string> avisos;
     resumo.tentativas = comRetentativa([&] {
-        avisos.clear();
         Transaction leitura(suite);
         // One load at a time writes the detail, so that the codes read below
         // stay free until this load commits. The tables of the work that
@@ -316,11 +346,26 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         }
         Transaction escrita(reporting, reservadas);
 
-        const std::vector<Value> filtro = {p.TipoPedido, data(p.DataInicial), data(p.DataFinal)};
-        resumo.pedidos =
-            static_cast<int>(leitura.query(kContaPedidos, filtro).at(0, "PEDIDOS").asInt());
+        std::vector<Value> filtro = {p.TipoPedido, data(p.DataInicial), data(p.DataFinal)};
+        const EstacoesDaLoja estacoes = estacoesDaLoja(leitura, loja);
+        RessalvasConsumo& ressalvas = resumo.ressalvas;
+        ressalvas = {};
+        resumo.pedidos = 0;
+        for (const auto& l : leitura.query(kContaPedidos, filtro).rows) {
+            const std::string estacao(semBrancosFinais(l[0].asString()));
+            const int pedidos = static_cast<int>(l[1].asInt());
+            if (!estacoes.filtrar || estacoes.daLoja.count(estacao)) {
+                resumo.pedidos += pedidos;
+            } else if (!estacoes.comLoja.count(estacao)) {
+                ressalvas.pedidosSemLoja[estacao] += pedidos;
+            }
+        }
+        ressalvas.lojaSemEstacoes = estacoes.filtrar && estacoes.daLoja.empty();
+        if (estacoes.filtrar) {
+            filtro.insert(filtro.end(), estacoes.daLoja.begin(), estacoes.daLoja.end());
+        }
         acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas",
-                                       resumo.pedidos);
+                                        resumo.pedidos);
 
         std::int64_t codigo = 0;
         noPasso("apagando RP_VENDAMP", [&] {
@@ -330,21 +375,28 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         });
         resumo.codigos.primeiro = codigo + 1;
 
-        TabelaConversao conversao(leitura);
-        const FatorConversaoUnidade fator = [&](const std::string& de, const std::string& para) {
-            return conversao.fator(de, para);
-        };
+        ressalvas.conversoes = conversoesContrariadas(leitura);
         Fornecedores fornecedores(leitura);
         BulkInsert detalhe(escrita, "RP_VENDAMP", kColunasDetalhe,
                            {{"CNPJ", loja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", periodo}},
                            colunasDoPedido());
 
-        Statement ingredientes(leitura, kIngredientes);
-        ingredientes.open(leitura, filtro);
+        Statement ingredientes(leitura,
+                               consultaIngredientes(estacoes.filtrar ? estacoes.daLoja.size() : 0));
+        // A store without stations among several has no orders.
+        if (!ressalvas.lojaSemEstacoes) {
+            ingredientes.open(leitura, filtro);
+        }
         std::string pedidoAtual;
         int contagem = 0;
-        const auto avisar = [&](const std::string& m) { avisos.push_back(m); };
-        while (ingredientes.fetch()) {
+        // The lines whose quantity could not be divided by the volume: the
+        // run's account names their formulas.
+        const Ingrediente* atual = nullptr;
+        const auto avisar = [&](const std::string&) {
+            ressalvas.semDivisao.push_back(atual->estacao + "." + atual->npedido + "." +
+                                           atual->nformula);
+        };
+        while (!ressalvas.lojaSemEstacoes && ingredientes.fetch()) {
             const Row& l = ingredientes.row();
             std::string pedido = l[cEstacao].asString() + "." + l[cNpedido].asString();
             if (pedido != pedidoAtual) {
@@ -366,7 +418,11 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             ing.estacao = l[cEstacao].asString();
             ing.npedido = l[cNpedido].asString();
             ing.nformula = l[cNformula].asString();
-            const Consumo c = consumoQueCabe(ing, fator, avisar, l[cComponente], l[cPreco]);
+            atual = &ing;
+            const Consumo c = consumoQueCabe(ing, avisar, l[cComponente], l[cPreco]);
+            if (!c.unidadeMedida && p.incluiMateria(l[cComponente].asString())) {
+                ++ressalvas.semUnidade[ParamRelatorio::nomeNosTotais(l[cComponente].asString())];
+            }
 
             std::vector<Value> linha = {++codigo,
                                         l[cNformula],
@@ -411,9 +467,6 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         noPasso("gravando " + gravadas, [&] { escrita.commit(); });
     });
     acompanhamento.mostrarSalvando(false);
-    for (const auto& a : avisos) {
-        acompanhamento.mensagem(a);
-    }
     return resumo;
 }
 

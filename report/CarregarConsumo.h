@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RessalvasConsumo.h"
 #include "Value.h"
 
 #include <cstdint>
@@ -45,6 +46,10 @@ struct ResumoCarga
     // The codes of the rows written: the store's and station's whole detail
     // once the load commits.
     FaixaCodigos codigos;
+    // What the figures leave out or assume: lines without a unit, CONVUNID
+    // rows against a fixed factor, quantities not divided by their volume,
+    // orders of stations without a store.
+    RessalvasConsumo ressalvas;
 };
 
 // Work that belongs with a load: it runs in the load's writing transaction,
@@ -60,19 +65,22 @@ struct PassoNaCarga
 // Turns the orders of the request's order type and period into detail rows
 // of RP_VENDAMP for the request's store and station: one row for every
 // ingredient of every formula, with its consumption worked out by the quantity
-// rules. Orders, formulas, ingredients, suppliers and unit conversions are read
-// on `suite`; the detail is written on `reporting`. The store was checked
-// before (the run's check, MontagemRelatorio).
+// rules. When ESTACOES names more than one store, only the orders taken at the
+// request's store's stations are its; those of a station no store claims are
+// left out and counted in the account. Orders, formulas, ingredients, stations
+// and suppliers are read on `suite`; the detail is written on `reporting`. The
+// store was checked before (the run's check, MontagemRelatorio).
 //
 // The removal of the store's and station's earlier rows and the writing of the
 // new ones are one transaction: on any error nothing changes and the error
 // goes to the caller. A quantity or price too large for its detail column is
 // such an error (ValorForaDaColuna). The store goes into RP_VENDAMP as
-// `cnpjNasTabelas()`. The gauge advances once per order of the type and
-// period, also for an order that gives no detail row. Codes continue after the table's highest
-// CODIGOVENDA; loads of other workstations wait for this one to commit (and it for them), so no two
-// take the same codes. The warnings of the quantity rules are shown once the load has been saved,
-// so that no message box holds the shared tables locked while it waits.
+// `cnpjNasTabelas()`. The gauge advances once per order of the store, type and
+// period, also for an order that gives no detail row. Codes continue after the
+// table's highest CODIGOVENDA; loads of other workstations wait for this one to
+// commit (and it for them), so no two take the same codes. What the rules leave
+// out or assume goes into the summary's account (`ressalvas`), not to message
+// boxes: the caller says it once.
 //
 // `depois`, when given, runs in the same transaction (PassoNaCarga), again with
 // the load when a conflict makes the load start over.

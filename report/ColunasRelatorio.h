@@ -18,6 +18,7 @@ inline constexpr std::size_t kNomeNosTotais = 70;   // RP_CONSMP's material name
 inline constexpr std::size_t kNomeFantasia = 40;    // FORNECED.NOMEFANTASIA
 inline constexpr std::size_t kUsuario = 60;         // ESTACOES.USUARIO, the logon name
 inline constexpr std::size_t kDescricaoInsumo = 60; // INSUMOS.DESCRICAO
+inline constexpr std::size_t kUnidadeMedida = 5;    // UNIDADEDEMEDIDA of RP_VENDAMP and RP_CONSMP
 
 // A statement's text parameter of `n` characters.
 inline std::string texto(std::size_t n)

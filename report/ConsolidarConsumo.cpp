@@ -125,7 +125,9 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
     int progresso = 0;
     for (const auto& g : grupos.rows) {
         const std::string detalheNome = g[gNome].asString();
-        if (!p.incluiMateria(detalheNome)) {
+        // Lines without a unit are added to no total; the load's account
+        // names them.
+        if (!p.incluiMateria(detalheNome) || g[gUnidade].asString().empty()) {
             continue;
         }
         const std::string nome = ParamRelatorio::nomeNosTotais(detalheNome);

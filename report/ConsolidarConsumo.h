@@ -30,7 +30,7 @@ struct TotalConsumo
 // detail rows of the request's store and station (or only the material
 // `MateriaPrima` unless it is "Todas as matérias primas"). A material is its
 // name exactly as stored, and so is a unit; the rows of a material without a
-// unit (NULL or empty) make a total of their own, never added to a unit's:
+// unit (NULL or empty) make no total (the load's account names them):
 // quantities in different units are never added up, and nothing is converted.
 // Each total takes period and material code from its first detail row and sums
 // its quantities exactly.
@@ -38,7 +38,7 @@ struct TotalConsumo
 // The totals are numbered from 1 in dictionary order (chaveDicionario: accents
 // and case count only between names otherwise equal; names that still tie, by
 // their bytes), the same on every workstation whatever its regional settings;
-// a material's totals follow one another, by unit, the one without a unit last.
+// a material's totals follow one another, by unit.
 //
 // The emptying, the writing and the reading back of the totals are one
 // transaction; the totals returned are the ones it wrote, whatever another

@@ -3,6 +3,7 @@
 #include "ColunasRelatorio.h"
 
 #include "Cp1252.h"
+#include "Unidades.h"
 
 #include <cmath>
 
@@ -73,33 +74,37 @@ Decimal produto(std::int64_t a, std::int64_t b, int scale = 0)
 
 } // namespace
 
-Consumo calcularConsumo(const Ingrediente& ing, const FatorConversaoUnidade& fator,
+std::optional<std::string> unidadeDoConsumo(const std::string& unidadeDigitada)
+{
+    const std::string u = unidadeComparada(unidadeDigitada);
+    if (u.empty()) {
+        return std::nullopt;
+    }
+    if (const UnidadeMedida* m = unidadeMedida(u)) {
+        return m->base;
+    }
+    if (u == "UN") {
+        return "un";
+    }
+    return prefixoUtf8(u, colunas::kUnidadeMedida);
+}
+
+Consumo calcularConsumo(const Ingrediente& ing,
                         const std::function<void(const std::string&)>& aviso)
 {
     Consumo c;
-    // A: the ingredient's unit.
-    const std::string u = maiusculasAscii(ing.unid);
-    std::optional<Decimal> passoA;
-    if (u == "MG" || u == "MCG") {
-        passoA = regras::seisCasas(ing.qde * fator(ing.unid, "g"));
-        c.unidadeMedida = "g";
-    } else if (u == "ML") {
-        passoA = regras::seisCasas(ing.qde);
-        c.unidadeMedida = "ml";
-    } else if (u == "G") {
-        passoA = regras::seisCasas(ing.qde);
-        c.unidadeMedida = "g";
-    } else if (u == "UN") {
-        passoA = regras::seisCasas(ing.qde);
-        c.unidadeMedida = "un";
-    }
+    // A: the ingredient's unit. Mass and volume by their fixed factors; any
+    // other unit, or none, keeps the quantity as typed.
+    c.unidadeMedida = unidadeDoConsumo(ing.unid);
+    const UnidadeMedida* medida = unidadeMedida(unidadeComparada(ing.unid));
+    const Decimal passoA = regras::seisCasas(medida ? paraUnidadeBase(ing.qde, *medida) : ing.qde);
 
     // B: dilution.
     double d = ing.fatorDiluicao.toDouble();
     if (d == 0) {
         d = 1;
     }
-    const double q = (passoA ? passoA->toDouble() : 0.0) / d;
+    const double q = passoA.toDouble() / d;
     c.qdePorUnid = regras::seisCasas(q);
 
     // C: the pharmaceutical form.

@@ -32,24 +32,30 @@ struct Ingrediente
 struct Consumo
 {
     Decimal qdePorUnid{0, -6};                // QDEPORUNID, six places, never empty
-    std::optional<std::string> unidadeMedida; // "g", "ml", "un"
+    std::optional<std::string> unidadeMedida; // "g", "ml", "un" or a kept unit ("UI")
     std::optional<std::string> unidFarmac;    // "cap", "comp", "ml", "g"
     std::optional<Decimal> qdeUnidFarmac;     // six places
     Decimal qdeTotal{0, -6};                  // QDEPORUNID × QDEUNIDFARMAC, six places
 };
 
-// The factor that takes a quantity from one unit to another (CONVUNID), 1 when
-// there is none.
-using FatorConversaoUnidade = std::function<double(const std::string& de, const std::string& para)>;
-
-// Steps A to D for one ingredient. `aviso` receives the warning of the rows
+// Steps A to D for one ingredient. The ingredient's unit, as compared (blanks
+// around it and letter case do not count), decides its figures' unit: a mass
+// (MCG, MG, G, KG) is counted in grams and a volume (ML, L) in millilitres, by
+// their fixed factors; UN is "un"; any other unit (UI, GTS, ...) keeps its
+// quantity in its own unit, in capitals, cut to the column's five characters.
+// A line without a unit keeps its quantity with no unit: no total adds it.
+// `aviso` receives the warning of the rows
 // that divide by the total volume when that volume rounds to 0 (or the
 // quotient does not fit the column): QDEPORUNID then keeps its diluted value
 // and the row is still written. A figure beyond what an exact decimal of six
 // places holds (about 9.2e12) throws DecimalForaDoAlcance; whether a figure
 // fits its column is the caller's check.
-Consumo calcularConsumo(const Ingrediente& ing, const FatorConversaoUnidade& fator,
+Consumo calcularConsumo(const Ingrediente& ing,
                         const std::function<void(const std::string&)>& aviso);
+
+// The unit a detail row gets for an ingredient unit as typed: "g", "ml", "un",
+// the unit itself as compared (at most five characters), or none.
+std::optional<std::string> unidadeDoConsumo(const std::string& unidadeDigitada);
 
 namespace regras {
 // Six decimal places, halves away from zero.

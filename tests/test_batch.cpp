@@ -438,14 +438,14 @@ TEST_F(Batch, EachRequestChecksItsOwnStore)
     // refused, one for a registered store runs.
     s_suite->run("update ESTACOES set CNPJ = '99888777000166' where ESTACAO = '01'");
     const Execucao propria = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
-    const Execucao outra = rodar(ini() +
-                                 " --usuario balconista --loja 11222333000181 --de 01/03/08 "
-                                 "--ate 31/03/08");
+    const Execucao outra =
+        rodar(ini() + " --usuario balconista --loja 11222333000181 --de 01/03/08 "
+                      "--ate 31/03/08");
     s_suite->run("update ESTACOES set CNPJ = '11222333000181' where ESTACAO = '01'");
     EXPECT_EQ(propria.status, 4) << propria.erros;
-    EXPECT_EQ(propria.erros.rfind("(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\"",
-                                  0),
-              0u)
+    EXPECT_EQ(
+        propria.erros.rfind("(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\"", 0),
+        0u)
         << propria.erros;
     EXPECT_EQ(outra.status, 0) << outra.erros;
     EXPECT_NE(outra.saida.find("Loja 11222333000181, estação 01"), std::string::npos)
@@ -596,6 +596,49 @@ TEST_F(Batch, AQuantityTooLargeForTheDetailStopsTheRunWithNothingChanged)
         EXPECT_EQ(contar("select sum(CODIGOVENDA) from RP_VENDAMP"), soma);
         EXPECT_EQ(contar("select count(*) from RP_CONSMP"), totais);
     }
+}
+
+// What a run's figures leave out is said once in its output and at the head of
+// the workbook's first sheet, above the totals.
+TEST_F(Batch, TheRunSaysWhatItsFiguresLeaveOut)
+{
+    Connection c(s_suite->suiteSettings());
+    const Date dia{std::chrono::year{2008}, std::chrono::month{5}, std::chrono::day{15}};
+    executeDirect(c,
+                  "insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, TIPOPEDIDO) values "
+                  "('01', 990002, ?, 'Pedido')",
+                  {dia});
+    executeDirect(c,
+                  "insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, QDECAPSULAS, "
+                  "QDEROTULOS) values ('01', 990002, 1, ?, 30, 1)",
+                  {"Cápsula"});
+    for (const auto& [nome, unid] : {std::pair{"Finasterida", ""}, std::pair{"Minoxidil", "Mg"}}) {
+        executeDirect(c,
+                      "insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, QDE, UNID) "
+                      "values ('01', 990002, 1, ?, 1, ?)",
+                      {nome, unid});
+    }
+    const auto xlsx = plataforma.pasta / "ressalvas.xlsx";
+    const Execucao e =
+        rodar(ini() + " --usuario balconista --de 15/05/08 --ate 15/05/08 --saida '" +
+              xlsx.string() + "'");
+    s_suite->run("delete from COMPEDID where NPEDIDO = 990002; delete from PEDIFORM where "
+                 "NPEDIDO = 990002; delete from PEDIDOS where NPEDIDO = 990002");
+    ASSERT_EQ(e.status, 0) << e.erros;
+    const std::string frase =
+        "1 linha de fórmula sem unidade de medida ficou fora dos totais: Finasterida (1).";
+    EXPECT_NE(
+        e.saida.find("  Minoxidil  0.03 g\nObservações sobre os totais:\n  - " + frase + "\n"),
+        std::string::npos)
+        << e.saida;
+
+    const Leitura x = lerXlsx(xlsx);
+    EXPECT_EQ(x["Consumo!A7"].valor, "Observações sobre os totais:");
+    EXPECT_EQ(x["Consumo!A8"].valor, frase);
+    EXPECT_EQ(x["Consumo!A10"].valor, "Matéria prima");
+    EXPECT_EQ(x["Consumo!A11"].valor, "Minoxidil");
+    EXPECT_EQ(x["Consumo!C11"].valor, "g");
+    EXPECT_EQ(x["Consumo!A12"].valor, "");
 }
 
 TEST_F(Batch, TheEmissionDateIsTheWorkstationsDate)

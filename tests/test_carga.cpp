@@ -15,7 +15,9 @@
 #include "VerificacoesAtivacao.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include <clocale>
 #include <mutex>
@@ -64,7 +66,7 @@ protected:
         s_suite->run("delete from PEDIDOS; delete from PEDIFORM; delete from COMPEDID; "
                      "delete from FORNECED; delete from CONVUNID; delete from DADOSGER; "
                      "delete from RP_VENDAMP; delete from RP_CONSMP; delete from COMPONEN; "
-                     "delete from INSUMOS");
+                     "delete from INSUMOS; delete from ESTACOES");
         s_if->run("delete from PERIODO");
         sql("insert into DADOSGER (CGC) values (?)", {kLojaA});
         sql("insert into DADOSGER (CGC) values (?)", {kLojaB});
@@ -378,17 +380,123 @@ TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheRunBeforeAnythingChanges)
     }
 }
 
-TEST_F(Carga, TheSyrupWarningIsShownAndTheRowStillWritten)
+// What the figures leave out or assume reaches the run's account, not a
+// message box per line: lines without a unit, a CONVUNID row against a fixed
+// factor, a syrup without volume.
+TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
 {
+    sql("insert into CONVUNID values ('MG', 'G', 1)");
+    sql("insert into CONVUNID values ('L', 'ml', 1000)"); // agrees: not said
     umPedido("01", 3);
+    for (const auto& [f, unid] : {std::pair{1, ""}, std::pair{3, " "}, std::pair{4, "mg"}}) {
+        formula("01", 3, f);
+        ingrediente("01", 3, f, "Finasterida", 1, unid);
+    }
+    ingrediente("01", 3, 1, "Vitamina D3", 50000, "ui");
     formula("01", 3, 2, "Xarope", 5, 1); // VOLUMETOTAL 0
     ingrediente("01", 3, 2, "Sacarose", 2, "G");
-    EXPECT_EQ(carregar().linhas, 1u);
-    ASSERT_EQ(msgs.textos.size(), 1u);
-    EXPECT_EQ(msgs.textos[0].rfind("Favor verificar o pedido nº 01.3.2\r", 0), 0u)
-        << msgs.textos[0];
-    EXPECT_EQ(detalhe().at(0, "QDEPORUNID").asString(), "2");
-    EXPECT_EQ(detalhe().at(0, "QDETOTAL").asString(), "0");
+
+    const ResumoCarga r = carregar();
+    EXPECT_EQ(r.linhas, 5u);
+    EXPECT_TRUE(msgs.textos.empty());
+    EXPECT_EQ(r.ressalvas.semUnidade, (std::map<std::string, int>{{"Finasterida", 2}}));
+    EXPECT_EQ(r.ressalvas.semDivisao, std::vector<std::string>{"01.3.2"});
+    EXPECT_EQ(textoRessalvas(r.ressalvas),
+              (std::vector<std::string>{
+                  "2 linhas de fórmula sem unidade de medida ficaram fora dos totais: "
+                  "Finasterida (2).",
+                  "A tabela de conversões (CONVUNID) converte \"MG\" em \"G\" pelo fator 1, mas o "
+                  "fator fixo é 0,001: os totais usam o fator fixo.",
+                  "1 linha de xarope, dose ou forma por volume sem a quantidade por unidade, que "
+                  "não pôde ser dividida pelo volume total (zero ou pequeno demais); confira o "
+                  "pedido 01.3.2."}));
+    // The syrup's row is still written, with its diluted quantity.
+    const RowSet xarope = detalhe("NOMEINSUMO = 'Sacarose'");
+    EXPECT_EQ(xarope.at(0, "QDEPORUNID").asString(), "2");
+    EXPECT_EQ(xarope.at(0, "QDETOTAL").asString(), "0");
+
+    solicitacao.MateriaPrima = ParamRelatorio::kTodasAsMaterias;
+    std::vector<std::string> totais;
+    for (const auto& t : ConsolidarConsumo(solicitacao, dm2.reporting, msgs)) {
+        totais.push_back(t.nomeInsumo + " " + t.unidade.value_or("NULL") + " " +
+                         t.qdeTotal.toString());
+    }
+    EXPECT_EQ(totais, (std::vector<std::string>{"Finasterida g 0.12", "Sacarose g 0",
+                                                "Vitamina D3 UI 6000000"}));
+
+    // Limited to another material, the account names none of these lines.
+    solicitacao.MateriaPrima = "Sacarose";
+    EXPECT_TRUE(carregar().ressalvas.semUnidade.empty());
+}
+
+// With several stores on one server, a store's report takes the orders of its
+// own stations; those of a station no store claims are left out and counted.
+// With one store, every order is the store's.
+TEST_F(Carga, EachStoreItsOwnOrders)
+{
+    const auto estacao = [&](const char* codigo, const char* cnpj) {
+        sql("insert into ESTACOES (ESTACAO, USUARIO, CNPJ) values (?, ?, ?)",
+            {codigo, std::string("u") + codigo, cnpj});
+    };
+    estacao("01", kLojaA);
+    estacao("021", kLojaA); // the code is its first two characters
+    estacao("03", kLojaB);
+    estacao("04", ""); // a station without a store
+    for (const auto& [est, n, nome] :
+         std::vector<std::tuple<const char*, int, const char*>>{{"01", 1, "A1"},
+                                                                {"02", 2, "A2"},
+                                                                {"03", 3, "B3"},
+                                                                {"04", 4, "X4"},
+                                                                {"05", 5, "X5"},
+                                                                {"05", 6, "X6"}}) {
+        umPedido(est, n);
+        formula(est, n, 1);
+        ingrediente(est, n, 1, nome);
+    }
+    const auto materias = [&] {
+        std::vector<std::string> nomes;
+        for (const auto& l : detalhe().rows) {
+            nomes.push_back(l[detalhe().column("NOMEINSUMO")].asString());
+        }
+        return nomes;
+    };
+    struct Caso
+    {
+        const char* loja;
+        const char* estacao;
+        std::vector<std::string> materias;
+        std::map<std::string, int> semLoja;
+        bool lojaSemEstacoes = false;
+    };
+    const Caso casos[] = {
+        {kLojaA, "01", {"A1", "A2"}, {{"04", 1}, {"05", 2}}},
+        {kLojaB, "03", {"B3"}, {{"04", 1}, {"05", 2}}},
+        {"99888777000166", "09", {}, {{"04", 1}, {"05", 2}}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.loja);
+        s_suite->run("delete from RP_VENDAMP");
+        solicitacao.CNPJLoja = c.loja;
+        solicitacao.EstacaoLocal = c.estacao;
+        const ResumoCarga r = carregar();
+        EXPECT_EQ(materias(), c.materias);
+        EXPECT_EQ(r.pedidos, static_cast<int>(c.materias.size()));
+        EXPECT_EQ(msgs.maximoProgresso, r.pedidos);
+        EXPECT_EQ(r.ressalvas.pedidosSemLoja, c.semLoja);
+        EXPECT_EQ(r.ressalvas.lojaSemEstacoes, c.lojaSemEstacoes);
+    }
+    EXPECT_EQ(textoRessalvas(carregar().ressalvas).front(),
+              "3 pedidos ficaram fora do relatório por ser de estações sem loja na tabela "
+              "ESTACOES: 04 e 05.");
+
+    // One store: every order of the period is its, whatever the station.
+    s_suite->run("delete from ESTACOES where CNPJ <> '" + std::string(kLojaA) + "'");
+    s_suite->run("delete from RP_VENDAMP");
+    solicitacao.CNPJLoja = kLojaA;
+    solicitacao.EstacaoLocal = "01";
+    const ResumoCarga r = carregar();
+    EXPECT_EQ(r.pedidos, 6);
+    EXPECT_TRUE(r.ressalvas.vazia());
 }
 
 TEST_F(Carga, AFailureInTheMiddleLeavesTheEarlierDetailAsItWas)
@@ -521,7 +629,7 @@ TEST_F(Carga, TotalsByUnitInDictionaryOrder)
         {"Zinco", "g", {5, 0}},
         {"Finasterida", "g", {6000, 0}},
         {"Água", "ml", {100, 0}},
-        {"Minoxidil", Value(), {5, 0}}, // no unit, NULL or empty: a total of its own
+        {"Minoxidil", Value(), {5, 0}}, // no unit, NULL or empty: in no total
         {"Finasterida", "ml", {13032, 0}},
         {"Ácido Fólico", "g", {30, 0}},
         {"Óleo de Rícino", "ml", {50, 0}},
@@ -557,7 +665,7 @@ TEST_F(Carga, TotalsByUnitInDictionaryOrder)
                   "1 Ácido Fólico g 30 C6", "2 água ml 1 C14", "3 Água ml 100 C3",
                   "4 Cálcio g 2 C11", "5 Cromo g 0.001 C9", "6 Finasterida g 12891 C2",
                   "7 Finasterida ml 13032 C5", "8 Finasterida un 792 C10", "9 Minoxidil g 10 C8",
-                  "10 Minoxidil NULL 8 C4", "11 Óleo de Rícino ml 50 C7", "12 Zinco g 5 C1"}));
+                  "10 Óleo de Rícino ml 50 C7", "11 Zinco g 5 C1"}));
     // The material filter takes every unit of the material.
     EXPECT_EQ(consolidar("Finasterida"),
               (std::vector<std::string>{"1 Finasterida g 12891 C2", "2 Finasterida ml 13032 C5",
@@ -576,9 +684,9 @@ TEST_F(Carga, TotalsByUnitInDictionaryOrder)
         SCOPED_TRACE(local);
         std::setlocale(LC_ALL, local);
         const auto totais = consolidar(ParamRelatorio::kTodasAsMaterias);
-        ASSERT_EQ(totais.size(), 12u);
+        ASSERT_EQ(totais.size(), 11u);
         EXPECT_EQ(totais[0], "1 Ácido Fólico g 30 C6");
-        EXPECT_EQ(totais[11], "12 Zinco g 5 C1");
+        EXPECT_EQ(totais[10], "11 Zinco g 5 C1");
     }
 }
 

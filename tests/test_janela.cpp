@@ -67,6 +67,7 @@ protected:
         // No printer here: the output step keeps what it was given.
         janela->saida = [this](const ResultadoRelatorio& r) {
             ++saidas;
+            mensagensNaSaida = plataforma.mensagens.size();
             papelPedido = r.solicitacao.layout.papel;
             lojaPedida = r.solicitacao.CNPJLoja;
             relatorio = r.gerarPaginas({});
@@ -177,6 +178,7 @@ protected:
     std::string papelPedido;
     std::string lojaPedida;
     int saidas = 0;
+    std::size_t mensagensNaSaida = 0; // messages shown when the output step began
     DocumentoRelatorio relatorio;
     Contexto contexto;
     DM dm;
@@ -365,6 +367,39 @@ TEST_F(Janela, ConfirmingStoresThePeriodAndBuildsTheTotals)
     janela->abrirParametros();
     EXPECT_EQ(edit("DBEdit9")->text(), "01/03/08");
     EXPECT_EQ(edit("DBEdit10")->text(), "31/03/08");
+}
+
+// What the figures leave out is said once, in one box, after the output step.
+TEST_F(Janela, TheRunsAccountIsOneMessageAfterTheOutput)
+{
+    Connection c(s_suite->suiteSettings());
+    executeDirect(c,
+                  "insert into PEDIDOS (ESTACAO, NPEDIDO, DATAPEDIDO, TIPOPEDIDO) values "
+                  "('01', 990003, ?, 'Pedido')",
+                  {Date{std::chrono::year{2008}, std::chrono::month{5}, std::chrono::day{15}}});
+    executeDirect(c, "insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, QDECAPSULAS, "
+                     "QDEROTULOS) values ('01', 990003, 1, 'Cápsula', 30, 1)");
+    for (const char* nome : {"Finasterida", "Minoxidil"}) {
+        executeDirect(c,
+                      "insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, QDE, UNID) "
+                      "values ('01', 990003, 1, ?, 1, '')",
+                      {nome});
+    }
+    mostrar();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("15/05/08");
+    edit("DBEdit10")->setText("15/05/08");
+    const auto antes = plataforma.mensagens.size();
+    montar();
+    s_suite->run("delete from COMPEDID where NPEDIDO = 990003; delete from PEDIFORM where "
+                 "NPEDIDO = 990003; delete from PEDIDOS where NPEDIDO = 990003");
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    ASSERT_EQ(saidas, 1);
+    EXPECT_EQ(mensagensNaSaida, antes);
+    ASSERT_EQ(plataforma.mensagens.size(), antes + 1);
+    EXPECT_EQ(plataforma.mensagens.back(),
+              "Observações sobre os totais:\r\r2 linhas de fórmula sem unidade de medida ficaram "
+              "fora dos totais: Finasterida (1) e Minoxidil (1).");
 }
 
 TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)

@@ -46,7 +46,8 @@ TotalConsumo total(const std::string& nome, Decimal qde, const std::string& unid
 class Listagem : public ::testing::Test
 {
 protected:
-    DocumentoRelatorio gerar(const std::vector<TotalConsumo>& totais)
+    DocumentoRelatorio gerar(const std::vector<TotalConsumo>& totais,
+                             const std::vector<std::string>& observacoes = {})
     {
         FontesListagem f;
         f.hoje = kHoje;
@@ -54,7 +55,7 @@ protected:
             ++leiturasPeriodo;
             return periodo;
         };
-        return gerarListagem(converterLayout(param), totais, f, metricas);
+        return gerarListagem(converterLayout(param), totais, f, metricas, {}, observacoes);
     }
     static std::vector<std::string> textos(const Pagina& p)
     {
@@ -156,6 +157,50 @@ TEST_F(Listagem, PageBreaksAfterLinesPerPageMinusOneRows)
     EXPECT_EQ(t, (std::vector<std::string>{"Consumo de Matérias Primas",
                                            "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24",
                                            "Nome do Insumo ", "   Qde. Consumida ", "   (unid.)"}));
+}
+
+// The run's account under the last table, after a blank line; on a page of
+// its own, under the heading, when it does not fit; wrapped to the table's
+// width (at least 80 characters).
+TEST_F(Listagem, TheAccountGoesUnderTheLastTable)
+{
+    const auto linhas = [](int n) {
+        std::vector<TotalConsumo> v;
+        for (int i = 0; i < n; ++i) {
+            v.push_back(total("M" + std::to_string(1000 + i), {i, 0}, "g"));
+        }
+        return v;
+    };
+    const std::string longa = "3 pedidos ficaram fora do relatório por ser de estações sem loja "
+                              "na tabela ESTACOES: 04, 05, 06, 07 e 08.";
+    const std::vector<std::string> observacoes = {"Uma frase curta.", longa};
+    const std::vector<std::string> esperado = {
+        "Observações sobre os totais:", "- Uma frase curta.",
+        "- 3 pedidos ficaram fora do relatório por ser de estações sem loja na tabela",
+        "  ESTACOES: 04, 05, 06, 07 e 08."};
+    struct Caso
+    {
+        int linhas;
+        std::size_t paginas;
+        int linhasAntes; // rows on the notes' page before them
+    };
+    for (const Caso c : {Caso{10, 1, 10}, Caso{54, 1, 54}, Caso{55, 2, 0}, Caso{0, 1, 0}}) {
+        SCOPED_TRACE(c.linhas);
+        const DocumentoRelatorio d = gerar(linhas(c.linhas), observacoes);
+        ASSERT_EQ(d.paginas.size(), c.paginas);
+        const Pagina& p = d.paginas.back();
+        const auto t = textos(p);
+        ASSERT_EQ(t.size(), 5 + 3 * static_cast<std::size_t>(c.linhasAntes) + esperado.size());
+        EXPECT_EQ(std::vector<std::string>(t.end() - 4, t.end()), esperado);
+        // A blank line after the rows; none under the heading.
+        const double passo = linha(10);
+        const double primeira = p.textos[4].y + passo;
+        const double notas = primeira + passo * (c.linhasAntes + (c.linhasAntes > 0 ? 1 : 0));
+        EXPECT_NEAR(p.textos[t.size() - 4].y, notas, 1e-9);
+        EXPECT_NEAR(p.textos.back().y, notas + 3 * passo, 1e-9);
+    }
+    // Without an account, nothing follows the table.
+    EXPECT_EQ(textos(gerar(linhas(2)).paginas[0]).size(), 5u + 6u);
 }
 
 TEST_F(Listagem, OptionsAsTheyAreRead)

@@ -9,18 +9,6 @@ using namespace zandoval;
 
 namespace {
 
-// CONVUNID as the examples have it: mg and MCG to g.
-double fator(const std::string& de, const std::string& para)
-{
-    if (para == "g" && (de == "mg" || de == "MG")) {
-        return 0.001;
-    }
-    if (para == "g" && de == "MCG") {
-        return 0.000001;
-    }
-    return 1;
-}
-
 Ingrediente ingrediente(double qde, std::string unid, std::string forma, std::string unidadeFormula,
                         int n, int r, Decimal volume, Decimal diluicao = {0, -2})
 {
@@ -77,18 +65,19 @@ TEST(RegrasQuantidade, WorkedExamplesAndTheCasesAroundThem)
          "g", "50", "10"},
         {"no form rule", ingrediente(2, "UN", "Sachê", "UN", 10, 1, {0, 0}), "2", "un", "",
          "<vazio>", "0"},
-        {"unit KG", ingrediente(0.5, "KG", "Cápsula", "", 60, 1, {0, 0}), "0", "", "cap", "60",
-         "0"},
+        {"unit KG", ingrediente(0.5, "KG", "Cápsula", "", 60, 1, {0, 0}), "500", "g", "cap", "60",
+         "30000"},
         {"dilution 0 is 1", ingrediente(5, "G", "Cápsula", "", 10, 1, {0, 0}, {0, -2}), "5", "g",
          "cap", "10", "50"},
         {"dilution 10", ingrediente(5, "G", "Cápsula", "", 10, 1, {0, 0}, {1000, -2}), "0.5", "g",
          "cap", "10", "5"},
         {"0.0000004 g", ingrediente(0.0000004, "g", "Cápsula", "", 10, 1, {0, 0}), "0", "g", "cap",
          "10", "0"},
-        {"mg with a blank is no unit", ingrediente(5, "mg ", "Cápsula", "", 10, 1, {0, 0}), "0", "",
-         "cap", "10", "0"},
-        {"Mg without a CONVUNID row keeps its number",
-         ingrediente(5, "Mg", "Cápsula", "", 10, 1, {0, 0}), "5", "g", "cap", "10", "50"},
+        {"UI kept in its unit through the dilution",
+         ingrediente(50000, "ui", "Cápsula", "", 30, 1, {0, 0}, {200, -2}), "25000", "UI", "cap",
+         "30", "750000"},
+        {"no unit keeps its quantity, without a unit",
+         ingrediente(3, "", "Cápsula", "", 10, 1, {0, 0}), "3", "", "cap", "10", "30"},
         {"V rounds halves to even: 99.5", ingrediente(1, "ML", "Xarope", "ML", 1, 1, {9950, -2}),
          "0.01", "ml", "ml", "100", "1"},
         {"V rounds halves to even: 100.5", ingrediente(1, "ML", "Xarope", "ML", 1, 1, {10050, -2}),
@@ -97,13 +86,62 @@ TEST(RegrasQuantidade, WorkedExamplesAndTheCasesAroundThem)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         int avisos = 0;
-        const Consumo r = calcularConsumo(c.ing, fator, [&](const std::string&) { ++avisos; });
+        const Consumo r = calcularConsumo(c.ing, [&](const std::string&) { ++avisos; });
         EXPECT_EQ(avisos, 0);
         EXPECT_EQ(r.qdePorUnid.toString(), c.qdePorUnid);
         EXPECT_EQ(r.unidadeMedida.value_or(""), c.unidade);
         EXPECT_EQ(r.unidFarmac.value_or(""), c.farmac);
         EXPECT_EQ(texto(r.qdeUnidFarmac), c.qdeFarmac);
         EXPECT_EQ(r.qdeTotal.toString(), c.total);
+    }
+}
+
+// Every spelling of every unit: mass in grams and volume in millilitres by
+// their fixed factors, whatever the letter case and the blanks around them;
+// any other unit kept as it is; none without one.
+TEST(RegrasQuantidade, UnitsByTheirNature)
+{
+    struct Caso
+    {
+        const char* unid;
+        double qde;
+        const char* qdePorUnid; // one capsule, one container: also the total
+        const char* unidade;    // "" = NULL
+    };
+    const Caso casos[] = {
+        {"mg", 250, "0.25", "g"},
+        {"Mg", 250, "0.25", "g"},
+        {"MG ", 250, "0.25", "g"},
+        {" mg\t", 250, "0.25", "g"},
+        {"mcg", 500, "0.0005", "g"},
+        {"McG", 1, "0.000001", "g"},
+        {"g", 2.5, "2.5", "g"},
+        {"G  ", 2.5, "2.5", "g"},
+        {"kg", 0.25, "250", "g"},
+        {"Kg", 1.5, "1500", "g"},
+        {"ml", 3, "3", "ml"},
+        {"mL", 3, "3", "ml"},
+        {"L", 0.25, "250", "ml"},
+        {"l ", 2, "2000", "ml"},
+        {"un", 2, "2", "un"},
+        {"UN", 2, "2", "un"},
+        {"ui", 50000, "50000", "UI"},
+        {"UTR", 7, "7", "UTR"},
+        {"gts", 10, "10", "GTS"},
+        {"", 3, "3", ""},
+        {"  ", 3, "3", ""},
+        {"unidade", 4, "4", "UNIDA"}, // cut to the column's five characters
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string("'") + c.unid + "'");
+        int avisos = 0;
+        const Consumo r = calcularConsumo(ingrediente(c.qde, c.unid, "Cápsula", "", 1, 1, {0, 0}),
+                                          [&](const std::string&) { ++avisos; });
+        EXPECT_EQ(avisos, 0);
+        EXPECT_EQ(r.qdePorUnid.toString(), c.qdePorUnid);
+        EXPECT_EQ(r.qdeTotal.toString(), c.qdePorUnid);
+        EXPECT_EQ(r.unidadeMedida.value_or(""), c.unidade);
+        EXPECT_EQ(unidadeDoConsumo(c.unid).value_or(""), c.unidade);
     }
 }
 
@@ -121,7 +159,7 @@ TEST(RegrasQuantidade, AVolumeThatRoundsToZeroWarnsAndKeepsTheDilutedQuantity)
     const Caso casos[] = {
         {"syrup without volume", ingrediente(2, "G", "Xarope", "ML", 5, 1, {0, 0}), "2", "0", "0",
          "EZeroDivide"},
-        {"dose without volume, nothing to divide", ingrediente(2, "KG", "Dose", "ML", 5, 1, {0, 0}),
+        {"dose without volume, nothing to divide", ingrediente(0, "G", "Dose", "ML", 5, 1, {0, 0}),
          "0", "0", "0", "EInvalidOp"},
         // No rule of their own: they take the syrups' guard instead of failing.
         {"cream in G of 0.4", ingrediente(3, "G", "Creme", "G", 0, 2, {40, -2}), "3", "0.8", "2.4",
@@ -133,7 +171,7 @@ TEST(RegrasQuantidade, AVolumeThatRoundsToZeroWarnsAndKeepsTheDilutedQuantity)
         SCOPED_TRACE(c.nome);
         std::vector<std::string> avisos;
         const Consumo r =
-            calcularConsumo(c.ing, fator, [&](const std::string& m) { avisos.push_back(m); });
+            calcularConsumo(c.ing, [&](const std::string& m) { avisos.push_back(m); });
         ASSERT_EQ(avisos.size(), 1u);
         EXPECT_NE(avisos[0].find(std::string("Classe: ") + c.classe), std::string::npos)
             << avisos[0];
@@ -146,7 +184,7 @@ TEST(RegrasQuantidade, AVolumeThatRoundsToZeroWarnsAndKeepsTheDilutedQuantity)
 TEST(RegrasQuantidade, TheWarningTextCharacterForCharacter)
 {
     std::string aviso;
-    calcularConsumo(ingrediente(2.5, "G", "Xarope", "ML", 5, 1, {0, 0}, {1000, -2}), fator,
+    calcularConsumo(ingrediente(2.5, "G", "Xarope", "ML", 5, 1, {0, 0}, {1000, -2}),
                     [&](const std::string& m) { aviso = m; });
     EXPECT_EQ(aviso, "Favor verificar o pedido nº 01.4711.2\r"
                      "( Qde * QdeCapsulas) / Volume Total : \r"

@@ -1,0 +1,66 @@
+#include "Unidades.h"
+
+#include "Cp1252.h"
+
+#include <cmath>
+
+namespace zandoval {
+
+namespace {
+
+constexpr UnidadeMedida kUnidadesMedida[] = {
+    {"MCG", "g", -6}, {"MG", "g", -3}, {"G", "g", 0},
+    {"KG", "g", 3},   {"ML", "ml", 0}, {"L", "ml", 3},
+};
+
+} // namespace
+
+std::string_view semBrancos(std::string_view u)
+{
+    const auto branco = [](char c) { return c == ' ' || c == '\t'; };
+    while (!u.empty() && branco(u.front())) {
+        u.remove_prefix(1);
+    }
+    while (!u.empty() && branco(u.back())) {
+        u.remove_suffix(1);
+    }
+    return u;
+}
+
+std::string unidadeComparada(std::string_view u)
+{
+    return maiusculasAscii(semBrancos(u));
+}
+
+const UnidadeMedida* unidadeMedida(std::string_view comparada)
+{
+    for (const auto& u : kUnidadesMedida) {
+        if (comparada == u.nome) {
+            return &u;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<int> deslocamento(std::string_view de, std::string_view para)
+{
+    if (de == para) {
+        return 0;
+    }
+    const UnidadeMedida* a = unidadeMedida(de);
+    const UnidadeMedida* b = unidadeMedida(para);
+    if (!a || !b || std::string_view(a->base) != b->base) {
+        return std::nullopt;
+    }
+    return a->expoente - b->expoente;
+}
+
+double paraUnidadeBase(double quantidade, const UnidadeMedida& unidade)
+{
+    // Dividing by an exact power of ten rounds once; multiplying by 0.001,
+    // which a double does not hold, would round twice.
+    const double potencia = std::pow(10.0, std::abs(unidade.expoente));
+    return unidade.expoente < 0 ? quantidade / potencia : quantidade * potencia;
+}
+
+} // namespace zandoval

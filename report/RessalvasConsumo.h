@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zandoval {
+
+// What a run's figures leave out or assume, gathered while the run works and
+// said once, where the user reads it: at the end of the window's run, in the
+// batch runner's output, under the listing's last table and at the head of the
+// workbook's first sheet.
+struct RessalvasConsumo
+{
+    // Ingredient lines without a unit, which no total adds: lines by material
+    // (the name as the totals write it).
+    std::map<std::string, int> semUnidade;
+
+    // A CONVUNID row between two units of mass or of volume whose divisor is
+    // not the units' fixed factor; the figures use the fixed factor.
+    struct ConversaoContrariada
+    {
+        std::string de;                // UNIDORIG as stored
+        std::string para;              // UNIDDEST as stored
+        std::optional<double> divisor; // none when the row has no divisor
+        double fatorFixo = 1;
+        bool operator==(const ConversaoContrariada&) const = default;
+    };
+    std::vector<ConversaoContrariada> conversoes;
+
+    // Lines whose quantity per dispensed unit could not be divided by the
+    // formula's total volume (a syrup or dose without volume): ESTACAO.NPEDIDO.NFORMULA.
+    std::vector<std::string> semDivisao;
+
+    // With several stores in ESTACOES, the orders of the period taken at a
+    // station that no store claims, by station code; the report leaves them out.
+    std::map<std::string, int> pedidosSemLoja;
+
+    // With several stores in ESTACOES, the request's store has no station
+    // there: no order is its.
+    bool lojaSemEstacoes = false;
+
+    bool vazia() const
+    {
+        return semUnidade.empty() && conversoes.empty() && semDivisao.empty() &&
+               pedidosSemLoja.empty() && !lojaSemEstacoes;
+    }
+};
+
+// The heading the account goes under.
+inline constexpr const char* kTituloRessalvas = "Observações sobre os totais";
+
+// The account as short sentences in Portuguese, one an item; none when there
+// is nothing to say.
+std::vector<std::string> textoRessalvas(const RessalvasConsumo& r);
+
+} // namespace zandoval
