@@ -229,7 +229,7 @@ const std::vector<Receita>& capsulas()
         {3, {{"Espironolactona", {25, 50, 100}}}},
         {2, {{"Propranolol Cloridrato", {10, 40}}}},
         {2, {{"Alopurinol", {100, 300}}}},
-        {1, {{"Alendronato de Sódio", {70}}}},
+        {1, {{"Alendronato de Sódio", {10}}}},
         {1, {{"Metilfenidato Cloridrato", {10, 20}}}},
         {4, {{"Melatonina", {0.5, 3, 5}}}},
         {1, {{"Dexametasona", {0.5, 4}}}},
@@ -239,7 +239,7 @@ const std::vector<Receita>& capsulas()
         {3,
          {{"Coenzima Q10", {100}},
           {"Resveratrol", {50, 100}},
-          {"Vitamina E (Acetato de Tocoferol)", {200, 400}}}},
+          {"Vitamina E (Acetato de Tocoferol)", {100, 200}}}},
         {3, {{"Extrato Seco de Ginkgo Biloba", {80, 120}}, {"Extrato Seco de Castanha da Índia", {250}}}},
         {2, {{"Glucosamina Sulfato", {500}}}},
         {4,
@@ -871,7 +871,7 @@ ResumoAmostra gerarAmostra(Connection& suite, const OpcoesAmostra& opcoes)
             } else if (u < 0.22) {
                 estoque = mes * s.real(24, 60);
             } else {
-                estoque = mes * s.real(0.5, 6);
+                estoque = mes * s.real(0.8, 6);
             }
         } else {
             // Nothing used this month: a small stock bought some time ago.
