@@ -8,9 +8,14 @@ namespace zandoval {
 class Connection;
 
 // A compounding pharmacy's month of orders, written into a suite database:
-// two stores and their workstations, the material register, suppliers, unit
-// conversions, and orders of several types with their formulas and
-// ingredients. The same seed gives the same data.
+// two stores and their workstations, the material register with its stock,
+// suppliers, unit conversions, and orders of several types with their
+// formulas and ingredients. Each material is written in its usual unit, with
+// the few variants real orders carry (other spellings, KG, L, a line without
+// unit), in the doses pharmacies dispense; a few orders come from a station
+// that no store claims any more. The register's stock, critical level and
+// maximum are in each material's own unit, sized by the month's use. The same
+// seed gives the same data.
 struct OpcoesAmostra
 {
     std::uint64_t semente = 1;
