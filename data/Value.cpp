@@ -10,6 +10,21 @@
 
 namespace zandoval {
 
+std::optional<std::int64_t> produtoExato(std::int64_t a, std::int64_t b)
+{
+    using Limites = std::numeric_limits<std::int64_t>;
+    if (a == 0 || b == 0) {
+        return 0;
+    }
+    // The bounds a may lie within for a × b to fit, by the signs.
+    const bool cabe = a > 0 ? (b > 0 ? a <= Limites::max() / b : b >= Limites::min() / a)
+                            : (b > 0 ? a >= Limites::min() / b : a >= Limites::max() / b);
+    if (!cabe) {
+        return std::nullopt;
+    }
+    return a * b;
+}
+
 namespace {
 
 constexpr std::int64_t potencia10(int n)
@@ -26,9 +41,11 @@ std::optional<std::int64_t> multiplicado(std::int64_t units, int n)
 {
     std::int64_t r = units;
     for (int i = 0; i < n; ++i) {
-        if (__builtin_mul_overflow(r, std::int64_t{10}, &r)) {
+        const std::optional<std::int64_t> p = produtoExato(r, 10);
+        if (!p) {
             return std::nullopt;
         }
+        r = *p;
     }
     return r;
 }

@@ -17,6 +17,10 @@ public:
     using std::overflow_error::overflow_error;
 };
 
+// a × b, or nothing when the product does not fit in 64 bits; portable, for
+// every compiler the program is built with.
+std::optional<std::int64_t> produtoExato(std::int64_t a, std::int64_t b);
+
 // An exact decimal number: units × 10^scale, scale zero or negative. This is
 // how the server delivers numeric(p,s) columns. The conversions that could
 // need more than 64 bits of units throw DecimalForaDoAlcance instead of

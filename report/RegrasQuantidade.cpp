@@ -64,12 +64,12 @@ namespace {
 // what 64 bits cannot hold instead of wrapping around.
 Decimal produto(std::int64_t a, std::int64_t b, int scale = 0)
 {
-    std::int64_t p = 0;
-    if (__builtin_mul_overflow(a, b, &p)) {
+    const std::optional<std::int64_t> p = produtoExato(a, b);
+    if (!p) {
         throw DecimalForaDoAlcance("O produto " + std::to_string(a) + " × " + std::to_string(b) +
                                    " não cabe em um número decimal.");
     }
-    return Decimal{p, scale}.rescaled(-6);
+    return Decimal{*p, scale}.rescaled(-6);
 }
 
 } // namespace

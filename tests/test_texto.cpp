@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -193,6 +196,38 @@ TEST(Decimal, RefusesWhatSixtyFourBitsCannotHold)
     // A comparison never throws: what does not fit at the finer scale differs.
     EXPECT_FALSE((Decimal{9300000000000, 0} == Decimal{1, -6}));
     EXPECT_TRUE((Decimal{5, 0} == Decimal{5000000, -6}));
+}
+
+// Products at the edges of 64 bits, with every pair of signs.
+TEST(Decimal, ExactProductsAndTheirEdges)
+{
+    constexpr std::int64_t maior = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t menor = std::numeric_limits<std::int64_t>::min();
+    const struct
+    {
+        std::int64_t a;
+        std::int64_t b;
+        std::optional<std::int64_t> produto;
+    } casos[] = {
+        {0, menor, 0},
+        {3, 4, 12},
+        {-3, 4, -12},
+        {3, -4, -12},
+        {-3, -4, 12},
+        {maior / 2, 2, maior - 1},
+        {maior / 2 + 1, 2, std::nullopt},
+        {menor / 2, 2, menor},
+        {menor / 2 - 1, 2, std::nullopt},
+        {2, menor / 2, menor},
+        {-2, menor / 2, std::nullopt},
+        {menor, -1, std::nullopt},
+        {-1, menor, std::nullopt},
+        {-(maior / 2), -2, maior - 1},
+        {-(maior / 2) - 1, -2, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(produtoExato(c.a, c.b), c.produto) << c.a << " × " << c.b;
+    }
 }
 
 TEST(Value, TextForms)
