@@ -125,9 +125,13 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
     int progresso = 0;
     for (const auto& g : grupos.rows) {
         const std::string detalheNome = g[gNome].asString();
-        // Lines without a unit are added to no total; the load's account
-        // names them.
-        if (!p.incluiMateria(detalheNome) || g[gUnidade].asString().empty()) {
+        if (!p.incluiMateria(detalheNome)) {
+            continue;
+        }
+        // Lines without a unit are added to no total (the load's account names
+        // them), but they are gone through all the same.
+        if (g[gUnidade].asString().empty()) {
+            progresso += static_cast<int>(g[gLinhas].asInt());
             continue;
         }
         const std::string nome = ParamRelatorio::nomeNosTotais(detalheNome);

@@ -3,7 +3,7 @@
 #include "Cp1252.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 namespace zandoval {
 
@@ -17,13 +17,15 @@ constexpr std::size_t kNomeados = 10;
 std::string numeroComVirgula(double v)
 {
     char texto[400];
-    std::snprintf(texto, sizeof texto, "%.10f", v);
-    std::string s = texto;
-    while (s.back() == '0') {
-        s.pop_back();
-    }
-    if (s.back() == '.') {
-        s.pop_back();
+    const auto r = std::to_chars(texto, texto + sizeof texto, v, std::chars_format::fixed, 10);
+    std::string s(texto, r.ec == std::errc() ? r.ptr : texto);
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') {
+            s.pop_back();
+        }
+        if (s.back() == '.') {
+            s.pop_back();
+        }
     }
     std::replace(s.begin(), s.end(), '.', ',');
     return s;

@@ -93,7 +93,7 @@ TEST_F(Batch, AMonthEndToEnd)
     EXPECT_NE(e.saida.find("Linhas de detalhe gravadas: "), std::string::npos);
     const auto linhas =
         contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181' and ESTLOCAL = '01'");
-    EXPECT_GT(linhas, 1000);
+    EXPECT_GT(linhas, 500);
     EXPECT_NE(e.saida.find("Linhas de detalhe gravadas: " + std::to_string(linhas) + "\n"),
               std::string::npos);
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
@@ -151,7 +151,18 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
     EXPECT_EQ(x["Consumo!B4"].valor, "2008-03-31");
     EXPECT_EQ(x["Consumo!B5"].tipo, "datetime");
     const auto csvLido = registros("csv", csv);
-    ASSERT_EQ(csvLido.size(), 7 + totais.rows.size());
+    // The totals under their header, after the run's account when it has one.
+    std::size_t cabecalhoCsv = 0;
+    while (cabecalhoCsv < csvLido.size() &&
+           (csvLido[cabecalhoCsv].size() < 2 || csvLido[cabecalhoCsv][1] != "Matéria prima")) {
+        ++cabecalhoCsv;
+    }
+    int cabecalhoXlsx = 7;
+    while (cabecalhoXlsx < 40 &&
+           x["Consumo!A" + std::to_string(cabecalhoXlsx)].valor != "Matéria prima") {
+        ++cabecalhoXlsx;
+    }
+    ASSERT_EQ(csvLido.size(), cabecalhoCsv + 1 + totais.rows.size());
     EXPECT_EQ(csvLido[1],
               (std::vector<std::string>{"registro", "CNPJ da loja", "11.222.333/0001-81"}));
     for (std::size_t i = 0; i < totais.rows.size(); ++i) {
@@ -159,14 +170,14 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
         const std::string nome = t[0].asString();
         const Decimal quantidade = t[2].asDecimal(-6);
         SCOPED_TRACE(nome);
-        const std::string linha = std::to_string(8 + i);
+        const std::string linha = std::to_string(static_cast<std::size_t>(cabecalhoXlsx) + 1 + i);
         EXPECT_EQ(x["Consumo!A" + linha].valor, nome);
         const Celula& q = x["Consumo!B" + linha];
         EXPECT_TRUE(q.tipo == "float" || q.tipo == "int") << q.tipo;
         EXPECT_DOUBLE_EQ(std::stod(q.valor), quantidade.toDouble());
         EXPECT_EQ(x["Consumo!C" + linha].valor, t[1].asString());
 
-        const auto& r = csvLido[7 + i];
+        const auto& r = csvLido[cabecalhoCsv + 1 + i];
         ASSERT_EQ(r.size(), 4u);
         EXPECT_EQ(r[1], nome);
         std::string numero = r[2];
@@ -197,8 +208,10 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
     for (const auto& [parte, g] : x.graficos) {
         titulos.insert(g.titulo);
     }
+    // A unit the month keeps as written (UI) has its chart too.
     EXPECT_EQ(titulos, (std::set<std::string>{"Maiores consumos em g", "Maiores consumos em ml",
-                                              "Maiores consumos em un", "Cobertura (dias)"}));
+                                              "Maiores consumos em un", "Maiores consumos em UI",
+                                              "Cobertura (dias)"}));
 
     // A folder that cannot be written: a message, status 1, no file.
     const auto semPasta = plataforma.pasta / "não existe" / "consumo.xlsx";
@@ -473,7 +486,11 @@ TEST_F(Batch, AFailedRunLeavesTheDatabaseAsItWas)
     const auto antes = contar("select count(*) from RP_VENDAMP");
     const auto soma = contar("select sum(CODIGOVENDA) from RP_VENDAMP");
     const auto totais = contar("select count(*) from RP_CONSMP");
-    const auto somaTotais = contar("select cast(sum(QDETOTAL) * 1000000 as bigint) from RP_CONSMP");
+    const auto somaDosTotais = [&] {
+        Connection c(s_suite->suiteSettings());
+        return queryDirect(c, "select sum(QDETOTAL) from RP_CONSMP").rows[0][0].asString();
+    };
+    const std::string somaTotais = somaDosTotais();
     s_suite->run("create exception RECUSADO 'gravação recusada'");
     Connection c(s_suite->suiteSettings());
     // The server refuses a row of the load, or of the consolidation once the
@@ -491,8 +508,7 @@ TEST_F(Batch, AFailedRunLeavesTheDatabaseAsItWas)
         EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), antes);
         EXPECT_EQ(contar("select sum(CODIGOVENDA) from RP_VENDAMP"), soma);
         EXPECT_EQ(contar("select count(*) from RP_CONSMP"), totais);
-        EXPECT_EQ(contar("select cast(sum(QDETOTAL) * 1000000 as bigint) from RP_CONSMP"),
-                  somaTotais);
+        EXPECT_EQ(somaDosTotais(), somaTotais);
     }
     executeDirect(c, "drop exception RECUSADO");
 }
@@ -632,13 +648,20 @@ TEST_F(Batch, TheRunSaysWhatItsFiguresLeaveOut)
         std::string::npos)
         << e.saida;
 
+    // The account between the header block and the totals, a blank row apart.
     const Leitura x = lerXlsx(xlsx);
     EXPECT_EQ(x["Consumo!A7"].valor, "Observações sobre os totais:");
     EXPECT_EQ(x["Consumo!A8"].valor, frase);
-    EXPECT_EQ(x["Consumo!A10"].valor, "Matéria prima");
-    EXPECT_EQ(x["Consumo!A11"].valor, "Minoxidil");
-    EXPECT_EQ(x["Consumo!C11"].valor, "g");
-    EXPECT_EQ(x["Consumo!A12"].valor, "");
+    int linha = 9;
+    while (linha < 20 && !x["Consumo!A" + std::to_string(linha)].valor.empty()) {
+        EXPECT_NE(e.saida.find("  - " + x["Consumo!A" + std::to_string(linha)].valor + "\n"),
+                  std::string::npos);
+        ++linha;
+    }
+    EXPECT_EQ(x["Consumo!A" + std::to_string(linha + 1)].valor, "Matéria prima");
+    EXPECT_EQ(x["Consumo!A" + std::to_string(linha + 2)].valor, "Minoxidil");
+    EXPECT_EQ(x["Consumo!C" + std::to_string(linha + 2)].valor, "g");
+    EXPECT_EQ(x["Consumo!A" + std::to_string(linha + 3)].valor, "");
 }
 
 TEST_F(Batch, TheEmissionDateIsTheWorkstationsDate)

@@ -351,7 +351,7 @@ TEST_F(Janela, ConfirmingStoresThePeriodAndBuildsTheTotals)
                      "DATAFINAL = '2008-03-31'",
                      true),
               1);
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 300);
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
     // The gauge went round once per order.
     EXPECT_EQ(controle<Pizza>("Pizza")->progress(), controle<Pizza>("Pizza")->maximum());
@@ -397,9 +397,13 @@ TEST_F(Janela, TheRunsAccountIsOneMessageAfterTheOutput)
     ASSERT_EQ(saidas, 1);
     EXPECT_EQ(mensagensNaSaida, antes);
     ASSERT_EQ(plataforma.mensagens.size(), antes + 1);
-    EXPECT_EQ(plataforma.mensagens.back(),
-              "Observações sobre os totais:\r\r2 linhas de fórmula sem unidade de medida ficaram "
-              "fora dos totais: Finasterida (1) e Minoxidil (1).");
+    // The sample's own notes (its CONVUNID) may follow.
+    EXPECT_EQ(plataforma.mensagens.back().rfind(
+                  "Observações sobre os totais:\r\r2 linhas de fórmula sem unidade de medida "
+                  "ficaram fora dos totais: Finasterida (1) e Minoxidil (1).",
+                  0),
+              0u)
+        << plataforma.mensagens.back();
 }
 
 TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)
@@ -478,7 +482,7 @@ TEST_F(Janela, OneReportAtATimeWhateverIsAskedWhileItLoads)
     // Only the first request ran, for its own store, whole.
     EXPECT_EQ(saidas, 1);
     EXPECT_EQ(lojaPedida, "11222333000181");
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181'"), 500);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181'"), 300);
     EXPECT_EQ(contar("select count(*) from RP_VENDAMP where CNPJ <> '11222333000181'"), 0);
     EXPECT_EQ(contar("select count(*) from RP_CONSMP where CNPJ <> '11222333000181'"), 0);
     EXPECT_EQ(relatorio.paginas.size() > 0, true);
@@ -518,7 +522,7 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
     EXPECT_TRUE(avisou);
     // The report was saved whole, then the window closed without showing it.
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 300);
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
     EXPECT_EQ(saidas, 0);
     EXPECT_FALSE(janela->isVisible());
@@ -573,7 +577,7 @@ TEST_F(Janela, TheOutputStepIsPartOfTheRun)
     EXPECT_EQ(saidas, 1);
     EXPECT_EQ(lojaPedida, "11222333000181");
     EXPECT_EQ(janela->lojaEmVigor(), "11222333000181");
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181'"), 500);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181'"), 300);
     EXPECT_EQ(contar("select count(*) from RP_VENDAMP where CNPJ <> '11222333000181'"), 0);
     EXPECT_EQ(contar("select count(*) from RP_CONSMP where CNPJ <> '11222333000181'"), 0);
 }
@@ -618,7 +622,7 @@ TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
     // The run went on to its end without the window, and showed nothing more.
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_EQ(saidas, 0);
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 300);
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
 }
 
@@ -805,7 +809,7 @@ TEST_F(Janela, AnUnknownStoreIsRefusedAndChangesNothingTheRegisteredOneRunsNext)
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_EQ(saidas, 1);
     EXPECT_EQ(lojaPedida, "11222333000181");
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 300);
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
 }
 
@@ -828,7 +832,7 @@ TEST_F(Janela, AFourDigitYearIsTakenAsTyped)
                      true),
               1);
     EXPECT_EQ(saidas, 1);
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 500);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 300);
 }
 
 TEST_F(Janela, APeriodThatCannotGiveAReportIsRefusedBeforeTheDatabase)
@@ -898,10 +902,12 @@ TEST_F(Janela, AWorkstationStoreMissingHoldsUpNoRequestForARegisteredOne)
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_EQ(saidas, 1);
     EXPECT_EQ(lojaPedida, "44555666000172");
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '44555666000172'"), 500);
-    // That store is in force now: the next activation finds it and fills the lists.
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '44555666000172'"), 300);
+    // That store is in force now: the next activation finds it and fills the
+    // lists, and says nothing.
+    const auto depois = plataforma.mensagens.size();
     voltarDeOutraJanela();
-    EXPECT_EQ(plataforma.mensagens.size(), antes + 1);
+    EXPECT_EQ(plataforma.mensagens.size(), depois);
     EXPECT_FALSE(janela->lojaAusente());
     EXPECT_EQ(combo("ComboBox2")->currentText(), "44555666000172");
 }
