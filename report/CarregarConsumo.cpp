@@ -393,8 +393,11 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         // run's account names their formulas.
         const Ingrediente* atual = nullptr;
         const auto avisar = [&](const std::string&) {
-            ressalvas.semDivisao.push_back(atual->estacao + "." + atual->npedido + "." +
-                                           atual->nformula);
+            ++ressalvas.linhasSemDivisao;
+            std::string formula = atual->estacao + "." + atual->npedido + "." + atual->nformula;
+            if (ressalvas.semDivisao.empty() || ressalvas.semDivisao.back() != formula) {
+                ressalvas.semDivisao.push_back(std::move(formula));
+            }
         };
         while (!ressalvas.lojaSemEstacoes && ingredientes.fetch()) {
             const Row& l = ingredientes.row();

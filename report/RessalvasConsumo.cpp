@@ -68,7 +68,7 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
         std::vector<std::string> nomes;
         for (const auto& [nome, n] : materias) {
             linhas += n;
-            nomes.push_back(nome + " (" + std::to_string(n) + ")");
+            nomes.push_back(std::to_string(n) + " de " + nome);
         }
         frases.push_back(plural(linhas, "linha de fórmula sem unidade de medida ficou",
                                 "linhas de fórmula sem unidade de medida ficaram") +
@@ -83,7 +83,7 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
     }
     if (!r.semDivisao.empty()) {
         frases.push_back(
-            plural(static_cast<int>(r.semDivisao.size()), "linha", "linhas") +
+            plural(r.linhasSemDivisao, "linha", "linhas") +
             " de xarope, dose ou forma por volume sem a quantidade por unidade, que não pôde ser "
             "dividida pelo volume total (zero ou pequeno demais); confira " +
             (r.semDivisao.size() == 1 ? "o pedido " : "os pedidos ") + lista(r.semDivisao) + ".");

@@ -30,7 +30,9 @@ struct RessalvasConsumo
     std::vector<ConversaoContrariada> conversoes;
 
     // Lines whose quantity per dispensed unit could not be divided by the
-    // formula's total volume (a syrup or dose without volume): ESTACAO.NPEDIDO.NFORMULA.
+    // formula's total volume (a syrup or dose without volume): how many, and
+    // their formulas (ESTACAO.NPEDIDO.NFORMULA) once each, as first met.
+    int linhasSemDivisao = 0;
     std::vector<std::string> semDivisao;
 
     // With several stores in ESTACOES, the orders of the period taken at a

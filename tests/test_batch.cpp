@@ -642,7 +642,7 @@ TEST_F(Batch, TheRunSaysWhatItsFiguresLeaveOut)
                  "NPEDIDO = 990002; delete from PEDIDOS where NPEDIDO = 990002");
     ASSERT_EQ(e.status, 0) << e.erros;
     const std::string frase =
-        "1 linha de fórmula sem unidade de medida ficou fora dos totais: Finasterida (1).";
+        "1 linha de fórmula sem unidade de medida ficou fora dos totais: 1 de Finasterida.";
     EXPECT_NE(
         e.saida.find("  Minoxidil  0.03 g\nObservações sobre os totais:\n  - " + frase + "\n"),
         std::string::npos)

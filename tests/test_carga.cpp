@@ -395,19 +395,20 @@ TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
     ingrediente("01", 3, 1, "Vitamina D3", 50000, "ui");
     formula("01", 3, 2, "Xarope", 5, 1); // VOLUMETOTAL 0
     ingrediente("01", 3, 2, "Sacarose", 2, "G");
+    ingrediente("01", 3, 2, "Essência", 1, "ml");
 
     const ResumoCarga r = carregar();
-    EXPECT_EQ(r.linhas, 5u);
+    EXPECT_EQ(r.linhas, 6u);
     EXPECT_TRUE(msgs.textos.empty());
     EXPECT_EQ(r.ressalvas.semUnidade, (std::map<std::string, int>{{"Finasterida", 2}}));
     EXPECT_EQ(r.ressalvas.semDivisao, std::vector<std::string>{"01.3.2"});
     EXPECT_EQ(textoRessalvas(r.ressalvas),
               (std::vector<std::string>{
                   "2 linhas de fórmula sem unidade de medida ficaram fora dos totais: "
-                  "Finasterida (2).",
+                  "2 de Finasterida.",
                   "A tabela de conversões (CONVUNID) converte \"MG\" em \"G\" pelo fator 1, mas o "
                   "fator fixo é 0,001: os totais usam o fator fixo.",
-                  "1 linha de xarope, dose ou forma por volume sem a quantidade por unidade, que "
+                  "2 linhas de xarope, dose ou forma por volume sem a quantidade por unidade, que "
                   "não pôde ser dividida pelo volume total (zero ou pequeno demais); confira o "
                   "pedido 01.3.2."}));
     // The syrup's row is still written, with its diluted quantity.
@@ -421,8 +422,8 @@ TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
         totais.push_back(t.nomeInsumo + " " + t.unidade.value_or("NULL") + " " +
                          t.qdeTotal.toString());
     }
-    EXPECT_EQ(totais, (std::vector<std::string>{"Finasterida g 0.12", "Sacarose g 0",
-                                                "Vitamina D3 UI 6000000"}));
+    EXPECT_EQ(totais, (std::vector<std::string>{"Essência ml 0", "Finasterida g 0.12",
+                                                "Sacarose g 0", "Vitamina D3 UI 6000000"}));
 
     // Limited to another material, the account names none of these lines.
     solicitacao.MateriaPrima = "Sacarose";

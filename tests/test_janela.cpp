@@ -400,7 +400,7 @@ TEST_F(Janela, TheRunsAccountIsOneMessageAfterTheOutput)
     // The sample's own notes (its CONVUNID) may follow.
     EXPECT_EQ(plataforma.mensagens.back().rfind(
                   "Observações sobre os totais:\r\r2 linhas de fórmula sem unidade de medida "
-                  "ficaram fora dos totais: Finasterida (1) e Minoxidil (1).",
+                  "ficaram fora dos totais: 1 de Finasterida e 1 de Minoxidil.",
                   0),
               0u)
         << plataforma.mensagens.back();
