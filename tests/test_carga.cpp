@@ -398,8 +398,8 @@ TEST_F(Carga, ACnpjWithWrongCheckDigitsIsATypoUnlessDADOSGERHoldsIt)
         MontagemRelatorio montagem(solicitacao, std::make_shared<ConexoesRelatorio>(dm, dm2));
         const ResultadoRelatorio r = montagem.montar(msgs);
         EXPECT_EQ(r.lojaRecusada, c.mensagem != nullptr);
-        EXPECT_EQ(msgs.textos, c.mensagem ? std::vector<std::string>{c.mensagem}
-                                          : std::vector<std::string>{});
+        EXPECT_EQ(msgs.textos,
+                  c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
     }
 }
 

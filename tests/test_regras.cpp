@@ -229,14 +229,14 @@ TEST(Cnpj, CheckDigits)
     } casos[] = {
         {"11222333000181", true},
         {"11.222.333/0001-81", true},
-        {"99888777000100", true},     // second check digit 0 (remainder below 2)
-        {"11222333000199", false},    // both check digits wrong
+        {"99888777000100", true},      // second check digit 0 (remainder below 2)
+        {"11222333000199", false},     // both check digits wrong
         {"11.222.333/0001-80", false}, // the last one wrong
-        {"11222333000191", false},    // the first one wrong
-        {"1122233300018", false},     // a digit short
-        {"112223330001810", false},   // a digit too many
-        {"11222333000l81", false},    // a letter for a digit
-        {"00000000000000", false},    // the check digits fit, but no CNPJ is all one digit
+        {"11222333000191", false},     // the first one wrong
+        {"1122233300018", false},      // a digit short
+        {"112223330001810", false},    // a digit too many
+        {"11222333000l81", false},     // a letter for a digit
+        {"00000000000000", false},     // the check digits fit, but no CNPJ is all one digit
         {"", false},
     };
     for (const auto& c : casos) {
