@@ -83,6 +83,8 @@ public:
         m_numeroPagina->setKeyboardTracking(false);
         m_numeroPagina->setButtonSymbols(QAbstractSpinBox::NoButtons);
         m_numeroPagina->setAlignment(Qt::AlignRight);
+        m_numeroPagina->setMinimumWidth(
+            m_numeroPagina->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
         connect(m_numeroPagina, &QSpinBox::valueChanged, this, [this](int n) { ir(n); });
         m_totalPaginas = new QLabel(this);
         barra->addWidget(m_numeroPagina);
@@ -100,7 +102,7 @@ public:
         m_zoom->setMinimumWidth(m_zoom->fontMetrics().horizontalAdvance(QStringLiteral(" 000 % ")));
         m_zoom->setAlignment(Qt::AlignCenter);
         barra->addWidget(m_zoom);
-        barra->addAction(QStringLiteral("100 %"), this,
+        barra->addAction(tr("Actual Size"), this,
                          [this] { mudarZoom([this] { m_widget->setZoomFactor(1.0); }); });
         barra->addAction(tr("Page Width"), this,
                          [this] { mudarZoom([this] { m_widget->fitToWidth(); }); });

@@ -180,6 +180,10 @@
         <source>Find:</source>
         <translation>Localizar:</translation>
     </message>
+    <message>
+        <source>Actual Size</source>
+        <translation>Tamanho real</translation>
+    </message>
 </context>
 <context>
     <name>JanelaStatus</name>
