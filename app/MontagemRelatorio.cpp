@@ -45,9 +45,8 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
         // have registered by the suite's support. The store DADOSGER holds
         // runs whatever its digits: the suite's data decides what a store is.
         const std::string& loja = r.solicitacao.CNPJLoja;
-        acompanhamento.mensagem(!loja.empty() && !cnpjValido(loja)
-                                    ? mensagemCnpjInvalido(loja)
-                                    : mensagemLojaAusente(5, loja));
+        acompanhamento.mensagem(!loja.empty() && !cnpjValido(loja) ? mensagemCnpjInvalido(loja)
+                                                                   : mensagemLojaAusente(5, loja));
         return r;
     }
     if (aoAceitarLoja) {

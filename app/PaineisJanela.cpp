@@ -201,9 +201,9 @@ void FormSNGPC::criarPainelProgresso()
     auto* salvando = new QVBoxLayout(m_avisoSalvando);
     salvando->setContentsMargins(6, 3, 6, 4);
     salvando->setSpacing(2);
-    auto* textoSalvando = new QLabel(
-        QStringLiteral("Salvando as informações no Banco de Dados. Favor aguardar..."),
-        m_avisoSalvando);
+    auto* textoSalvando =
+        new QLabel(QStringLiteral("Salvando as informações no Banco de Dados. Favor aguardar..."),
+                   m_avisoSalvando);
     textoSalvando->setAlignment(Qt::AlignCenter);
     textoSalvando->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
     m_barraSalvando = new QProgressBar(m_avisoSalvando);
