@@ -146,11 +146,7 @@ public:
     void mostrarSalvando(bool visivel) override
     {
         enviarPendente();
-        postar([this, visivel] {
-            m_f.m_avisoSalvando->setGeometry(192, 104, 417, 41);
-            m_f.m_avisoSalvando->setVisible(visivel);
-            m_f.m_avisoSalvando->raise();
-        });
+        postar([this, visivel] { m_f.mostrarSalvando(visivel); });
     }
 
 private:

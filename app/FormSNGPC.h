@@ -2,6 +2,7 @@
 
 #include "ResultadoRelatorio.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -16,7 +17,9 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 class QThread;
 
 namespace zandoval {
@@ -112,6 +115,10 @@ private:
     bool lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate);
     LayoutListagem layoutDoPainel() const;
     void relatarErro(const std::string& texto);
+    // The saving notice, and the step of its bar while it stands.
+    void mostrarSalvando(bool visivel);
+    void avancarSalvando();
+    static constexpr int kPassosBarraSalvando = 20;
     void terminarRelatorio();
     // What the run's figures leave out or assume, in one message; nothing when
     // there is nothing to say.
@@ -156,7 +163,10 @@ private:
     QLabel* m_tituloProgresso = nullptr;
     Pizza* m_pizza = nullptr;
     QLabel* m_rotuloProgresso = nullptr;
-    QLabel* m_avisoSalvando = nullptr;
+    QFrame* m_avisoSalvando = nullptr;
+    QProgressBar* m_barraSalvando = nullptr;
+    QTimer* m_relogioSalvando = nullptr;
+    QElapsedTimer m_inicioSalvando;
     QLabel* m_avisoFechando = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "DM2.h"
 #include "DetalheConsumo.h"
 #include "FontesQt.h"
+#include "FormatarCNPJ.h"
 
 namespace zandoval {
 
@@ -40,7 +41,12 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
     r.solicitacao = m_solicitacao;
     if (!lojaCadastrada(m_conexoes->suite, r.solicitacao.CNPJLoja)) {
         r.lojaRecusada = true;
-        acompanhamento.mensagem(mensagemLojaAusente(5, r.solicitacao.CNPJLoja));
+        // A CNPJ that cannot be one is a typo to correct here, not a store to
+        // have registered by the suite's support. The store DADOSGER holds
+        // runs whatever its digits: the suite's data decides what a store is.
+        const std::string& loja = r.solicitacao.CNPJLoja;
+        acompanhamento.mensagem(!loja.empty() && !cnpjValido(loja) ? mensagemCnpjInvalido(loja)
+                                                                   : mensagemLojaAusente(5, loja));
         return r;
     }
     if (aoAceitarLoja) {

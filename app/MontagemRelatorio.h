@@ -45,7 +45,9 @@ FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao);
 // One run of the consumption report from a checked request to its result, the
 // same for the window and the batch runner. `montar` does, in this order:
 //  1. the request's store check: when DADOSGER lacks the store, the message
-//     "(5) …" and a result with `lojaRecusada`, nothing changed;
+//     "(5) …" (or, for a CNPJ whose check digits are wrong, "O CNPJ … não
+//     é válido: confira os dígitos.") and a result with `lojaRecusada`,
+//     nothing changed;
 //  2. the request's period stored in the workstation's PERIODO;
 //  3. the load of the orders into RP_VENDAMP and the consolidation into
 //     RP_CONSMP, committed together (CarregarEConsolidar): a run that fails

@@ -13,7 +13,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zandoval {
@@ -75,9 +77,11 @@ void FormSNGPC::criarPainelParametros()
     m_dataInicial->setObjectName(QStringLiteral("DBEdit9"));
     m_dataFinal = new QLineEdit(pai);
     m_dataFinal->setObjectName(QStringLiteral("DBEdit10"));
-    // dd/mm/yy, or dd/mm/yyyy when the year is typed whole.
+    // dd/mm/yy, or dd/mm/yyyy when the year is typed whole. The places not
+    // typed show blank: a two-digit year would otherwise show two
+    // placeholders after it ("01/03/08__"), as if half typed.
     for (QLineEdit* e : {m_dataInicial, m_dataFinal}) {
-        e->setInputMask(QStringLiteral("99/99/9900;_"));
+        e->setInputMask(QStringLiteral("99/99/9900; "));
         e->setMaximumWidth(90);
     }
     m_tipoPedido =
@@ -188,15 +192,31 @@ void FormSNGPC::criarPainelProgresso()
     c->addWidget(m_pizza, 1);
     c->addWidget(m_rotuloProgresso);
 
-    m_avisoSalvando =
-        new QLabel(QStringLiteral("Salvando as informações no Banco de Dados. Favor aguardar..."),
-                   centralWidget());
+    // The saving notice, with a bar that moves and the seconds elapsed, so
+    // that a save of some seconds does not look frozen: ten steps a second.
+    m_avisoSalvando = new QFrame(centralWidget());
     m_avisoSalvando->setObjectName(QStringLiteral("PainelSalvando"));
-    m_avisoSalvando->setAlignment(Qt::AlignCenter);
     m_avisoSalvando->setAutoFillBackground(true);
     m_avisoSalvando->setFrameShape(QFrame::Panel);
-    m_avisoSalvando->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
+    auto* salvando = new QVBoxLayout(m_avisoSalvando);
+    salvando->setContentsMargins(6, 3, 6, 4);
+    salvando->setSpacing(2);
+    auto* textoSalvando =
+        new QLabel(QStringLiteral("Salvando as informações no Banco de Dados. Favor aguardar..."),
+                   m_avisoSalvando);
+    textoSalvando->setAlignment(Qt::AlignCenter);
+    textoSalvando->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
+    m_barraSalvando = new QProgressBar(m_avisoSalvando);
+    m_barraSalvando->setObjectName(QStringLiteral("BarraSalvando"));
+    m_barraSalvando->setRange(0, kPassosBarraSalvando);
+    m_barraSalvando->setTextVisible(true);
+    m_barraSalvando->setMaximumHeight(14);
+    salvando->addWidget(textoSalvando);
+    salvando->addWidget(m_barraSalvando);
     m_avisoSalvando->hide();
+    m_relogioSalvando = new QTimer(this);
+    m_relogioSalvando->setInterval(100);
+    connect(m_relogioSalvando, &QTimer::timeout, this, [this] { avancarSalvando(); });
 
     // Shown when the window is closed during a report: it closes at the end.
     m_avisoFechando = new QLabel(QStringLiteral("Aguarde: o relatório em andamento está sendo "
@@ -209,6 +229,27 @@ void FormSNGPC::criarPainelProgresso()
     m_avisoFechando->setFrameShape(QFrame::Panel);
     m_avisoFechando->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
     m_avisoFechando->hide();
+}
+
+void FormSNGPC::mostrarSalvando(bool visivel)
+{
+    m_avisoSalvando->setGeometry(192, 104, 417, 48);
+    m_avisoSalvando->setVisible(visivel);
+    m_avisoSalvando->raise();
+    if (visivel) {
+        m_inicioSalvando.start();
+        m_barraSalvando->setValue(0);
+        m_barraSalvando->setFormat(QStringLiteral("0 s"));
+        m_relogioSalvando->start();
+    } else {
+        m_relogioSalvando->stop();
+    }
+}
+
+void FormSNGPC::avancarSalvando()
+{
+    m_barraSalvando->setValue((m_barraSalvando->value() + 1) % (kPassosBarraSalvando + 1));
+    m_barraSalvando->setFormat(QStringLiteral("%1 s").arg(m_inicioSalvando.elapsed() / 1000));
 }
 
 void FormSNGPC::restaurarLayout()

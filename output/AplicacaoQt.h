@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QHashFunctions>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QString>
 #include <QTranslator>
 
 namespace zandoval {
@@ -20,8 +22,50 @@ struct SementeFixa
 
 } // namespace detalhe
 
+// The catalogues of one language, installed while this lives: Qt's own (the
+// file, print and page setup dialogs, the message boxes' buttons; Debian's
+// qt6-translations-l10n, or the "translations" folder windeployqt fills) and
+// the program's ("zandoval_pt_BR.qm" in the "translations" folder beside the
+// program: the report engine's windows and the formats' names, whose English
+// texts are the source texts). For a language without a catalogue, the
+// English texts stay.
+class Traducoes
+{
+public:
+    Traducoes(const QLocale& idioma, const QString& pastaDoPrograma)
+    {
+        // The "qt" catalogue brings "qtbase" with it.
+        for (const QString& pasta :
+             {QLibraryInfo::path(QLibraryInfo::TranslationsPath), pastaDoPrograma}) {
+            if (m_qt.load(idioma, QStringLiteral("qt"), QStringLiteral("_"), pasta) ||
+                m_qt.load(idioma, QStringLiteral("qtbase"), QStringLiteral("_"), pasta)) {
+                QCoreApplication::installTranslator(&m_qt);
+                break;
+            }
+        }
+        if (m_programa.load(idioma, QStringLiteral("zandoval"), QStringLiteral("_"),
+                            pastaDoPrograma)) {
+            QCoreApplication::installTranslator(&m_programa);
+        }
+    }
+    ~Traducoes()
+    {
+        QCoreApplication::removeTranslator(&m_programa);
+        QCoreApplication::removeTranslator(&m_qt);
+    }
+    Traducoes(const Traducoes&) = delete;
+    Traducoes& operator=(const Traducoes&) = delete;
+
+    // Whether the program's own catalogue was found for the language.
+    bool doPrograma() const { return !m_programa.isEmpty(); }
+
+private:
+    QTranslator m_qt;
+    QTranslator m_programa;
+};
+
 // A Qt application object whose files do not depend on the desk they are
-// written on.
+// written on, and whose windows speak the user's language.
 //
 // On Unix the application object sets the C library's locale from the
 // environment, and it stays so: under pt_BR the C library reads and writes
@@ -29,38 +73,20 @@ struct SementeFixa
 // std::to_chars and read them with std::from_chars, which do not look at the
 // locale, so nothing here changes the process's locale.
 //
-// Qt's own dialogs (the file, print and page setup dialogs, the message
-// boxes' buttons) speak the user's language: Qt's translations for the
-// system's locale are installed (Debian's qt6-translations-l10n; the "qt"
-// catalog brings "qtbase" with it). Without them, or for a language Qt does
-// not carry, they stay in English. The report engine's own windows keep
-// their English titles and texts.
+// The catalogues of the system's language (Traducoes) are installed before
+// any window exists.
 template <class Base> class AplicacaoQt : private detalhe::SementeFixa, public Base
 {
 public:
     AplicacaoQt(int& argc, char** argv)
         : Base(argc, argv)
+        , m_traducoes(QLocale::system(),
+                      Base::applicationDirPath() + QStringLiteral("/translations"))
     {
-        // Qt's own folder, or the "translations" folder that windeployqt
-        // puts beside the program.
-        for (const QString& pasta :
-             {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-              Base::applicationDirPath() + QStringLiteral("/translations")}) {
-            if (carregar(QStringLiteral("qt"), pasta) ||
-                carregar(QStringLiteral("qtbase"), pasta)) {
-                Base::installTranslator(&m_traducaoQt);
-                break;
-            }
-        }
     }
 
 private:
-    bool carregar(const QString& catalogo, const QString& pasta)
-    {
-        return m_traducaoQt.load(QLocale::system(), catalogo, QStringLiteral("_"), pasta);
-    }
-
-    QTranslator m_traducaoQt;
+    Traducoes m_traducoes;
 };
 
 } // namespace zandoval

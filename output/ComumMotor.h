@@ -3,7 +3,10 @@
 #include "ErroNoSlot.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -31,12 +34,23 @@ inline RelatorErro relatorNaJanela(QWidget* janela)
     };
 }
 
-// The engine's own dialogs keep their English texts whatever language Qt's
-// standard buttons take from the user's locale.
+// The engine's dialogs' buttons, in the engine's own words (translated with
+// the rest of its texts, not left to Qt's standard buttons).
 inline void textosDoMotor(QDialogButtonBox* botoes)
 {
-    botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    botoes->button(QDialogButtonBox::Ok)
+        ->setText(QCoreApplication::translate("MotorRelatorio", "OK"));
+    botoes->button(QDialogButtonBox::Cancel)
+        ->setText(QCoreApplication::translate("MotorRelatorio", "Cancel"));
+}
+
+// What the status bar says after a report was saved: "File saved to" and the
+// whole path of the file, as the system writes paths.
+inline QString arquivoGravado(const std::string& caminho)
+{
+    return QCoreApplication::translate("MotorRelatorio", "File saved to %1")
+        .arg(QDir::toNativeSeparators(
+            QFileInfo(QString::fromStdString(caminho)).absoluteFilePath()));
 }
 
 } // namespace zandoval::motor

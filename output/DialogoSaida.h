@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -41,22 +42,24 @@ namespace zandoval::motor {
 // out: a file destination needs a file name, a page selection a valid list.
 class DialogoSaida : public QDialog
 {
+    Q_DECLARE_TR_FUNCTIONS(DialogoSaida)
+
 public:
     DialogoSaida(QWidget* pai, QPrinter& impressora)
         : QDialog(pai)
         , m_impressora(impressora)
     {
-        setWindowTitle(QStringLiteral("Output Options"));
+        setWindowTitle(tr("Output Options"));
         auto* c = new QVBoxLayout(this);
-        auto* destino = new QGroupBox(QStringLiteral("Report Destination"), this);
+        auto* destino = new QGroupBox(tr("Report Destination"), this);
         auto* d = new QVBoxLayout(destino);
-        preview = new QRadioButton(QStringLiteral("Preview"), destino);
-        impressoraRadio = new QRadioButton(QStringLiteral("Printer"), destino);
-        arquivoRadio = new QRadioButton(QStringLiteral("File"), destino);
+        preview = new QRadioButton(tr("Preview"), destino);
+        impressoraRadio = new QRadioButton(tr("Printer"), destino);
+        arquivoRadio = new QRadioButton(tr("File"), destino);
         preview->setChecked(true);
         formato = new QComboBox(destino);
         for (const auto& f : formatosArquivo()) {
-            formato->addItem(QString::fromStdString(f.nome));
+            formato->addItem(nomeMostrado(f));
         }
         formato->setCurrentIndex(static_cast<int>(formatoPreselecionado()));
         arquivo = new QLineEdit(destino);
@@ -72,23 +75,23 @@ public:
         d->addLayout(linhaArquivo);
         c->addWidget(destino);
 
-        auto* copiasGrupo = new QGroupBox(QStringLiteral("Copies"), this);
+        auto* copiasGrupo = new QGroupBox(tr("Copies"), this);
         auto* f = new QFormLayout(copiasGrupo);
         copias = new QSpinBox(copiasGrupo);
         copias->setRange(1, 999);
-        agrupar = new QCheckBox(QStringLiteral("Collate"), copiasGrupo);
+        agrupar = new QCheckBox(tr("Collate"), copiasGrupo);
         agrupar->setChecked(true);
-        duplex = new QCheckBox(QStringLiteral("Duplex"), copiasGrupo);
-        f->addRow(QStringLiteral("Number of copies"), copias);
+        duplex = new QCheckBox(tr("Duplex"), copiasGrupo);
+        f->addRow(tr("Number of copies"), copias);
         f->addRow(agrupar);
         f->addRow(duplex);
         c->addWidget(copiasGrupo);
 
-        auto* faixaGrupo = new QGroupBox(QStringLiteral("Page Range"), this);
+        auto* faixaGrupo = new QGroupBox(tr("Page Range"), this);
         auto* g = new QGridLayout(faixaGrupo);
-        todas = new QRadioButton(QStringLiteral("All"), faixaGrupo);
-        paginas = new QRadioButton(QStringLiteral("Pages"), faixaGrupo);
-        selecao = new QRadioButton(QStringLiteral("Selection"), faixaGrupo);
+        todas = new QRadioButton(tr("All"), faixaGrupo);
+        paginas = new QRadioButton(tr("Pages"), faixaGrupo);
+        selecao = new QRadioButton(tr("Selection"), faixaGrupo);
         todas->setChecked(true);
         de = new QSpinBox(faixaGrupo);
         ate = new QSpinBox(faixaGrupo);
@@ -101,7 +104,7 @@ public:
         g->addWidget(todas, 0, 0);
         g->addWidget(paginas, 1, 0);
         g->addWidget(de, 1, 1);
-        g->addWidget(new QLabel(QStringLiteral("to"), faixaGrupo), 1, 2);
+        g->addWidget(new QLabel(tr("to"), faixaGrupo), 1, 2);
         g->addWidget(ate, 1, 3);
         g->addWidget(selecao, 2, 0);
         g->addWidget(lista, 2, 1, 1, 3);
@@ -110,9 +113,8 @@ public:
 
         auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         textosDoMotor(botoes);
-        auto* setup = botoes->addButton(QStringLiteral("Setup"), QDialogButtonBox::ActionRole);
-        auto* setupPreview =
-            botoes->addButton(QStringLiteral("Preview Setup"), QDialogButtonBox::ActionRole);
+        auto* setup = botoes->addButton(tr("Setup"), QDialogButtonBox::ActionRole);
+        auto* setupPreview = botoes->addButton(tr("Preview Setup"), QDialogButtonBox::ActionRole);
         c->addWidget(botoes);
         connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -130,7 +132,7 @@ public:
         connect(procurar, &QPushButton::clicked, this, [this] {
             QString filtro =
                 this->filtro(formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())]);
-            const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("File"),
+            const QString nome = QFileDialog::getSaveFileName(this, tr("Save the report as"),
                                                               arquivo->text(), filtros(), &filtro);
             if (!nome.isEmpty()) {
                 arquivo->setText(nome);
@@ -160,7 +162,9 @@ public:
     }
     static QString filtro(const FormatoArquivo& f)
     {
-        return QString::fromStdString(f.nome + " (" + f.padrao + ")").replace(';', ' ');
+        QString padrao = QString::fromStdString(f.padrao);
+        return nomeMostrado(f) + QStringLiteral(" (") +
+               padrao.replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     }
     // The format of a filter; the preselected one for a filter of none.
     static const FormatoArquivo& formatoDoFiltro(const QString& escolhido)

@@ -3,6 +3,7 @@
 #include "ComumMotor.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -18,22 +19,32 @@ namespace zandoval::motor {
 // "Report Status": what the engine is doing, with a way to stop it.
 class JanelaStatus : public QDialog
 {
+    Q_DECLARE_TR_FUNCTIONS(JanelaStatus)
+
 public:
     explicit JanelaStatus(QWidget* pai)
         : QDialog(pai)
     {
-        setWindowTitle(QStringLiteral("Report Status"));
+        setWindowTitle(tr("Report Status"));
         setObjectName(QStringLiteral("ReportStatus"));
         auto* c = new QVBoxLayout(this);
         m_texto = new QLabel(this);
         m_texto->setMinimumWidth(240);
-        auto* cancelar = new QPushButton(QStringLiteral("Cancel"), this);
+        auto* cancelar = new QPushButton(tr("Cancel"), this);
         c->addWidget(m_texto);
         c->addWidget(cancelar, 0, Qt::AlignCenter);
         connect(cancelar, &QPushButton::clicked, this, [this] { m_cancelado = true; });
     }
-    // Shows the text of the page that starts, lets the window take the
-    // user's click, and stops the work when Cancel was pressed.
+    // What the engine makes, shown as it starts: a page generated, a page
+    // printed, or the workbook written (which has no pages). Each lets the
+    // window take the user's click, and stops the work when Cancel was
+    // pressed.
+    void gerando(int pagina) { mostrar(tr("Generating page %p"), pagina); }
+    void imprimindo(int pagina) { mostrar(tr("Printing page %p"), pagina); }
+    void gravandoPlanilha() { mostrar(tr("Writing the workbook"), 0); }
+    QString texto() const { return m_texto->text(); }
+
+private:
     void mostrar(const QString& modelo, int pagina)
     {
         QString t = modelo;
@@ -47,7 +58,6 @@ public:
         }
     }
 
-private:
     QLabel* m_texto;
     bool m_cancelado = false;
 };

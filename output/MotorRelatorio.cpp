@@ -6,10 +6,12 @@
 #include "Renderizadores.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStatusBar>
 
 namespace zandoval {
 
@@ -89,9 +91,18 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
         const OpcoesSaida o = dialogo.opcoes();
 
         JanelaStatus status(janela);
+        // A workbook is written from the run's data: its status says so
+        // rather than count pages it does not have.
+        const bool planilha =
+            o.destino == OpcoesSaida::Destino::Arquivo && formatosArquivo()[o.formato].precisaDados;
         try {
-            ResultadoRelatorio resultado =
-                gerar([&](int n) { status.mostrar(QStringLiteral("Generating page %p"), n); });
+            ResultadoRelatorio resultado = gerar([&](int n) {
+                if (planilha) {
+                    status.gravandoPlanilha();
+                } else {
+                    status.gerando(n);
+                }
+            });
             // Every output on the printer's paper: the one taken by name, or the
             // one chosen in the printer setup.
             const Papel papelEscolhido = papelDaImpressora(impressora);
@@ -110,14 +121,23 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
                 break;
             }
             case OpcoesSaida::Destino::Impressora:
-                imprimir(impressora, documento, o,
-                         [&](int n) { status.mostrar(QStringLiteral("Printing page %p"), n); });
+                imprimir(impressora, documento, o, [&](int n) { status.imprimindo(n); });
                 break;
             case OpcoesSaida::Destino::Arquivo: {
-                status.hide();
                 const auto& f = formatosArquivo()[o.formato];
+                if (planilha) {
+                    status.gravandoPlanilha();
+                } else {
+                    status.hide();
+                }
                 documento = selecionarPaginas(documento, o.paginas);
                 salvarNoFormato(resultado, o.arquivo, f);
+                status.hide();
+                // Said where the user looks, without a box to close.
+                if (auto* principal = qobject_cast<QMainWindow*>(janela)) {
+                    principal->statusBar()->showMessage(
+                        arquivoGravado(nomeComExtensao(o.arquivo, f)));
+                }
                 break;
             }
             }

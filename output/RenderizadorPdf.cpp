@@ -5,6 +5,8 @@
 #include "GravacaoArquivo.h"
 
 #include <QBuffer>
+#include <QColor>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -38,7 +40,8 @@ std::vector<int> todasAsPaginas(const DocumentoRelatorio& d)
 // the device refused them.
 bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
             const std::vector<int>& paginas = {},
-            const std::function<void(int)>& aoIniciarPagina = {});
+            const std::function<void(int)>& aoIniciarPagina = {},
+            const std::optional<Trecho>& destaque = std::nullopt);
 
 // A failure of a file's device (the PDF writer or the printer's file) tells
 // no reason of its own; a disk with almost no room left is the usual one.
@@ -176,9 +179,10 @@ void gravarPrn(const DocumentoRelatorio& d, const std::string& caminho)
 
 void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
                      const std::vector<int>& paginas,
-                     const std::function<void(int)>& aoIniciarPagina)
+                     const std::function<void(int)>& aoIniciarPagina,
+                     const std::optional<Trecho>& destaque)
 {
-    if (!pintar(dispositivo, d, paginasExistentes(d, paginas), aoIniciarPagina)) {
+    if (!pintar(dispositivo, d, paginasExistentes(d, paginas), aoIniciarPagina, destaque)) {
         throw std::runtime_error("não foi possível desenhar o relatório na impressora");
     }
 }
@@ -186,7 +190,8 @@ void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d
 namespace {
 
 bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
-            const std::vector<int>& paginas, const std::function<void(int)>& aoIniciarPagina)
+            const std::vector<int>& paginas, const std::function<void(int)>& aoIniciarPagina,
+            const std::optional<Trecho>& destaque)
 {
     const std::vector<int> numeros = paginas.empty() ? todasAsPaginas(d) : paginas;
     QPainter p;
@@ -205,7 +210,25 @@ bool pintar(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& d,
         if (aoIniciarPagina) {
             aoIniciarPagina(n);
         }
-        for (const auto& t : d.paginas[static_cast<std::size_t>(n - 1)].textos) {
+        const auto& textos = d.paginas[static_cast<std::size_t>(n - 1)].textos;
+        if (destaque && destaque->pagina == n && destaque->texto < textos.size()) {
+            // Under the text: the stretch's box, from its font's measures.
+            const TextoPosicionado& t = textos[destaque->texto];
+            const std::string_view texto = t.texto;
+            const QFontMetricsF medidas(fonteQt(t.fonte), &dispositivo);
+            const auto largura = [&](std::size_t ate) {
+                const std::string_view antes = texto.substr(0, std::min(ate, texto.size()));
+                return medidas.horizontalAdvance(
+                    QString::fromUtf8(antes.data(), static_cast<qsizetype>(antes.size())));
+            };
+            const double x = t.x * escala - util.left();
+            const double base = t.y * escala - util.top();
+            p.fillRect(QRectF(x + largura(destaque->inicio), base - medidas.ascent(),
+                              largura(destaque->fim) - largura(destaque->inicio),
+                              medidas.ascent() + medidas.descent()),
+                       QColor(255, 230, 0));
+        }
+        for (const auto& t : textos) {
             p.setFont(fonteQt(t.fonte));
             p.drawText(QPointF(t.x * escala - util.left(), t.y * escala - util.top()),
                        QString::fromStdString(t.texto));

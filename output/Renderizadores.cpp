@@ -4,6 +4,9 @@
 #include "GravacaoArquivo.h"
 #include "Planilha.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -39,26 +42,31 @@ const std::vector<FormatoArquivo>& formatosArquivo()
 {
     using R = ResultadoRelatorio;
     static const std::vector<FormatoArquivo> formatos = {
-        {"Rave Snapshot File (NDR)", "*.ndr", "ndr",
+        {QT_TRANSLATE_NOOP("FormatoArquivo", "Rave Snapshot File (NDR)"), "*.ndr", "ndr",
          [](const R& r, const std::string& c) { gravar(c, r.documento.serializar()); }},
-        {"Native Printer Output (PRN)", "*.prn", "prn",
+        {QT_TRANSLATE_NOOP("FormatoArquivo", "Native Printer Output (PRN)"), "*.prn", "prn",
          [](const R& r, const std::string& c) { gravarPrn(r.documento, c); }},
-        {"Adobe Acrobat (PDF)", "*.pdf", "pdf",
+        {QT_TRANSLATE_NOOP("FormatoArquivo", "Adobe Acrobat (PDF)"), "*.pdf", "pdf",
          [](const R& r, const std::string& c) { gravarPdf(r.documento, c); }, true},
-        {"Web Page (HTML)", "*.html;*.htm", "html",
+        {QT_TRANSLATE_NOOP("FormatoArquivo", "Web Page (HTML)"), "*.html;*.htm", "html",
          [](const R& r, const std::string& c) { gravar(c, renderizarHtml(r.documento)); }},
-        {"Plain Text (TXT)", "*.txt", "txt",
+        {QT_TRANSLATE_NOOP("FormatoArquivo", "Plain Text (TXT)"), "*.txt", "txt",
          [](const R& r, const std::string& c) { gravar(c, renderizarTexto(r.documento)); }},
-        {"Rich Text Format (RTF)", "*.rtf", "rtf",
+        {QT_TRANSLATE_NOOP("FormatoArquivo", "Rich Text Format (RTF)"), "*.rtf", "rtf",
          [](const R& r, const std::string& c) { gravar(c, renderizarRtf(r.documento)); }},
-        {"Planilha Excel (XLSX)", "*.xlsx", "xlsx",
+        {QT_TRANSLATE_NOOP("FormatoArquivo", "Planilha Excel (XLSX)"), "*.xlsx", "xlsx",
          [](const R& r, const std::string& c) { gravarXlsx(dadosPlanilha(r), caminhoUtf8(c)); },
          false, true},
-        {"CSV (Excel)", "*.csv", "csv",
+        {QT_TRANSLATE_NOOP("FormatoArquivo", "CSV (Excel)"), "*.csv", "csv",
          [](const R& r, const std::string& c) { gravarCsv(dadosPlanilha(r), caminhoUtf8(c)); },
          false, true},
     };
     return formatos;
+}
+
+QString nomeMostrado(const FormatoArquivo& formato)
+{
+    return QCoreApplication::translate("FormatoArquivo", formato.nome.c_str());
 }
 
 std::size_t formatoPreselecionado()
@@ -123,7 +131,7 @@ void salvarNoFormato(const ResultadoRelatorio& resultado, const std::string& cam
 {
     if (f.precisaDados && !resultado.temDados()) {
         throw std::runtime_error("Uma listagem aberta de um arquivo não pode ser gravada como " +
-                                 f.nome +
+                                 nomeMostrado(f).toStdString() +
                                  ": a planilha precisa dos dados do relatório. Monte o "
                                  "relatório de novo.");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuscaNasPaginas.h"
 #include "PaginaRelatorio.h"
 #include "ResultadoRelatorio.h"
 
@@ -37,6 +38,9 @@ struct FormatoArquivo
     bool aceita(const std::string& caminho) const;
 };
 const std::vector<FormatoArquivo>& formatosArquivo();
+// A format's name as the user reads it: `nome` in the user's language (the
+// program's catalogue; the English name where it has none).
+QString nomeMostrado(const FormatoArquivo& formato);
 // The output dialog's preselected format, as an index into formatosArquivo().
 std::size_t formatoPreselecionado();
 
@@ -69,11 +73,13 @@ void salvarRelatorio(const DocumentoRelatorio& documento, const std::string& cam
 // Draws the pages `paginas` (counted from 1, ascending; empty for all; numbers
 // past the last page are left out) on a paged device (a PDF file, a printer,
 // the preview) at their positions from the paper's edges; `aoIniciarPagina` is told
-// each page as it starts. Throws std::runtime_error when none of the pages
+// each page as it starts; `destaque` is drawn on a yellow mark (the preview's
+// find). Throws std::runtime_error when none of the pages
 // exists.
 void desenharPaginas(QPagedPaintDevice& dispositivo, const DocumentoRelatorio& documento,
                      const std::vector<int>& paginas = {},
-                     const std::function<void(int)>& aoIniciarPagina = {});
+                     const std::function<void(int)>& aoIniciarPagina = {},
+                     const std::optional<Trecho>& destaque = std::nullopt);
 
 // Prints the pages `paginas` (as desenharPaginas) to the printer's output file
 // as every file is written: into a new file beside it, checked (the painter's

@@ -9,4 +9,13 @@ namespace zandoval {
 // unchanged. A shorter text gives shorter (or empty) parts: "" gives "../-".
 std::string FormatarCNPJ(const std::string& s);
 
+// Whether a text is a CNPJ: fourteen digits, punctuated or not ("." "/" "-"
+// and blanks are left out), not all the same digit, whose last two are the
+// check digits of the first twelve.
+bool cnpjValido(const std::string& s);
+
+// The message for a store whose CNPJ is no CNPJ (a typo): "O CNPJ
+// 11.222.333/0001-99 não é válido: confira os dígitos."
+std::string mensagemCnpjInvalido(const std::string& s);
+
 } // namespace zandoval

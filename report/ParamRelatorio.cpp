@@ -93,26 +93,68 @@ int lerInteiro(const std::string& texto)
 
 } // namespace listagem
 
+namespace {
+
+// The label of the panel's field that sets `campo`.
+std::string rotuloDoCampo(std::string LayoutListagem::*campo)
+{
+    for (const auto& o : opcoesLayout()) {
+        if (o.campo == campo) {
+            return o.rotulo;
+        }
+    }
+    return {};
+}
+
+// A number typed in a layout field, with a decimal point or a decimal comma
+// ("1.5" or "1,5"); a text that is no number is refused naming the field.
+double numeroDoCampo(const LayoutListagem& p, std::string LayoutListagem::*campo)
+{
+    std::string texto = p.*campo;
+    if (texto.find(',') == texto.rfind(',') && texto.find('.') == std::string::npos) {
+        std::replace(texto.begin(), texto.end(), ',', '.');
+    }
+    try {
+        return listagem::lerReal(texto);
+    } catch (const ErroConversao&) {
+        throw ErroConversao("O campo \"" + rotuloDoCampo(campo) + "\" não aceita \"" + p.*campo +
+                            "\": informe um número, como 1,5.");
+    }
+}
+
+int inteiroDoCampo(const LayoutListagem& p, std::string LayoutListagem::*campo)
+{
+    try {
+        return listagem::lerInteiro(p.*campo);
+    } catch (const ErroConversao&) {
+        throw ErroConversao("O campo \"" + rotuloDoCampo(campo) + "\" não aceita \"" + p.*campo +
+                            "\": informe um número inteiro, como 60.");
+    }
+}
+
+} // namespace
+
 LayoutConvertido converterLayout(const LayoutListagem& p)
 {
     // In the order the listing has always read them, so that the first bad
     // option is the one named.
+    using L = LayoutListagem;
     LayoutConvertido l;
     l.titulo = p.ReportTitle;
     l.papel = p.PaperName;
     l.tituloFonte = p.TitleFontName;
-    l.tituloTamanho = listagem::lerReal(p.TitleFontSize);
+    l.tituloTamanho = numeroDoCampo(p, &L::TitleFontSize);
     l.tituloSublinhado = comecaComS(p.TitleUnderline);
     l.tituloNegrito = comecaComS(p.TitleBold);
-    l.tituloMargem = listagem::lerReal(p.TitleLeftMargin);
+    l.tituloMargem = numeroDoCampo(p, &L::TitleLeftMargin);
     l.porPeriodo = maiusculasAscii(p.ByPeriod) == "S";
     l.corpoFonte = p.BodyFontName;
-    l.corpoTamanho = listagem::lerReal(p.BodyFontSize);
-    l.corpoTopo = listagem::lerReal(p.BodyTopMargin);
-    l.corpoMargem = listagem::lerReal(p.BodyLeftMargin);
+    l.corpoTamanho = numeroDoCampo(p, &L::BodyFontSize);
+    l.corpoTopo = numeroDoCampo(p, &L::BodyTopMargin);
+    l.corpoMargem = numeroDoCampo(p, &L::BodyLeftMargin);
     l.colunasSublinhado = comecaComS(p.ColumnTitleUnderline);
     l.colunasNegrito = comecaComS(p.ColumnTitleBold);
-    l.linhasPorPagina = listagem::lerInteiro(p.LinesPerPage);
+    l.linhasPorPagina = inteiroDoCampo(p, &L::LinesPerPage);
     l.formatosColunas = p.ColumnFormats;
     return l;
 }

@@ -41,8 +41,9 @@ struct LayoutListagem
     std::array<std::string, 3> ColumnFormats = {"", "", kFormatoQuantidade};
 };
 
-// A layout option that is not a number: "'%s' is not a valid floating point
-// value" or "'%s' is not a valid integer value".
+// A text that is not a number: "'%s' is not a valid floating point value" or
+// "'%s' is not a valid integer value"; for a layout option, a message that
+// names its field (converterLayout).
 class ErroConversao : public std::runtime_error
 {
 public:
@@ -78,7 +79,10 @@ struct LayoutConvertido
 };
 
 // Converts every option, in the table's order; the first that is no number
-// throws ErroConversao with its message. A flag is set by a text starting
+// throws ErroConversao with a message naming the panel's field ("O campo
+// \"Mag. Esq. Título\" não aceita \"abc\": …"). The decimal numbers take a
+// decimal comma as well as a point ("1,5" is 1.5); a text with more than one
+// separator is no number. A flag is set by a text starting
 // with "S"; "Por período" by "S" alone, in either case.
 LayoutConvertido converterLayout(const LayoutListagem& texto);
 

@@ -300,11 +300,11 @@ TEST_F(Batch, ExitStatusAndMessages)
          "opção desconhecida: --formato"},
         {"a layout option the listing cannot read, without a file",
          ini() + " --usuario balconista --materia Cafeína --linhas abc" + periodo, 2,
-         "'abc' is not a valid integer value"},
+         "O campo \"Linhas por Pagina\" não aceita \"abc\""},
         {"a layout option the listing cannot read, with a file",
          ini() + " --usuario balconista --tamanho-titulo grande --saida '" + recusada.string() +
              "'" + periodo,
-         2, "'grande' is not a valid floating point value"},
+         2, "O campo \"Tam. Fonte Título\" não aceita \"grande\""},
         {"an unknown output format", ini() + periodo + " --saida x.doc", 2,
          "formato de saída desconhecido: x.doc"},
         {"days of cover that are no number", ini() + periodo + " --cobertura trinta", 2,
@@ -333,8 +333,8 @@ TEST_F(Batch, ExitStatusAndMessages)
          "programa não sabe a qual servidor conectar. Execute o programa Holbrick.exe para "
          "informar o servidor (linha \"IP DO SERVIDOR CENTRAL\").\n"},
         {"a store that is not registered",
-         ini() + " --usuario balconista --loja 99888777000166" + outroPeriodo, 4,
-         "(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\" no sistema. Entre em "
+         ini() + " --usuario balconista --loja 99888777000100" + outroPeriodo, 4,
+         "(5) Não foi encontrado o registro da loja \"99.888.777/0001-00\" no sistema. Entre em "
          "contato com o suporte da VEK SISTEMAS e solicite a inclusão do registro na tabela "
          "\"DADOS GERAIS\" antes de continuar.\n"},
         {"a last day before the first",
@@ -449,7 +449,7 @@ TEST_F(Batch, EachRequestChecksItsOwnStore)
 {
     // The workstation's store went missing from DADOSGER: a request for it is
     // refused, one for a registered store runs.
-    s_suite->run("update ESTACOES set CNPJ = '99888777000166' where ESTACAO = '01'");
+    s_suite->run("update ESTACOES set CNPJ = '99888777000100' where ESTACAO = '01'");
     const Execucao propria = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
     const Execucao outra =
         rodar(ini() + " --usuario balconista --loja 11222333000181 --de 01/03/08 "
@@ -457,7 +457,7 @@ TEST_F(Batch, EachRequestChecksItsOwnStore)
     s_suite->run("update ESTACOES set CNPJ = '11222333000181' where ESTACAO = '01'");
     EXPECT_EQ(propria.status, 4) << propria.erros;
     EXPECT_EQ(
-        propria.erros.rfind("(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\"", 0),
+        propria.erros.rfind("(5) Não foi encontrado o registro da loja \"99.888.777/0001-00\"", 0),
         0u)
         << propria.erros;
     EXPECT_EQ(outra.status, 0) << outra.erros;

@@ -351,7 +351,7 @@ TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheRunBeforeAnythingChanges)
     {
         const char* cnpj;
         const char* mostrado;
-    } casos[] = {{"99888777000166", "99.888.777/0001-66"}, {"", "../-"}};
+    } casos[] = {{"99888777000100", "99.888.777/0001-00"}, {"", "../-"}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.cnpj);
         sql("delete from RP_VENDAMP");
@@ -377,6 +377,31 @@ TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheRunBeforeAnythingChanges)
         EXPECT_EQ(detalhe().rows.size(), 1u);
         EXPECT_EQ(dm2.periodoGuardado(), (PeriodoGuardado{k1Mar, k31Mar}));
         s_suite->run("delete from PEDIDOS; delete from PEDIFORM; delete from COMPEDID");
+    }
+}
+
+TEST_F(Carga, ACnpjWithWrongCheckDigitsIsATypoUnlessDADOSGERHoldsIt)
+{
+    // A store DADOSGER holds, whatever its digits.
+    sql("insert into DADOSGER (CGC) values (?)", {"99888777000166"});
+    const struct
+    {
+        const char* cnpj;
+        const char* mensagem; // none: the run goes on
+    } casos[] = {
+        {"11222333000199", "O CNPJ 11.222.333/0001-99 não é válido: confira os dígitos."},
+        {"11.222.333/0001-99", "O CNPJ 11.222.333/0001-99 não é válido: confira os dígitos."},
+        {"99888777000166", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cnpj);
+        msgs.textos.clear();
+        solicitacao.CNPJLoja = c.cnpj;
+        MontagemRelatorio montagem(solicitacao, std::make_shared<ConexoesRelatorio>(dm, dm2));
+        const ResultadoRelatorio r = montagem.montar(msgs);
+        EXPECT_EQ(r.lojaRecusada, c.mensagem != nullptr);
+        EXPECT_EQ(msgs.textos,
+                  c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
     }
 }
 

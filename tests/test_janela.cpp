@@ -680,8 +680,11 @@ TEST_F(Janela, ABadLayoutOptionIsRefusedBeforeTheDatabase)
         const char* controle;
         const char* texto;
         const char* erro;
-    } casos[] = {{"Edit2", "1,5", "'1,5' is not a valid floating point value"},
-                 {"ComboBox15", "60.5", "'60.5' is not a valid integer value"}};
+    } casos[] = {{"Edit2", "1,5x",
+                  "O campo \"Mag. Esq. Título\" não aceita \"1,5x\": informe um número, como 1,5."},
+                 {"ComboBox15", "60.5",
+                  "O campo \"Linhas por Pagina\" não aceita \"60.5\": informe um número inteiro, "
+                  "como 60."}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.controle);
         janela->abrirParametros();
@@ -778,7 +781,7 @@ TEST_F(Janela, AnUnknownStoreIsRefusedAndChangesNothingTheRegisteredOneRunsNext)
     };
     // A typo, and the registered store typed punctuated as the caption shows it.
     const std::pair<const char*, const char*> desconhecidas[] = {
-        {"99888777000166", "99.888.777/0001-66"}, {"11.222.333/0001-81", "11.222.333/0001-81"}};
+        {"99888777000100", "99.888.777/0001-00"}, {"11.222.333/0001-81", "11.222.333/0001-81"}};
     for (const auto& [loja, pontuada] : desconhecidas) {
         SCOPED_TRACE(loja);
         const auto antes = plataforma.mensagens.size();

@@ -270,10 +270,18 @@ TEST_F(Listagem, ANumericOptionThatIsNoNumberStopsBeforeAnythingIsDrawn)
         const char* erro;
     };
     const Caso casos[] = {
-        {&LayoutListagem::TitleFontSize, "13pt", "'13pt' is not a valid floating point value"},
-        {&LayoutListagem::BodyTopMargin, "1,5", "'1,5' is not a valid floating point value"},
-        {&LayoutListagem::TitleLeftMargin, "", "'' is not a valid floating point value"},
-        {&LayoutListagem::LinesPerPage, "60.5", "'60.5' is not a valid integer value"},
+        {&LayoutListagem::TitleFontSize, "13pt",
+         "O campo \"Tam. Fonte Título\" não aceita \"13pt\": informe um número, como 1,5."},
+        {&LayoutListagem::BodyTopMargin, "1,5,0",
+         "O campo \"Mag. Sup. do Corpo\" não aceita \"1,5,0\": informe um número, como 1,5."},
+        {&LayoutListagem::BodyLeftMargin, "1.000,5",
+         "O campo \"Mag. Esq. do Corpo\" não aceita \"1.000,5\": informe um número, como 1,5."},
+        {&LayoutListagem::TitleLeftMargin, "",
+         "O campo \"Mag. Esq. Título\" não aceita \"\": informe um número, como 1,5."},
+        {&LayoutListagem::LinesPerPage, "60.5",
+         "O campo \"Linhas por Pagina\" não aceita \"60.5\": informe um número inteiro, como 60."},
+        {&LayoutListagem::LinesPerPage, "60,0",
+         "O campo \"Linhas por Pagina\" não aceita \"60,0\": informe um número inteiro, como 60."},
     };
     for (const auto& c : casos) {
         param = LayoutListagem{};
@@ -284,6 +292,28 @@ TEST_F(Listagem, ANumericOptionThatIsNoNumberStopsBeforeAnythingIsDrawn)
         } catch (const ErroConversao& e) {
             EXPECT_STREQ(e.what(), c.erro);
         }
+    }
+}
+
+TEST(LayoutDecimal, ACommaIsTheDecimalSeparatorAsWellAsThePoint)
+{
+    const struct
+    {
+        std::string LayoutListagem::*campo;
+        const char* valor;
+        double LayoutConvertido::*convertido;
+        double esperado;
+    } casos[] = {
+        {&LayoutListagem::BodyTopMargin, "1,5", &LayoutConvertido::corpoTopo, 1.5},
+        {&LayoutListagem::BodyTopMargin, "1.5", &LayoutConvertido::corpoTopo, 1.5},
+        {&LayoutListagem::TitleFontSize, "10,5", &LayoutConvertido::tituloTamanho, 10.5},
+        {&LayoutListagem::TitleLeftMargin, " 2,25 ", &LayoutConvertido::tituloMargem, 2.25},
+        {&LayoutListagem::BodyLeftMargin, "-0,5", &LayoutConvertido::corpoMargem, -0.5},
+    };
+    for (const auto& c : casos) {
+        LayoutListagem texto;
+        texto.*(c.campo) = c.valor;
+        EXPECT_EQ(converterLayout(texto).*(c.convertido), c.esperado) << c.valor;
     }
 }
 

@@ -1,5 +1,6 @@
 // The quantity and unit rules, on the worked examples and the cases around
 // them; and the request's period, as typed, and when it is refused.
+#include "FormatarCNPJ.h"
 #include "ParamRelatorio.h"
 #include "RegrasQuantidade.h"
 
@@ -255,4 +256,30 @@ TEST(ParamRelatorio, ThePeriodAsTypedAndWhenItIsRefused)
         }
         EXPECT_EQ(p.recusaDoPeriodo(), c.recusa);
     }
+}
+
+TEST(Cnpj, CheckDigits)
+{
+    const struct
+    {
+        const char* cnpj;
+        bool valido;
+    } casos[] = {
+        {"11222333000181", true},
+        {"11.222.333/0001-81", true},
+        {"99888777000100", true},      // second check digit 0 (remainder below 2)
+        {"11222333000199", false},     // both check digits wrong
+        {"11.222.333/0001-80", false}, // the last one wrong
+        {"11222333000191", false},     // the first one wrong
+        {"1122233300018", false},      // a digit short
+        {"112223330001810", false},    // a digit too many
+        {"11222333000l81", false},     // a letter for a digit
+        {"00000000000000", false},     // the check digits fit, but no CNPJ is all one digit
+        {"", false},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(cnpjValido(c.cnpj), c.valido) << c.cnpj;
+    }
+    EXPECT_EQ(mensagemCnpjInvalido("11222333000199"),
+              "O CNPJ 11.222.333/0001-99 não é válido: confira os dígitos.");
 }

@@ -1,10 +1,14 @@
 // The report engine's windows as a user goes through them: the output
 // dialog, the preview, saving to a file, and printing a page range.
+#include "AplicacaoQt.h"
+#include "DialogoSaida.h"
 #include "DiscoPequeno.h"
 #include "DocumentoTeste.h"
 #include "ErroNoSlot.h"
 #include "FontesQt.h"
 #include "GravacaoArquivo.h"
+#include "JanelaPreview.h"
+#include "JanelaStatus.h"
 #include "LeituraPlanilha.h"
 #include "Listagem.h"
 #include "Modais.h"
@@ -19,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -30,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -675,7 +681,7 @@ TEST(Saida, AFileThatCannotBeWrittenLeavesTheOlderOneAsItWas)
         const auto arquivo = disco.pasta() / g.arquivo;
         g.gravar(r, arquivo.string());
         g.gravar(anterior, arquivo.string());
-        anteriores[g.arquivo] = lerArquivo(arquivo);
+        anteriores[g.arquivo] = teste::lerArquivo(arquivo);
         EXPECT_NE(anteriores[g.arquivo], "") << g.nome;
     }
     ASSERT_EQ(disco.arquivos().size(), gravadores.size()) << "a file left beside";
@@ -707,7 +713,7 @@ TEST(Saida, AFileThatCannotBeWrittenLeavesTheOlderOneAsItWas)
                 EXPECT_EQ(std::string(e.what()), mensagemGravacao(arquivo, c.motivo));
             }
             for (const auto& [nome, bytes] : anteriores) {
-                EXPECT_TRUE(lerArquivo(disco.pasta() / nome) == bytes) << nome << " changed";
+                EXPECT_TRUE(teste::lerArquivo(disco.pasta() / nome) == bytes) << nome << " changed";
             }
             EXPECT_EQ(disco.arquivos(), antes);
         }
@@ -820,9 +826,8 @@ TEST(Saida, APreviewSaveThatFailsNamesTheFileAndTheReason)
     EXPECT_EQ(disco.arquivos(), std::vector<std::string>{"enchimento"});
 }
 
-// Under the users' locale Qt's own dialogs speak Portuguese; the report
-// engine's windows keep their own English texts.
-TEST(Saida, QtsDialogsSpeakTheUsersLanguageTheEngineKeepsItsTexts)
+// Under the users' locale Qt's own dialogs speak Portuguese.
+TEST(Saida, QtsDialogsSpeakTheUsersLanguage)
 {
     if (QLocale::system().name() != QStringLiteral("pt_BR")) {
         GTEST_SKIP() << "the system locale is " << QLocale::system().name().toStdString()
@@ -858,32 +863,98 @@ TEST(Saida, QtsDialogsSpeakTheUsersLanguageTheEngineKeepsItsTexts)
     EXPECT_TRUE(textos.contains(QStringLiteral("Cancelar"))) << textos.join('|').toStdString();
     EXPECT_FALSE(textos.contains(QStringLiteral("Cancel"))) << textos.join('|').toStdString();
     arquivo.reject();
+}
 
-    // "Output Options" and "Preview Setup" stay as the engine names them.
-    QString titulo;
-    QStringList botoes;
-    QStringList botoesPreview;
-    QTimer::singleShot(0, [&] {
-        QDialog* d = modal();
-        ASSERT_NE(d, nullptr);
-        titulo = d->windowTitle();
-        for (auto* b : d->findChild<QDialogButtonBox*>()->buttons()) {
+// The engine's windows in the user's language with the program's catalogue
+// (pt_BR), in their English source texts for a language without one.
+TEST(Saida, TheEnginesWindowsSpeakPortugueseWithTheCatalogueEnglishWithout)
+{
+    const struct
+    {
+        QLocale idioma;
+        bool catalogo;
+        QStringList textos; // title, destination, PDF's name, buttons, status
+    } casos[] = {
+        {QLocale(QLocale::Portuguese, QLocale::Brazil),
+         true,
+         {"Opções de saída", "Destino do relatório", "Documento PDF (PDF)",
+          "Cancelar|Configurar impressora|Configurar visualização|OK", "Gerando a página 5",
+          "Gravando a planilha"}},
+        {QLocale::c(),
+         false,
+         {"Output Options", "Report Destination", "Adobe Acrobat (PDF)",
+          "Cancel|OK|Preview Setup|Setup", "Generating page 5", "Writing the workbook"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma.name().toStdString());
+        const Traducoes traducoes(c.idioma, QStringLiteral(ZANDOVAL_TRADUCOES));
+        ASSERT_EQ(traducoes.doPrograma(), c.catalogo);
+        QPrinter impressora;
+        motor::DialogoSaida d(nullptr, impressora);
+        QStringList botoes;
+        for (auto* b : d.findChild<QDialogButtonBox*>()->buttons()) {
             botoes << b->text();
         }
-        QTimer::singleShot(0, [&] {
-            QDialog* p = modal();
-            for (auto* b : p->findChild<QDialogButtonBox*>()->buttons()) {
-                botoesPreview << b->text();
-            }
-            p->reject();
-            QTimer::singleShot(0, [d] { d->reject(); });
-        });
-        pressionar(d, "Preview Setup");
-    });
-    ExecuteReport(nullptr, "A4", gerar);
-    EXPECT_EQ(titulo, "Output Options");
-    botoes.sort();
-    EXPECT_EQ(botoes, (QStringList{"Cancel", "OK", "Preview Setup", "Setup"}));
-    botoesPreview.sort();
-    EXPECT_EQ(botoesPreview, (QStringList{"Cancel", "OK"}));
+        botoes.sort();
+        motor::JanelaStatus status(nullptr);
+        status.gerando(5);
+        const QString gerando = status.texto();
+        status.gravandoPlanilha();
+        EXPECT_EQ((QStringList{d.windowTitle(), d.findChild<QGroupBox*>()->title(),
+                               d.formato->itemText(2), botoes.join('|'), gerando, status.texto()}),
+                  c.textos);
+    }
+}
+
+// The preview finds across the pages (case and accents ignored), shows the
+// page of each place in turn, and says when there is none; its page number
+// can be typed, and Ctrl+End and Ctrl+Home go to the last and first page.
+TEST(Saida, ThePreviewFindsAcrossThePagesAndGoesToThePageAsked)
+{
+    ResultadoRelatorio r;
+    r.documento = documentoDePaginas(3);
+    r.documento.paginas[1].textos.push_back({2, 5, "Ácido Fólico", Fonte{"Lucida Console", 10}});
+    r.documento.paginas[2].textos.push_back({2, 5, "ácido ascórbico", Fonte{"Lucida Console", 10}});
+    QPrinter impressora(QPrinter::HighResolution);
+    motor::JanelaPreview preview(nullptr, impressora, r);
+    preview.resize(800, 600);
+    preview.show();
+    QApplication::processEvents();
+    auto* pagina = preview.findChild<QSpinBox*>(QStringLiteral("numeroPagina"));
+
+    QTest::keyClick(&preview, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(preview.campoBusca()->isVisible());
+    ASSERT_TRUE(preview.campoBusca()->hasFocus());
+    QTest::keyClicks(preview.campoBusca(), QStringLiteral("ACIDO"));
+    const struct
+    {
+        int tecla;
+        int pagina;
+        std::size_t fim; // of the place in its text, in bytes
+    } passos[] = {{Qt::Key_Return, 2, 6}, {Qt::Key_F3, 3, 6}, {Qt::Key_Return, 2, 6}};
+    for (const auto& p : passos) {
+        QTest::keyClick(p.tecla == Qt::Key_F3 ? static_cast<QWidget*>(&preview)
+                                              : preview.campoBusca(),
+                        static_cast<Qt::Key>(p.tecla));
+        ASSERT_TRUE(preview.destaque());
+        EXPECT_EQ(*preview.destaque(), (Trecho{p.pagina, 1, 0, p.fim}));
+        EXPECT_EQ(preview.widget()->currentPage(), p.pagina);
+        EXPECT_EQ(pagina->value(), p.pagina);
+    }
+    preview.campoBusca()->setText(QStringLiteral("Cafeína"));
+    QTest::keyClick(preview.campoBusca(), Qt::Key_Return);
+    EXPECT_EQ(preview.resultadoBusca()->text(), "not found");
+    EXPECT_FALSE(preview.destaque());
+
+    pagina->setFocus();
+    pagina->selectAll();
+    QTest::keyClicks(pagina, QStringLiteral("3"));
+    QTest::keyClick(pagina, Qt::Key_Return);
+    EXPECT_EQ(preview.widget()->currentPage(), 3);
+    QTest::keyClick(&preview, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(preview.widget()->currentPage(), 1);
+    QTest::keyClick(&preview, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(preview.widget()->currentPage(), 3);
+    EXPECT_EQ(pagina->value(), 3);
+    EXPECT_EQ(preview.findChild<QLabel*>(QStringLiteral("zoom"))->text(), "100 %");
 }
