@@ -197,6 +197,14 @@ struct FormSNGPC::Execucao
     std::optional<ResultadoRelatorio> resultado;
     std::exception_ptr falha;
     bool fecharAoTerminar = false;
+    // The engine's output, its destination asked while the run loads
+    // (perguntarDestino): the dialog is open, it was answered, with OK.
+    std::unique_ptr<SaidaDoRelatorio> destino;
+    bool perguntando = false;
+    bool destinoRespondido = false;
+    bool destinoEscolhido = false;
+    // The run's thread has ended (terminarRelatorio).
+    bool terminou = false;
 };
 
 FormSNGPC::FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2,
@@ -229,7 +237,6 @@ FormSNGPC::FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, D
     criarMenu();
     criarPainelParametros();
     criarPainelProgresso();
-    saida = [this](const ResultadoRelatorio& r) { ExecuteReport(this, r); };
     new PoliticaAtivacao(
         *this, [this] { ativar(); }, [this] { return m_ativacoes > 0; });
     // 940 by 600 with the frame, centred with it. The frame is the window
@@ -350,15 +357,15 @@ void FormSNGPC::ativar()
                    });
 }
 
-void FormSNGPC::iniciarTarefaNasConexoes(void (*tarefa)(ConexoesRelatorio&))
+void FormSNGPC::iniciarTarefaNasConexoes(std::function<void(ConexoesRelatorio&)> tarefa)
 {
     if (m_tarefaNasConexoes) {
         // A guard: a run takes the last task before it starts, so none is
         // left running here; if one were, it would finish first.
         m_tarefaNasConexoes->wait();
     }
-    m_tarefaNasConexoes.reset(
-        QThread::create([tarefa, conexoes = m_conexoesRelatorio] { tarefa(*conexoes); }));
+    m_tarefaNasConexoes.reset(QThread::create(
+        [tarefa = std::move(tarefa), conexoes = m_conexoesRelatorio] { tarefa(*conexoes); }));
     m_tarefaNasConexoes->start();
 }
 
@@ -450,6 +457,7 @@ void FormSNGPC::montarRelatorio()
                                m_lojaEmVigor = loja;
                                m_lojaAusente = false;
                                m_painelParametros->hide();
+                               perguntarDestino();
                            });
                        };
                        e->linha.reset(QThread::create([this, e] {
@@ -471,14 +479,60 @@ void FormSNGPC::montarRelatorio()
                    });
 }
 
+void FormSNGPC::perguntarDestino()
+{
+    Execucao* e = m_execucao.get();
+    if (saida || !e || e->fecharAoTerminar || e->destinoRespondido || e->perguntando) {
+        return;
+    }
+    // The run goes on meanwhile, its progress shown behind the dialog; the
+    // run state stays (terminarRelatorio leaves it) until the dialog closes.
+    e->perguntando = true;
+    executarNoSlot([this](const std::string& t) { relatarErro(t); },
+                   [this, e] {
+                       e->destino = std::make_unique<SaidaDoRelatorio>(
+                           this, e->montagem.solicitacao().layout.papel);
+                       e->destinoEscolhido = e->destino->escolher();
+                   });
+    e->perguntando = false;
+    e->destinoRespondido = true;
+    if (e->terminou) {
+        concluirRelatorio();
+    }
+}
+
 void FormSNGPC::terminarRelatorio()
+{
+    Execucao* e = m_execucao.get();
+    e->linha->wait();
+    e->terminou = true;
+    if (!e->falha && !e->resultado->lojaRecusada) {
+        // The rows the run replaced, cleaned up now, on a connection of their
+        // own, while the output step goes on: where nobody waits, also when
+        // the output is cancelled or the program ends right after (a window
+        // that closes waits for it, at its destruction).
+        iniciarTarefaNasConexoes([carga = e->resultado->carga](ConexoesRelatorio& c) {
+            recolherSobrasDaExecucao(c.limpeza, carga);
+        });
+    }
+    if (e->perguntando) {
+        // The output step goes on when the dialog closes; a run that failed
+        // has nothing to output.
+        if (e->falha && e->destino) {
+            e->destino->cancelar();
+        }
+        return;
+    }
+    concluirRelatorio();
+}
+
+void FormSNGPC::concluirRelatorio()
 {
     // The run state lasts until the output step returns: its status window and
     // preview turn the event loop, and the result still reads its detail on the
     // runs' connections. Meanwhile a further request and the activation checks
     // do nothing, and closing waits, as during the run.
     Execucao* e = m_execucao.get();
-    e->linha->wait();
     bool lojaRecusada = false;
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
                    [this, e, &lojaRecusada] {
@@ -489,20 +543,26 @@ void FormSNGPC::terminarRelatorio()
                            lojaRecusada = true; // the run said so; the panel keeps what was typed
                            return;
                        }
-                       if (!e->fecharAoTerminar) {
-                           saida(*e->resultado);
-                           mostrarRessalvas(e->resultado->carga.ressalvas);
+                       if (e->fecharAoTerminar) {
+                           return;
                        }
+                       if (saida) {
+                           saida(*e->resultado);
+                       } else {
+                           if (!e->destinoRespondido) {
+                               // The run ended before the dialog could open.
+                               e->destino = std::make_unique<SaidaDoRelatorio>(
+                                   this, e->resultado->solicitacao.layout.papel);
+                               e->destinoEscolhido = e->destino->escolher();
+                           }
+                           if (e->destinoEscolhido) {
+                               e->destino->executar(*e->resultado);
+                           }
+                       }
+                       mostrarRessalvas(e->resultado->carga.ressalvas);
                    });
     const bool fechar = e->fecharAoTerminar;
-    const bool gravou = !e->falha && !e->resultado->lojaRecusada;
     m_execucao.reset();
-    if (gravou) {
-        // Where nobody waits: the output is done with, and a person takes
-        // longer than the clean-up before asking for the next report (a
-        // window that closes now waits for it, at its destruction).
-        iniciarTarefaNasConexoes(recolherSobrasDaExecucao);
-    }
     menuBar()->setEnabled(true);
     m_painelParametros->setEnabled(true);
     if (lojaRecusada) {

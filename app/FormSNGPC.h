@@ -89,7 +89,12 @@ public:
     // A run under way, or its output step.
     bool relatorioEmAndamento() const { return m_execucao != nullptr; }
 
-    // The report output step: the report engine (ExecuteReport) unless replaced.
+    // The report output step. Empty (the default), the report engine's: its
+    // "Output Options" opens as soon as the run has found the store, while
+    // the month loads (where the report goes depends on nothing of the
+    // figures), and the report is generated and output where chosen once the
+    // run has ended. Set, it replaces the engine and runs with the result once
+    // the run has ended.
     std::function<void(const ResultadoRelatorio&)> saida;
 
     // The controls of the panel in their tab order.
@@ -111,7 +116,7 @@ private:
     void restaurarLayout();
     void preencherPeriodo();
     // Starts `tarefa` on the runs' connections in m_tarefaNasConexoes.
-    void iniciarTarefaNasConexoes(void (*tarefa)(ConexoesRelatorio&));
+    void iniciarTarefaNasConexoes(std::function<void(ConexoesRelatorio&)> tarefa);
     bool lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate);
     LayoutListagem layoutDoPainel() const;
     void relatarErro(const std::string& texto);
@@ -119,10 +124,15 @@ private:
     void mostrarSalvando(bool visivel);
     void avancarSalvando();
     static constexpr int kPassosBarraSalvando = 20;
-    void terminarRelatorio();
     // What the run's figures leave out or assume, in one message; nothing when
     // there is nothing to say.
     void mostrarRessalvas(const RessalvasConsumo& ressalvas);
+    // The engine's "Output Options" while the run loads.
+    void perguntarDestino();
+    void terminarRelatorio();
+    // The output step and the end of the run state, once the run has ended
+    // and its destination is known.
+    void concluirRelatorio();
     void ajustarMoldura();
     void centralizar();
 
@@ -141,8 +151,8 @@ private:
     // result reads its detail on them).
     std::shared_ptr<ConexoesRelatorio> m_conexoesRelatorio;
     // Work on those connections between runs, off the window's thread: their
-    // opening after the first activation, the clean-up after a run's output
-    // step. The next run waits for its end before it starts.
+    // opening after the first activation, the clean-up once a run has ended.
+    // The next run waits for its end before it starts.
     std::unique_ptr<QThread> m_tarefaNasConexoes;
 
     QAction* m_acaoConsumo = nullptr;

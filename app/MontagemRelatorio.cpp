@@ -15,6 +15,7 @@ ConexoesRelatorio::ConexoesRelatorio(const DM& dm, const DM2& dm2)
     : suite(dm.suite.settings())
     , reporting(dm2.reporting.settings())
     , workstation(dm2.workstation.settings())
+    , limpeza(dm.suite.settings())
 {
 }
 
@@ -81,14 +82,15 @@ void abrirConexoes(ConexoesRelatorio& conexoes)
         conexoes.suite.open();
         conexoes.reporting.open();
         conexoes.workstation.open();
+        conexoes.limpeza.open();
     } catch (...) {
     }
 }
 
-void recolherSobrasDaExecucao(ConexoesRelatorio& conexoes)
+void recolherSobrasDaExecucao(Connection& conexao, const ResumoCarga& carga)
 {
     try {
-        recolherLinhasSubstituidas(conexoes.suite);
+        recolherLinhasSubstituidas(conexao, carga.apagadas);
     } catch (...) {
     }
 }

@@ -26,6 +26,10 @@ struct ConexoesRelatorio
     Connection suite;
     Connection reporting;
     Connection workstation;
+    // The suite database again, for the clean-up after a run
+    // (recolherSobrasDaExecucao), which goes on while the run's result reads
+    // on the others.
+    Connection limpeza;
 };
 
 // The connections opened ahead of a run, so that it does not wait for them.
@@ -33,11 +37,11 @@ struct ConexoesRelatorio
 // reports its own errors.
 void abrirConexoes(ConexoesRelatorio& conexoes);
 
-// After a run that wrote its tables, once its output step is over: the
-// server's clean-up of the rows the run replaced (recolherLinhasSubstituidas),
-// on the suite connection. A failure is dropped: the report is complete, and a
+// After a run that wrote its tables: the server's clean-up of the rows the
+// run replaced (recolherLinhasSubstituidas, between the codes the load
+// deleted), on `conexao`. A failure is dropped: the report is complete, and a
 // server that stopped answering is reported by the next run.
-void recolherSobrasDaExecucao(ConexoesRelatorio& conexoes);
+void recolherSobrasDaExecucao(Connection& conexao, const ResumoCarga& carga);
 
 // What the listing reads besides its rows: the request's period and today's date.
 FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao);

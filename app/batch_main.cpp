@@ -322,6 +322,9 @@ int main(int argc, char** argv)
         if (r.lojaRecusada) {
             return kLojaAusente;
         }
+        // The rows the run replaced, cleaned up at once, whatever the output
+        // step does: the run has committed.
+        recolherSobrasDaExecucao(conexoes->suite, r.carga);
         const ParamRelatorio& p = r.solicitacao;
         std::cout << "Loja " << p.CNPJLoja << ", estação " << p.EstacaoLocal << ", tipo \""
                   << p.TipoPedido << "\", período " << textoPeriodo(p.DataInicial, p.DataFinal)
@@ -347,7 +350,6 @@ int main(int argc, char** argv)
             salvarRelatorio(r, saida->second);
             std::cout << "Arquivo gravado em " << saida->second << "\n";
         }
-        recolherSobrasDaExecucao(*conexoes);
     } catch (const std::exception& e) {
         std::cerr << "Erro: " << e.what() << std::endl;
         return kErro;

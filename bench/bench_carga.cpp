@@ -11,6 +11,7 @@
 // 80,000 orders.
 #include "Acompanhamento.h"
 #include "CarregarConsumo.h"
+#include "ColumnLists.h"
 #include "Comum.h"
 #include "ConsolidarConsumo.h"
 #include "Contexto.h"
@@ -52,7 +53,7 @@ insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, PERIODO, PEDIDO, FORMULA, C
   NOMEINSUMO, DATAVENDA, NOMEPRESCRITOR, NREGPROFPRESCRITOR, CONSELHOPROFISSIONAL, UFCONSELHO,
   NOMECOMPRADOR, NOMEPACIENTE, FONEDOPACIENTE, NUMLOTE, CNPJFORNECEDOR, QDEPORUNID,
   UNIDADEDEMEDIDA, UNIDFARMAC, QDEUNIDFARMAC, QDETOTAL, PRECOTOTAL, FORMAPAGAMENTO1, VENDEDOR)
-select row_number() over (), '11222333000181', '01', '01/03/08 a 31/03/08', PEDIDO, NFORMULA,
+select row_number() over () + ?, '11222333000181', '01', '01/03/08 a 31/03/08', PEDIDO, NFORMULA,
   CODIGOCOMP, COMPONENTE, DATAPEDIDO, MEDICO, CRM, CONSELHO, UF, NOME, NOME, FONE, LOTE, CNPJF,
   QPU, UNIDMED, UNIDFARMAC, QUF, cast(round(QPU * coalesce(QUF, 0), 6) as numeric(15,6)),
   PRECOFORMULA, PAGAMENTO, VENDEDOR
@@ -113,13 +114,21 @@ double segundos(Relogio::time_point inicio)
     return std::chrono::duration<double>(Relogio::now() - inicio).count();
 }
 
+// Has the server clean up every deleted row of the two tables, reading them
+// through.
+void recolherTudo(Connection& c)
+{
+    queryDirect(c, "select count(*) from RP_VENDAMP");
+    queryDirect(c, "select count(*) from RP_CONSMP");
+}
+
 // Empties the detail and has the server clean up the deleted rows, so each
 // timed run starts from the same table.
 void limpar(Connection& c)
 {
     executeDirect(c, "delete from RP_VENDAMP");
     executeDirect(c, "delete from RP_CONSMP");
-    recolherLinhasSubstituidas(c);
+    recolherTudo(c);
 }
 
 class Silencioso : public Acompanhamento
@@ -175,7 +184,7 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& solicitacao,
         const auto t0 = Relogio::now();
         {
             Transaction t(c);
-            t.execute(kInsertSelect, {"Pedido", de, ate});
+            t.execute(kInsertSelect, {0, "Pedido", de, ate});
             t.commit();
         }
         servidor.push_back(segundos(t0));
@@ -221,6 +230,69 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& solicitacao,
     m.razaoMin = *std::min_element(razoes.begin(), razoes.end());
     m.razaoMax = *std::max_element(razoes.begin(), razoes.end());
     return m;
+}
+
+// The old statement that started a load: the highest code and the delete of
+// the store's and station's rows in one walk of the whole table, every row
+// through the block. Kept here to compare with kApagarDetalheAnterior.
+const std::string kApagarDetalheAntes =
+    "execute block (LOJA varchar(14) = ?, ESTACAO varchar(2) = ?) "
+    "returns (MAIORCODVENDA type of column RP_VENDAMP.CODIGOVENDA) as "
+    "declare CODIGOLIDO type of column RP_VENDAMP.CODIGOVENDA; "
+    "declare LOJALIDA type of column RP_VENDAMP.CNPJ; "
+    "declare ESTACAOLIDA type of column RP_VENDAMP.ESTLOCAL; "
+    "begin "
+    "  for select CODIGOVENDA, CNPJ, ESTLOCAL from RP_VENDAMP "
+    "      into :CODIGOLIDO, :LOJALIDA, :ESTACAOLIDA as cursor LINHA do "
+    "  begin "
+    "    if (MAIORCODVENDA is null or CODIGOLIDO > MAIORCODVENDA) then "
+    "      MAIORCODVENDA = CODIGOLIDO; "
+    "    if (LOJALIDA = LOJA and ESTACAOLIDA = ESTACAO) then "
+    "      delete from RP_VENDAMP where current of LINHA; "
+    "  end "
+    "  suspend; "
+    "end";
+
+// The totals of the station's new detail rows (codes above the parameter),
+// written by the server in one GROUP BY.
+constexpr const char* kTotaisDoServidor =
+    "insert into RP_CONSMP (CODIGOCONSMP, CNPJ, ESTLOCAL, PERIODO, CODIGOINSUMO, NOMEINSUMO, "
+    "UNIDADEDEMEDIDA, QDETOTAL) "
+    "select row_number() over (), '11222333000181', '01', min(PERIODO), min(CODIGOINSUMO), "
+    "NOMEINSUMO, UNIDADEDEMEDIDA, sum(QDETOTAL) from RP_VENDAMP "
+    "where CNPJ = '11222333000181' and ESTLOCAL = '01' and CODIGOVENDA > ? "
+    "group by NOMEINSUMO, UNIDADEDEMEDIDA";
+
+// Old row versions that a read of both tables through removes now: what the
+// runs before left to clean up.
+std::int64_t versoesRecolhidas(Connection& c)
+{
+    Connection leitor(c.settings());
+    recolherTudo(leitor);
+    const RowSet r = queryDirect(
+        leitor, "select r.MON$RECORD_PURGES + r.MON$RECORD_EXPUNGES from MON$ATTACHMENTS a "
+                "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+                "where a.MON$ATTACHMENT_ID = current_connection");
+    return r.rows.at(0).at(0).asInt();
+}
+
+std::int64_t maiorCodigo(Connection& c)
+{
+    return queryDirect(c, "select coalesce(max(CODIGOVENDA), 0) from RP_VENDAMP")
+        .rows.at(0)
+        .at(0)
+        .asInt();
+}
+
+std::string emOrdem(const std::vector<double>& tempos)
+{
+    std::string sequencia;
+    for (const double t : tempos) {
+        char texto[16];
+        std::snprintf(texto, sizeof texto, " %.2f", t);
+        sequencia += texto;
+    }
+    return sequencia;
 }
 
 long picoMemoriaKb(const std::vector<std::string>& argumentos)
@@ -307,16 +379,110 @@ int main(int argc, char** argv)
                 medidas[1].programa / medidas[0].programa,
                 medidas[1].servidor / medidas[0].servidor);
 
-    // Peak memory of the whole batch run, at the larger month and at four times it.
     const std::string ini = (programa.plataforma.pastaExecutavel() / "QUINDALE.INI").string();
+    const std::vector<std::string> comandoBatch = {
+        batch, "--ini", ini, "--usuario", usuario, "--de", "01/03/08", "--ate", "31/03/08"};
+
+    // The whole batch run against the server's own INSERT ... SELECT and
+    // GROUP BY, with a year of other rows in RP_VENDAMP: eleven months of
+    // other stations and stores (copies of the station's month), six below
+    // the station's last load and five above it, as their loads came.
+    {
+        const Date de{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
+        const Date ate{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
+        constexpr std::int64_t kBloco = 1000000;
+        limpar(c);
+        executeDirect(c, kInsertSelect, {6 * kBloco, "Pedido", de, ate});
+        std::string demais = colunas::kRpVendaMP;
+        demais = demais.substr(demais.find("ESTLOCAL, ") + 10);
+        for (int mes = 0; mes < 12; ++mes) {
+            if (mes == 6) {
+                continue;
+            }
+            executeDirect(c,
+                          "insert into RP_VENDAMP (" + std::string(colunas::kRpVendaMP) +
+                              ") select CODIGOVENDA + ?, cast(? as varchar(14)), "
+                              "cast(? as varchar(2)), " +
+                              demais + " from RP_VENDAMP where CODIGOVENDA between ? and ?",
+                          {static_cast<std::int64_t>(mes - 6) * kBloco,
+                           mes % 2 ? kLojaFilial : kLojaMatriz, std::string(1, static_cast<char>('A' + mes)) + "1",
+                           6 * kBloco + 1, 7 * kBloco - 1});
+        }
+        recolherTudo(c);
+        const auto linhasNaTabela =
+            queryDirect(c, "select count(*) from RP_VENDAMP").rows.at(0).at(0).asInt();
+        const int pares = std::max(3, repeticoes / 2 + 1);
+        std::vector<double> doServidor, doBatch, razoes, antes, depois;
+        std::int64_t sobras = 0;
+        for (int i = 0; i < pares; ++i) {
+            const auto peloServidor = [&] {
+                const std::int64_t acima = maiorCodigo(c);
+                const auto t0 = Relogio::now();
+                {
+                    Transaction t(c);
+                    t.execute(kInsertSelect, {acima, "Pedido", de, ate});
+                    t.execute("delete from RP_CONSMP");
+                    t.execute(kTotaisDoServidor, {acima});
+                    t.commit();
+                }
+                doServidor.push_back(segundos(t0));
+                // Back to the table as it was.
+                executeDirect(c, "delete from RP_VENDAMP where CODIGOVENDA > ?", {acima});
+                recolherTudo(c);
+            };
+            const auto programaBatch = [&] {
+                const auto t0 = Relogio::now();
+                if (picoMemoriaKb(comandoBatch) < 0) {
+                    std::exit(1);
+                }
+                doBatch.push_back(segundos(t0));
+                sobras += versoesRecolhidas(c);
+            };
+            if (i % 2 == 0) {
+                peloServidor();
+                programaBatch();
+            } else {
+                programaBatch();
+                peloServidor();
+            }
+            razoes.push_back(doBatch.back() / doServidor.back());
+            // The statement that starts a load, the old one and the new, each
+            // in a transaction undone, over the same table.
+            for (int qual = 0; qual < 2; ++qual) {
+                const bool novo = (qual == 0) == (i % 2 == 0);
+                const auto t0 = Relogio::now();
+                {
+                    Transaction t(c);
+                    t.query(novo ? kApagarDetalheAnterior : kApagarDetalheAntes,
+                            {std::string(kLojaMatriz), "01"});
+                    (novo ? depois : antes).push_back(segundos(t0));
+                    t.rollback();
+                }
+                recolherTudo(c);
+            }
+        }
+        std::printf("zandoval-batch, 20000 pedidos, com %lld linhas de outros meses e estações em "
+                    "RP_VENDAMP: %.2f s; INSERT … SELECT e GROUP BY do servidor %.2f s; razão "
+                    "%.2f (%.2f–%.2f); versões deixadas para o próximo leitor: %lld\n",
+                    static_cast<long long>(linhasNaTabela), mediana(doBatch),
+                    mediana(doServidor), mediana(razoes),
+                    *std::min_element(razoes.begin(), razoes.end()),
+                    *std::max_element(razoes.begin(), razoes.end()),
+                    static_cast<long long>(sobras));
+        std::printf("  maior código e exclusão das linhas anteriores da estação: antes %.2f s, "
+                    "agora %.2f s (medianas; na ordem: antes%s, agora%s)\n",
+                    mediana(antes), mediana(depois), emOrdem(antes).c_str(),
+                    emOrdem(depois).c_str());
+    }
+
+    // Peak memory of the whole batch run, at the larger month and at four times it.
     for (const int pedidos : {20000, 80000}) {
         if (pedidos != opcoes.pedidos) {
             opcoes.pedidos = pedidos;
             gerarAmostra(c, opcoes);
         }
         const auto t0 = Relogio::now();
-        const long kb = picoMemoriaKb(
-            {batch, "--ini", ini, "--usuario", usuario, "--de", "01/03/08", "--ate", "31/03/08"});
+        const long kb = picoMemoriaKb(comandoBatch);
         std::printf("zandoval-batch, %d pedidos: %.2f s, pico de memória %.1f MB\n", pedidos,
                     segundos(t0), static_cast<double>(kb) / 1024.0);
     }

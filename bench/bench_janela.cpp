@@ -56,6 +56,7 @@
 #include <optional>
 #include <sstream>
 
+#include <csignal>
 #include <time.h>
 #include <unistd.h>
 
@@ -91,8 +92,9 @@ protected:
 
 // The window shown and its first display's checks done, then "Montar
 // Relatório" asked for March 2008: the seconds from the click to the output
-// dialog's first paint, or nothing (and the reason on standard error).
-std::optional<double> montarRelatorio(FormSNGPC& janela, Observador& observador,
+// dialog's first paint and to the run's end (the dialog cancelled, the month
+// loaded), or nothing (and the reason on standard error).
+std::optional<std::pair<double, double>> montarRelatorio(FormSNGPC& janela, Observador& observador,
                                       const PlataformaTeste& plataforma)
 {
     janela.abrirParametros();
@@ -107,6 +109,7 @@ std::optional<double> montarRelatorio(FormSNGPC& janela, Observador& observador,
         QTimer::singleShot(5, &laco, &QEventLoop::quit);
         laco.exec();
     }
+    const auto fim = Relogio::now();
     if (!observador.pintado) {
         std::cerr << "o diálogo de saída não apareceu\n";
         for (const auto& e : plataforma.erros) {
@@ -114,7 +117,8 @@ std::optional<double> montarRelatorio(FormSNGPC& janela, Observador& observador,
         }
         return std::nullopt;
     }
-    return std::chrono::duration<double>(*observador.pintado - t0).count();
+    return std::make_pair(std::chrono::duration<double>(*observador.pintado - t0).count(),
+                          std::chrono::duration<double>(fim - t0).count());
 }
 
 // Handles the window's events until `pronto`, for `ms` at most.
@@ -188,6 +192,7 @@ std::vector<long> pids(const std::string& texto)
 struct Medida
 {
     double tempo = 0;
+    double fim = 0; // from the click to the run's end
     double cpuPrograma = 0;
     double cpuServidor = -1;
     double cpuTela = -1;
@@ -209,12 +214,13 @@ std::optional<Medida> medirPedido(FormSNGPC& janela, Observador& observador,
         m.cpuServidor = servidorPids.empty() ? -1 : cpuDe(servidorPids) - servidor0;
         m.cpuTela = telaPids.empty() ? -1 : cpuDe(telaPids) - tela0;
     };
-    const std::optional<double> t = montarRelatorio(janela, observador, plataforma);
+    const auto t = montarRelatorio(janela, observador, plataforma);
     observador.aoPintar = nullptr;
     if (!t) {
         return std::nullopt;
     }
-    m.tempo = *t;
+    m.tempo = t->first;
+    m.fim = t->second;
     return m;
 }
 
@@ -229,6 +235,8 @@ std::vector<double> campo(const std::vector<Medida>& medidas, double Medida::*qu
 
 void imprimirCpu(const std::vector<Medida>& medidas)
 {
+    std::printf("    do clique ao fim da carga (o diálogo cancelado), na ordem:%s s\n",
+                emOrdem(campo(medidas, &Medida::fim)).c_str());
     std::printf("    CPU no mesmo intervalo, na ordem: programa%s",
                 emOrdem(campo(medidas, &Medida::cpuPrograma)).c_str());
     if (medidas.front().cpuServidor >= 0) {
@@ -245,7 +253,7 @@ void imprimirCpu(const std::vector<Medida>& medidas)
 // manager does for a person, a moment for it to settle, then the click. Its
 // Medida goes to standard output.
 int umPedido(const std::string& servidor, const std::vector<long>& servidorPids,
-             const std::vector<long>& telaPids)
+             const std::vector<long>& telaPids, bool matar)
 {
     int argc = 1;
     char nome[] = "bench_janela";
@@ -269,13 +277,26 @@ int umPedido(const std::string& servidor, const std::vector<long>& servidorPids,
     }
     Observador observador;
     app.installEventFilter(&observador);
+    if (matar) {
+        // The process killed as the dialog shows: what the run had not
+        // committed is undone by the server, and nothing is cleaned up here.
+        const auto t0 = Relogio::now();
+        observador.aoPintar = [t0] {
+            std::cout << numeroEmTexto(std::chrono::duration<double>(Relogio::now() - t0).count(),
+                                       std::chars_format::fixed, 4)
+                      << " -1 -1 -1 -1" << std::endl;
+            ::kill(::getpid(), SIGKILL);
+        };
+        montarRelatorio(janela, observador, programa.plataforma);
+        return 1;
+    }
     const std::optional<Medida> m =
         medirPedido(janela, observador, programa.plataforma, servidorPids, telaPids);
     if (!m) {
         return 1;
     }
     // Read back by the measuring process: a point whatever the desk's settings.
-    for (const double v : {m->tempo, m->cpuPrograma, m->cpuServidor, m->cpuTela}) {
+    for (const double v : {m->tempo, m->cpuPrograma, m->cpuServidor, m->cpuTela, m->fim}) {
         std::cout << numeroEmTexto(v, std::chars_format::fixed, 4) << ' ';
     }
     std::cout << std::endl;
@@ -305,7 +326,8 @@ std::optional<Medida> pedidoEmProcesso(const std::string& servidor, const std::s
     while (std::fgets(bloco, sizeof bloco, saida)) {
         texto += bloco;
     }
-    if (pclose(saida) != 0 || texto.empty()) {
+    const int estado = pclose(saida);
+    if ((estado != 0 && medir.find("--matar") == std::string::npos) || texto.empty()) {
         std::cerr << "o pedido em " << plataforma << " falhou\n";
         return std::nullopt;
     }
@@ -313,7 +335,7 @@ std::optional<Medida> pedidoEmProcesso(const std::string& servidor, const std::s
     texto.erase(texto.find_last_not_of('\n') + 1);
     std::istringstream linha(texto.substr(texto.find_last_of('\n') + 1));
     Medida m;
-    if (!(linha >> m.tempo >> m.cpuPrograma >> m.cpuServidor >> m.cpuTela)) {
+    if (!(linha >> m.tempo >> m.cpuPrograma >> m.cpuServidor >> m.cpuTela >> m.fim)) {
         std::cerr << "o pedido em " << plataforma << " não disse seu tempo\n";
         return std::nullopt;
     }
@@ -381,7 +403,8 @@ int main(int argc, char** argv)
     const std::string servidorPids = opcoes.texto("--pid-servidor");
     const std::string telaPids = opcoes.texto("--pid-tela");
     if (!opcoes.texto("--um-pedido").empty()) {
-        return umPedido(servidor, pids(servidorPids), pids(telaPids));
+        return umPedido(servidor, pids(servidorPids), pids(telaPids),
+                        !opcoes.texto("--matar").empty());
     }
     if (!tela.empty()) {
         std::string medir;
@@ -390,6 +413,9 @@ int main(int argc, char** argv)
         }
         if (!telaPids.empty()) {
             medir += " --pid-tela '" + telaPids + "'";
+        }
+        if (!opcoes.texto("--matar").empty()) {
+            medir += " --matar sim";
         }
         return pedidosComTela(servidor, tela, opcoes.texto("--envolver"), medir, pedidos,
                               repeticoes);

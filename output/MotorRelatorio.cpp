@@ -38,22 +38,52 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
     });
 }
 
+namespace {
+
+std::function<ResultadoRelatorio(const AoIniciarPagina&)>
+geracaoDoResultado(const ResultadoRelatorio& resultado)
+{
+    return [&resultado](const AoIniciarPagina& aoIniciarPagina) {
+        ResultadoRelatorio r = resultado;
+        if (r.gerarPaginas) {
+            r.documento = r.gerarPaginas(aoIniciarPagina);
+        }
+        return r;
+    };
+}
+
+} // namespace
+
 void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado)
 {
-    ExecuteReport(janela, resultado.solicitacao.layout.papel,
-                  [&](const AoIniciarPagina& aoIniciarPagina) {
-                      ResultadoRelatorio r = resultado;
-                      if (r.gerarPaginas) {
-                          r.documento = r.gerarPaginas(aoIniciarPagina);
-                      }
-                      return r;
-                  });
+    ExecuteReport(janela, resultado.solicitacao.layout.papel, geracaoDoResultado(resultado));
 }
 
 void ExecuteReport(QWidget* janela, const std::string& papel,
                    const std::function<ResultadoRelatorio(const AoIniciarPagina&)>& gerar)
 {
-    QPrinter impressora(QPrinter::HighResolution);
+    SaidaDoRelatorio saida(janela, papel);
+    if (saida.escolher()) {
+        saida.executar(gerar);
+    }
+}
+
+struct SaidaDoRelatorio::Estado
+{
+    Estado(QWidget* j)
+        : janela(j)
+        , impressora(QPrinter::HighResolution)
+    {
+    }
+    QWidget* janela;
+    QPrinter impressora;
+    std::unique_ptr<DialogoSaida> dialogo;
+};
+
+SaidaDoRelatorio::SaidaDoRelatorio(QWidget* janela, const std::string& papel)
+    : m_estado(std::make_unique<Estado>(janela))
+{
+    QPrinter& impressora = m_estado->impressora;
     // Margins 0.5 inch left and top and 0.25 bottom are laid out in the page
     // description; the printer draws from the paper's corner.
     impressora.setFullPage(true);
@@ -79,15 +109,36 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
         impressora.setPageSize(tamanhos[*i]);
     }
     impressora.setCopyCount(1);
+    m_estado->dialogo = std::make_unique<DialogoSaida>(janela, impressora);
+}
 
-    DialogoSaida dialogo(janela, impressora);
+SaidaDoRelatorio::~SaidaDoRelatorio() = default;
+
+bool SaidaDoRelatorio::escolher()
+{
+    return m_estado->dialogo->exec() == QDialog::Accepted;
+}
+
+void SaidaDoRelatorio::cancelar()
+{
+    m_estado->dialogo->reject();
+}
+
+void SaidaDoRelatorio::executar(const ResultadoRelatorio& resultado)
+{
+    executar(geracaoDoResultado(resultado));
+}
+
+void SaidaDoRelatorio::executar(
+    const std::function<ResultadoRelatorio(const AoIniciarPagina&)>& gerar)
+{
+    QWidget* janela = m_estado->janela;
+    QPrinter& impressora = m_estado->impressora;
+    DialogoSaida& dialogo = *m_estado->dialogo;
     // A file that cannot be written is a message, and the dialog opens again
     // with the choices as they were: the report is not lost.
     for (bool deNovo = true; deNovo;) {
         deNovo = false;
-        if (dialogo.exec() != QDialog::Accepted) {
-            return;
-        }
         const OpcoesSaida o = dialogo.opcoes();
 
         JanelaStatus status(janela);
@@ -148,7 +199,7 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
             status.hide();
             QMessageBox::warning(janela, QApplication::applicationName(),
                                  QString::fromStdString(e.what()));
-            deNovo = true;
+            deNovo = dialogo.exec() == QDialog::Accepted;
         }
     }
 }

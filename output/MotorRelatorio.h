@@ -5,6 +5,7 @@
 #include "ResultadoRelatorio.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,5 +40,32 @@ void ExecuteReport(
 // The output of a run's result, on the paper of its request; its pages are
 // generated again under the status window (gerarPaginas).
 void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado);
+
+// ExecuteReport in its two steps, for a caller that asks for the destination
+// before the figures exist (it depends on nothing of them): `escolher` sets up
+// the printer's paper and shows "Output Options"; `executar`, later, generates
+// the result and outputs it where chosen, as ExecuteReport does (a file that
+// cannot be written opens the dialog again). Built and used on the window's
+// thread.
+class SaidaDoRelatorio
+{
+public:
+    SaidaDoRelatorio(QWidget* janela, const std::string& papel);
+    ~SaidaDoRelatorio();
+    SaidaDoRelatorio(const SaidaDoRelatorio&) = delete;
+    SaidaDoRelatorio& operator=(const SaidaDoRelatorio&) = delete;
+
+    // False when the dialog was cancelled: there is nothing to output.
+    bool escolher();
+    // Closes the dialog of `escolher` as cancelled.
+    void cancelar();
+    void executar(const std::function<ResultadoRelatorio(const AoIniciarPagina&)>& gerar);
+    // The same for a run's result (its pages generated again, gerarPaginas).
+    void executar(const ResultadoRelatorio& resultado);
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m_estado;
+};
 
 } // namespace zandoval

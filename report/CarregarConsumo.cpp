@@ -191,32 +191,6 @@ const std::string kContaPedidos =
     "select ESTACAO, count(*) as PEDIDOS from PEDIDOS where TIPOPEDIDO = " +
     colunas::texto(colunas::kTipoPedido) + " and DataPedido between ? and ? group by ESTACAO";
 
-// The detail's highest code, over every store's and station's rows, and the
-// rows of this store's and station's last load deleted, in one walk of the
-// table: RP_VENDAMP has no index that yields its highest code nor one on the
-// store and station, so asking for each apart walks the whole table twice.
-// The highest code counts the rows deleted here too, as it did when it was
-// read before the delete.
-const std::string kApagarDetalheAnterior =
-    "execute block (LOJA varchar(" + std::to_string(colunas::kLoja) + ") = ?, ESTACAO varchar(" +
-    std::to_string(colunas::kEstacao) +
-    ") = ?) "
-    "returns (MAIORCODVENDA type of column RP_VENDAMP.CODIGOVENDA) as "
-    "declare CODIGOLIDO type of column RP_VENDAMP.CODIGOVENDA; "
-    "declare LOJALIDA type of column RP_VENDAMP.CNPJ; "
-    "declare ESTACAOLIDA type of column RP_VENDAMP.ESTLOCAL; "
-    "begin "
-    "  for select CODIGOVENDA, CNPJ, ESTLOCAL from RP_VENDAMP "
-    "      into :CODIGOLIDO, :LOJALIDA, :ESTACAOLIDA as cursor LINHA do "
-    "  begin "
-    "    if (MAIORCODVENDA is null or CODIGOLIDO > MAIORCODVENDA) then "
-    "      MAIORCODVENDA = CODIGOLIDO; "
-    "    if (LOJALIDA = LOJA and ESTACAOLIDA = ESTACAO) then "
-    "      delete from RP_VENDAMP where current of LINHA; "
-    "  end "
-    "  suspend; "
-    "end";
-
 enum Col {
     cEstacao,
     cNpedido,
@@ -237,6 +211,49 @@ enum Col {
 };
 
 } // namespace
+
+// The detail's highest code, over every store's and station's rows, and the
+// removal of this store's and station's rows of their last load, in one
+// statement. RP_VENDAMP's only index is its primary key, ascending: the highest
+// code is found on it by halving the range of codes, one look-up per bit (the
+// lowest code at or above a value is the index's first entry there), so it
+// costs the same whatever the table holds. The store's and station's rows can
+// only be found by reading the table through; the server's own filter picks
+// them, and only those come into the block. The highest code is taken before
+// the delete, so that it counts the rows deleted here too. The codes of the
+// deleted rows, lowest and highest, tell the clean-up after the run where to
+// look (recolherLinhasSubstituidas).
+const std::string kApagarDetalheAnterior =
+    "execute block (LOJA varchar(" + std::to_string(colunas::kLoja) + ") = ?, ESTACAO varchar(" +
+    std::to_string(colunas::kEstacao) +
+    ") = ?) "
+    "returns (MAIORCODVENDA type of column RP_VENDAMP.CODIGOVENDA, "
+    "PRIMEIRAAPAGADA type of column RP_VENDAMP.CODIGOVENDA, "
+    "ULTIMAAPAGADA type of column RP_VENDAMP.CODIGOVENDA) as "
+    "declare CODIGOLIDO type of column RP_VENDAMP.CODIGOVENDA; "
+    "declare ACIMA type of column RP_VENDAMP.CODIGOVENDA; "
+    "declare TETO bigint; "
+    "declare MEIO bigint; "
+    "begin "
+    "  MAIORCODVENDA = (select min(CODIGOVENDA) from RP_VENDAMP); "
+    "  TETO = 2147483647; "
+    "  while (MAIORCODVENDA is not null and MAIORCODVENDA < TETO) do "
+    "  begin "
+    "    MEIO = MAIORCODVENDA + (TETO - MAIORCODVENDA + 1) / 2; "
+    "    ACIMA = (select min(CODIGOVENDA) from RP_VENDAMP where CODIGOVENDA >= :MEIO); "
+    "    if (ACIMA is null) then TETO = MEIO - 1; else MAIORCODVENDA = ACIMA; "
+    "  end "
+    "  for select CODIGOVENDA from RP_VENDAMP where CNPJ = :LOJA and ESTLOCAL = :ESTACAO "
+    "      into :CODIGOLIDO as cursor LINHA do "
+    "  begin "
+    "    if (PRIMEIRAAPAGADA is null or CODIGOLIDO < PRIMEIRAAPAGADA) then "
+    "      PRIMEIRAAPAGADA = CODIGOLIDO; "
+    "    if (ULTIMAAPAGADA is null or CODIGOLIDO > ULTIMAAPAGADA) then "
+    "      ULTIMAAPAGADA = CODIGOLIDO; "
+    "    delete from RP_VENDAMP where current of LINHA; "
+    "  end "
+    "  suspend; "
+    "end";
 
 bool cabeNumeric15_6(const Decimal& d)
 {
@@ -369,9 +386,13 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
 
         std::int64_t codigo = 0;
         noPasso("apagando RP_VENDAMP", [&] {
-            codigo = escrita.query(kApagarDetalheAnterior, {loja, p.EstacaoLocal})
-                         .at(0, "MAIORCODVENDA")
-                         .asInt();
+            const RowSet r = escrita.query(kApagarDetalheAnterior, {loja, p.EstacaoLocal});
+            codigo = r.at(0, "MAIORCODVENDA").asInt();
+            resumo.apagadas = {};
+            if (!r.at(0, "PRIMEIRAAPAGADA").isNull()) {
+                resumo.apagadas = {r.at(0, "PRIMEIRAAPAGADA").asInt(),
+                                   r.at(0, "ULTIMAAPAGADA").asInt()};
+            }
         });
         resumo.codigos.primeiro = codigo + 1;
 

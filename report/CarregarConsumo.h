@@ -50,6 +50,10 @@ struct ResumoCarga
     // rows against a fixed factor, quantities not divided by their volume,
     // orders of stations without a store.
     RessalvasConsumo ressalvas;
+    // The lowest and highest codes of the store's and station's earlier rows
+    // that the load deleted: the old versions the server has to clean up once
+    // the load commits lie there (recolherLinhasSubstituidas).
+    FaixaCodigos apagadas;
 };
 
 // Work that belongs with a load: it runs in the load's writing transaction,
@@ -87,6 +91,12 @@ struct PassoNaCarga
 ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite,
                             Connection& reporting, Acompanhamento& acompanhamento,
                             const PassoNaCarga* depois = nullptr);
+
+// The statement that starts a load, in its writing transaction (parameters:
+// the store as in the tables, the station): the table's highest CODIGOVENDA
+// (MAIORCODVENDA), then the store's and station's rows deleted, the lowest and
+// highest of their codes (PRIMEIRAAPAGADA, ULTIMAAPAGADA; NULL when none).
+extern const std::string kApagarDetalheAnterior;
 
 // The store-missing message of a request ("(5) …") and of the activation checks ("(2) …").
 std::string mensagemLojaAusente(int numero, const std::string& cnpj);

@@ -209,9 +209,13 @@ ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& p, Connection& suite,
     return r;
 }
 
-void recolherLinhasSubstituidas(Connection& conexao)
+void recolherLinhasSubstituidas(Connection& conexao, const FaixaCodigos& apagadas)
 {
-    queryDirect(conexao, "select count(*) from RP_VENDAMP");
+    if (apagadas.primeiro <= apagadas.ultimo) {
+        queryDirect(conexao,
+                    "select count(*) from RP_VENDAMP where CODIGOVENDA between ? and ?",
+                    {apagadas.primeiro, apagadas.ultimo});
+    }
     queryDirect(conexao, "select count(*) from RP_CONSMP");
 }
 

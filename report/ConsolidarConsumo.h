@@ -68,12 +68,16 @@ struct ConsumoDoPeriodo
 ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connection& suite,
                                      Connection& reporting, Acompanhamento& acompanhamento);
 
-// Has the server clean up, now, the rows that committed runs replaced in
-// RP_VENDAMP and RP_CONSMP. The server removes the old versions of deleted
-// rows when a later transaction reads past them; left alone, that work falls
-// on the next run's first read of RP_VENDAMP (at 5,000 orders, about 0.3 s of
-// the server's time). One read of each table through, in a transaction of its
-// own; called once a run has committed, off the next run's path.
-void recolherLinhasSubstituidas(Connection& conexao);
+// Has the server clean up, now, the rows that a committed run replaced: its
+// store's and station's earlier rows in RP_VENDAMP, between the codes
+// `apagadas` (ResumoCarga::apagadas), and the earlier totals of RP_CONSMP. The
+// server removes the old versions of deleted rows when a later transaction
+// reads past them; left alone, that work falls on the next run's first read of
+// RP_VENDAMP. RP_VENDAMP is read only between those codes, through its primary
+// key, so the clean-up costs what the run replaced, not what the table holds
+// (other stations' and stores' rows); RP_CONSMP holds only the last
+// consolidation and is read through. In a transaction of its own per table;
+// called once a run has committed, off the next run's path.
+void recolherLinhasSubstituidas(Connection& conexao, const FaixaCodigos& apagadas);
 
 } // namespace zandoval

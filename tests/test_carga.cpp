@@ -269,13 +269,15 @@ TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
 TEST_F(Carga, NewCodesFollowTheHighestCodeOfEveryRowEvenTheOnesReplaced)
 {
     // The rows already in the detail (code, store, station), the first code
-    // the load gives and the codes of those rows that are still there after it.
+    // the load gives, the codes of those rows that are still there after it
+    // and the lowest and highest code of those it deleted.
     struct Caso
     {
         const char* oQue;
         std::vector<std::tuple<int, Value, Value>> antes;
         std::int64_t primeiro;
         std::vector<std::string> ficam;
+        std::pair<std::int64_t, std::int64_t> apagadas = {0, -1};
     };
     const Value a(kLojaA);
     const Value b(kLojaB);
@@ -285,16 +287,34 @@ TEST_F(Carga, NewCodesFollowTheHighestCodeOfEveryRowEvenTheOnesReplaced)
         {"the highest is this load's own, replaced",
          {{3, b, "01"}, {40, a, "01"}, {41, a, "01"}},
          42,
-         {"3"}},
-        {"the highest belongs to another store", {{40, a, "01"}, {70, b, "01"}}, 71, {"70"}},
+         {"3"},
+         {40, 41}},
+        {"this load's rows apart, among others",
+         {{5, a, "01"}, {6, b, "01"}, {90, a, "01"}, {91, b, "01"}},
+         92,
+         {"6", "91"},
+         {5, 90}},
+        {"codes near both ends of the integer range",
+         {{-2000000000, a, "01"}, {7, b, "01"}, {2147483646, b, "02"}},
+         2147483647,
+         {"7", "2147483646"},
+         {-2000000000, -2000000000}},
+        {"only negative codes", {{-9, b, "01"}, {-7, b, "01"}}, -6, {"-9", "-7"}},
+        {"the highest belongs to another store",
+         {{40, a, "01"}, {70, b, "01"}},
+         71,
+         {"70"},
+         {40, 40}},
         {"the highest belongs to another station of this store",
          {{40, a, "01"}, {55, a, "02"}},
          56,
-         {"55"}},
+         {"55"},
+         {40, 40}},
         {"rows without a store or a station are not this load's",
          {{40, a, "01"}, {60, nulo, "01"}, {61, a, nulo}},
          62,
-         {"60", "61"}},
+         {"60", "61"},
+         {40, 40}},
     };
     pedidoDeUmIngrediente(1, "Única");
     for (const Caso& c : casos) {
@@ -307,6 +327,7 @@ TEST_F(Carga, NewCodesFollowTheHighestCodeOfEveryRowEvenTheOnesReplaced)
         const ResumoCarga r = carregar();
         EXPECT_EQ(r.codigos.primeiro, c.primeiro);
         EXPECT_EQ(r.codigos.ultimo, c.primeiro);
+        EXPECT_EQ(std::make_pair(r.apagadas.primeiro, r.apagadas.ultimo), c.apagadas);
         // The rows of earlier loads carry no material.
         std::vector<std::string> ficam;
         const RowSet d = detalhe("NOMEINSUMO is null");
@@ -316,6 +337,34 @@ TEST_F(Carga, NewCodesFollowTheHighestCodeOfEveryRowEvenTheOnesReplaced)
         EXPECT_EQ(ficam, c.ficam);
         EXPECT_EQ(detalhe("NOMEINSUMO is not null").rows.size(), 1u);
     }
+}
+
+// The clean-up after a load reads the rows the load replaced through the key,
+// not the other stations' and stores' rows.
+TEST_F(Carga, TheCleanUpAfterALoadReadsOnlyWhatItReplaced)
+{
+    constexpr int kOutras = 200;
+    for (int i = 1; i <= kOutras; ++i) {
+        linhaDeAntes(i, i % 2 ? kLojaB : kLojaA, i % 2 ? "01" : "02");
+    }
+    linhaDeAntes(kOutras + 1, kLojaA, "01");
+    linhaDeAntes(kOutras + 2, kLojaA, "01");
+    pedidoDeUmIngrediente(1, "Única");
+    const ResumoCarga r = carregar();
+    ASSERT_EQ(r.apagadas.primeiro, kOutras + 1);
+    ASSERT_EQ(r.apagadas.ultimo, kOutras + 2);
+
+    Connection c(s_suite->suiteSettings());
+    const std::string lidas =
+        "select r.MON$RECORD_SEQ_READS from MON$ATTACHMENTS a "
+        "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+        "where a.MON$ATTACHMENT_ID = current_connection";
+    const std::int64_t antes = queryDirect(c, lidas).rows.at(0).at(0).asInt();
+    recolherLinhasSubstituidas(c, r.apagadas);
+    const std::int64_t depois = queryDirect(c, lidas).rows.at(0).at(0).asInt();
+    EXPECT_LT(depois - antes, kOutras);
+    EXPECT_EQ(queryDirect(c, "select count(*) from RP_VENDAMP").rows.at(0).at(0).asInt(),
+              kOutras + 1);
 }
 
 TEST_F(Carga, ThePeriodKeepsItsCentury)
