@@ -92,6 +92,8 @@ void ExecuteReport(QWidget* janela, const std::string& papel,
         try {
             ResultadoRelatorio resultado =
                 gerar([&](int n) { status.mostrar(QStringLiteral("Generating page %p"), n); });
+            // A workbook saved now or from the preview buys by the days chosen.
+            resultado.diasCobertura = o.diasCobertura;
             // Every output on the printer's paper: the one taken by name, or the
             // one chosen in the printer setup.
             const Papel papelEscolhido = papelDaImpressora(impressora);
