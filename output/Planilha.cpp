@@ -194,6 +194,7 @@ struct Formatos
     lxw_format* casas[7];      // 0 to 6 decimal places, thousands grouped
     lxw_format* emFalta;       // a row to buy (conditional)
     lxw_format* textoQuebrado; // a note that wraps
+    lxw_format* texto;         // a name beside notes that wrap
 };
 
 Formatos criarFormatos(lxw_workbook* livro)
@@ -222,14 +223,20 @@ Formatos criarFormatos(lxw_workbook* livro)
     f.dataCentro = workbook_add_format(livro);
     format_set_num_format(f.dataCentro, "dd/mm/yyyy");
     format_set_align(f.dataCentro, LXW_ALIGN_CENTER);
+    // The cells of a row start on its first line, level with a note that
+    // wraps onto more.
     f.centro = workbook_add_format(livro);
     format_set_align(f.centro, LXW_ALIGN_CENTER);
+    format_set_align(f.centro, LXW_ALIGN_VERTICAL_TOP);
+    f.texto = workbook_add_format(livro);
+    format_set_align(f.texto, LXW_ALIGN_VERTICAL_TOP);
     f.quantidade = workbook_add_format(livro);
     format_set_num_format(f.quantidade, "#,##0.00");
     f.detalhe6 = workbook_add_format(livro);
     format_set_num_format(f.detalhe6, "#,##0.000000");
     f.inteiro = workbook_add_format(livro);
     format_set_num_format(f.inteiro, "0");
+    format_set_align(f.inteiro, LXW_ALIGN_VERTICAL_TOP);
     f.inteiroBloco = workbook_add_format(livro);
     format_set_num_format(f.inteiroBloco, "0");
     format_set_align(f.inteiroBloco, LXW_ALIGN_LEFT);
@@ -240,6 +247,7 @@ Formatos criarFormatos(lxw_workbook* livro)
     for (lxw_format*& c : f.casas) {
         c = workbook_add_format(livro);
         format_set_num_format(c, casas.c_str());
+        format_set_align(c, LXW_ALIGN_VERTICAL_TOP);
         casas += casas.find('.') == std::string::npos ? ".0" : "0";
     }
     f.emFalta = workbook_add_format(livro);
@@ -401,7 +409,7 @@ void abaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         {"CNPJ do fornecedor", 21, &Formatos::cabecalhoCentro},
         {"Lote", 20, &Formatos::cabecalho},
     }};
-    worksheet_set_row(s.get(), 0, 30, nullptr);
+    worksheet_set_row(s.get(), 0, 45, nullptr);
     for (lxw_col_t c = 0; c < colunas.size(); ++c) {
         worksheet_set_column(s.get(), c, c, colunas[c].largura, nullptr);
         s.textoCelula(0, c, colunas[c].titulo, f.*colunas[c].cabecalho);
@@ -637,7 +645,8 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     Aba s(livro, workbook_add_worksheet(livro.get(), nomeAba));
     enum : lxw_col_t { kComprar = 9, kMotivo = 11, kObservacao = 13 };
     static const std::array<Coluna, 14> colunas = {{
-        {"Matéria prima", 30, &Formatos::cabecalho},
+        // Wide enough for the header block's labels.
+        {"Matéria prima", 34, &Formatos::cabecalho},
         // Wide enough for the header block's date and time.
         {"Unidade", 17, &Formatos::cabecalhoCentro},
         {"Consumo no período", 13, &Formatos::cabecalhoNumero},
@@ -649,8 +658,8 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         {"Dias de cobertura", 10, &Formatos::cabecalhoNumero},
         {"Comprar", 12, &Formatos::cabecalhoNumero},
         {"Unid. da compra", 8, &Formatos::cabecalhoCentro},
-        {"Motivo da compra", 26, &Formatos::cabecalho},
-        {"Lista (controlada)", 10, &Formatos::cabecalhoCentro},
+        {"Motivo da compra", 30, &Formatos::cabecalho},
+        {"Lista (controlada)", 11, &Formatos::cabecalhoCentro},
         {"Observação", 40, &Formatos::cabecalho},
     }};
     for (lxw_col_t c = 0; c < colunas.size(); ++c) {
@@ -703,9 +712,9 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         const int linhasDaNota = std::max(linhasDoTexto(e.observacao, colunas[kObservacao].largura),
                                           linhasDoTexto(e.motivo, colunas[kMotivo].largura));
         if (linhasDaNota > 1) {
-            worksheet_set_row(s.get(), l, 15.0 * linhasDaNota, nullptr);
+            worksheet_set_row(s.get(), l, 14.0 * linhasDaNota, nullptr);
         }
-        s.textoCelula(l, 0, e.materia);
+        s.textoCelula(l, 0, e.materia, f.texto);
         s.textoCelula(l, 1, e.unidade.value_or(""), f.centro);
         s.numero(l, 2, e.consumo, qtd);
         if (e.dias) {

@@ -619,6 +619,26 @@ TEST_F(Estoque, TheRunsResultGivesTheSheetItsPaperAndItsDaysOfCover)
     }
 }
 
+TEST_F(Estoque, TheWorkbookOpensOnWhatToBuyAndPrintsAsWideAsThePaper)
+{
+    gravarELer();
+    const auto registrosLidos = registros("impressao", arquivo);
+    ASSERT_FALSE(registrosLidos.empty());
+    EXPECT_EQ(registrosLidos[0], (std::vector<std::string>{"ativa", "Estoque"}));
+    std::map<std::string, std::vector<std::string>> folhas;
+    for (std::size_t i = 1; i < registrosLidos.size(); ++i) {
+        folhas[registrosLidos[i].at(1)] =
+            std::vector<std::string>(registrosLidos[i].begin() + 2, registrosLidos[i].end());
+    }
+    // Fit to page, one page wide, as many down as it takes, the header row on
+    // each; the reasons and notes wrap inside their cells.
+    EXPECT_EQ(folhas["Estoque"],
+              (std::vector<std::string>{"True", "1", "0", "$38:$38", "landscape", "LN"}));
+    EXPECT_EQ(folhas["Consumo"], (std::vector<std::string>{"True", "1", "0", "$7:$7", "portrait", ""}));
+    EXPECT_EQ(folhas["Detalhe"],
+              (std::vector<std::string>{"True", "1", "0", "$1:$1", "landscape", ""}));
+}
+
 TEST_F(Estoque, OtherFormatsAndWorkbooksWithoutTheRegisterNeverReadIt)
 {
     int leituras = 0;

@@ -152,7 +152,11 @@ TEST_F(Planilha, ConsumoSheetHoldsTheHeaderFactsAndTheTotalsAsNumbers)
         const std::string tipo = l["Consumo!B" + n].tipo;
         EXPECT_TRUE(tipo == "float" || tipo == "int") << t.nomeInsumo << ": " << tipo;
         EXPECT_DOUBLE_EQ(std::stod(l["Consumo!B" + n].valor), t.qdeTotal.toDouble());
-        EXPECT_EQ(l["Consumo!B" + n].formato, "0.00");
+        // The unit's places, thousands grouped, as on every sheet.
+        const std::string u = t.unidade.value_or("");
+        EXPECT_EQ(l["Consumo!B" + n].formato,
+                  u == "g" || u == "ml" ? "#,##0.000" : u == "un" ? "#,##0" : "#,##0.00")
+            << u;
         EXPECT_EQ(l["Consumo!C" + n].valor, t.unidade.value_or(""));
     }
 }
@@ -229,9 +233,12 @@ TEST_F(Planilha, OneBarChartPerUnitWithItsTwentyLargestTotals)
         }
         EXPECT_EQ(g.titulo, "Maiores consumos em " + unidade);
         EXPECT_EQ(g.eixos, std::vector<std::string>{"Quantidade (" + unidade + ")"});
-        // Small totals (0.003333 ml) are not drawn or labelled as 0.
+        // Small totals (0.003333 ml) are not drawn as 0; the labels have the
+        // places of their unit.
         EXPECT_EQ(g.formatosEixos, std::vector<std::string>{"General"}) << parte;
-        EXPECT_EQ(g.formatosRotulos, std::vector<std::string>{"General"}) << parte;
+        EXPECT_EQ(g.formatosRotulos,
+                  std::vector<std::string>{unidade == "un" ? "#,##0" : "#,##0.000"})
+            << parte;
         EXPECT_TRUE(porUnidade.emplace(unidade, &g).second) << "two charts for " << unidade;
     }
     EXPECT_EQ(porUnidade.size(), 3u);
