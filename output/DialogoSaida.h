@@ -238,7 +238,8 @@ public:
                 return;
             }
         }
-        if (coberturaNaSaida() && !lerDiasCobertura(diasCobertura->text().trimmed().toStdString())) {
+        if (coberturaNaSaida() &&
+            !lerDiasCobertura(diasCobertura->text().trimmed().toStdString())) {
             recusar(QStringLiteral("Número de dias de cobertura inválido: \"%1\" (%2).")
                         .arg(diasCobertura->text(), QString::fromUtf8(kDiasCoberturaComoUsar)),
                     diasCobertura);

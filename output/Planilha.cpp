@@ -557,9 +557,9 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         // "General", which shows 0.003 and 1250 alike where fixed places
         // would show a small scale as 0.
         const std::string rotulos = formatoTextoDaUnidade(unidade);
-        lxw_chart* grafico = graficoDeBarras(livro, {nomeAba, primeira, ultima, 1, quantidade,
-                                                     titulo, quantidade, 0x2E75B6, rotulos.c_str(),
-                                                     "General"});
+        lxw_chart* grafico =
+            graficoDeBarras(livro, {nomeAba, primeira, ultima, 1, quantidade, titulo, quantidade,
+                                    0x2E75B6, rotulos.c_str(), "General"});
 
         lxw_chart_options o{};
         o.x_offset = 10;
@@ -757,10 +757,10 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     if (comGrafico) {
         const lxw_row_t primeira = h + 1;
         const lxw_row_t fim = h + static_cast<lxw_row_t>(std::min(aComprar, kComprasNoGrafico));
-        lxw_chart* grafico = graficoDeBarras(
-            livro, {nomeAba, primeira, fim, 8, "Dias de cobertura",
-                    "O que comprar: dias de cobertura", "Dias de cobertura", 0xC0504D, "#,##0.0",
-                    "#,##0"});
+        lxw_chart* grafico =
+            graficoDeBarras(livro, {nomeAba, primeira, fim, 8, "Dias de cobertura",
+                                    "O que comprar: dias de cobertura", "Dias de cobertura",
+                                    0xC0504D, "#,##0.0", "#,##0"});
         // Small enough for every material's name beside its bar.
         lxw_chart_font nomes{};
         nomes.size = 8;

@@ -154,7 +154,7 @@ Exata somada(const Exata& a, const Exata& b)
 std::string unidadeExibida(const std::string& comparada, std::string_view doCadastro)
 {
     static const std::map<std::string, std::string> simbolos = {
-        {"MCG", "mcg"}, {"MG", "mg"}, {"G", "g"}, {"KG", "kg"},
+        {"MCG", "mcg"}, {"MG", "mg"}, {"G", "g"},  {"KG", "kg"},
         {"ML", "ml"},   {"L", "L"},   {"UN", "un"}};
     const auto i = simbolos.find(comparada);
     return i == simbolos.end() ? maiusculasAscii(semBrancos(doCadastro)) : i->second;
@@ -267,8 +267,7 @@ struct CoberturaDoCadastro
 };
 
 CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c, const Exata& consumo,
-                                        const std::optional<std::int64_t>& dias,
-                                        int diasCobertura)
+                                        const std::optional<std::int64_t>& dias, int diasCobertura)
 {
     CoberturaDoCadastro r;
     const Exata estoque = exata(*c.estoque);
@@ -285,8 +284,9 @@ CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c, const Exata& c
         if (decimos) {
             r.chave = *decimos;
             r.dias = Decimal{*decimos, -kCasasCobertura};
-            r.abaixoDosDias = InteiroExato(*decimos) < InteiroExato(diasCobertura) *
-                                                           InteiroExato::potencia10(kCasasCobertura);
+            r.abaixoDosDias =
+                InteiroExato(*decimos) <
+                InteiroExato(diasCobertura) * InteiroExato::potencia10(kCasasCobertura);
         } else {
             r.diasGrandesDemais = true;
         }
@@ -349,7 +349,8 @@ bool compra(LinhaEstoque& linha, const CadastroEstoque& c)
         linha.comprar = escala < -linha.casasCompra ? d.rescaled(-linha.casasCompra) : d;
         return true;
     } catch (const DecimalForaDoAlcance&) {
-        anotar(linha.observacao, "Estoque máximo menos o atual grande demais para calcular a compra.");
+        anotar(linha.observacao,
+               "Estoque máximo menos o atual grande demais para calcular a compra.");
         return false;
     }
 }

@@ -9,7 +9,8 @@ InteiroExato::InteiroExato(std::int64_t v)
 {
     m_negativo = v < 0;
     // The magnitude without negating v itself: -INT64_MIN does not exist.
-    std::uint64_t m = m_negativo ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v);
+    std::uint64_t m =
+        m_negativo ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v);
     while (m != 0) {
         m_magnitude.push_back(static_cast<std::uint32_t>(m & 0xFFFFFFFFu));
         m >>= 32;

@@ -439,14 +439,14 @@ TEST_F(Batch, EachRequestChecksItsOwnStore)
     // refused, one for a registered store runs.
     s_suite->run("update ESTACOES set CNPJ = '99888777000166' where ESTACAO = '01'");
     const Execucao propria = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
-    const Execucao outra = rodar(ini() +
-                                 " --usuario balconista --loja 11222333000181 --de 01/03/08 "
-                                 "--ate 31/03/08");
+    const Execucao outra =
+        rodar(ini() + " --usuario balconista --loja 11222333000181 --de 01/03/08 "
+                      "--ate 31/03/08");
     s_suite->run("update ESTACOES set CNPJ = '11222333000181' where ESTACAO = '01'");
     EXPECT_EQ(propria.status, 4) << propria.erros;
-    EXPECT_EQ(propria.erros.rfind("(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\"",
-                                  0),
-              0u)
+    EXPECT_EQ(
+        propria.erros.rfind("(5) Não foi encontrado o registro da loja \"99.888.777/0001-66\"", 0),
+        0u)
         << propria.erros;
     EXPECT_EQ(outra.status, 0) << outra.erros;
     EXPECT_NE(outra.saida.find("Loja 11222333000181, estação 01"), std::string::npos)

@@ -137,8 +137,7 @@ protected:
             total("MP6", "Glicerina Vegetal", "g", 10'000'000),
             total("MP77", "Insumo Fantasma", "g", 1'000'000),
             total("", "Minoxidil", "g", 62'000'000), // 2 g a day
-            total("MP14", "Sem Estoque", "g", 1'000'000),
-            total("MP13", "Talco", "g", 1'000'000),
+            total("MP14", "Sem Estoque", "g", 1'000'000), total("MP13", "Talco", "g", 1'000'000),
             total("MP7", "Ureia", "g", 0),
             total("MP16", "Ácido Fólico", "g", 310'000),  // 30 days exactly
             total("MP17", "Zinco Quelato", "g", 310'000), // 29 days
@@ -146,8 +145,7 @@ protected:
             total("MP18", "Cafeína Anidra", "g", 31'000'000),
             total("MP18", "Cafeína Anidra 99%", "g", 31'000'000),
             // One register row in two units: 0.2 g a day together.
-            total("MP19", "Mentol", "mg", 3'100'000'000),
-            total("MP19", "Mentol", "g", 3'100'000),
+            total("MP19", "Mentol", "mg", 3'100'000'000), total("MP19", "Mentol", "g", 3'100'000),
             total("MP20", "Lanolina", "g", 1'000'000),
             total("MP21", "Lactose", "g", 310'000'000),              // 10 g a day
             total("MP22", "Amido", "g", 31'000'000),                 // 1 g a day
@@ -161,7 +159,7 @@ protected:
             // A millionth of a milligram: days beyond any exact number.
             total("MP28", "Parafina", "mg", 1),
             total("MP29", "Vitamina D3", "UI", 3'100'000'000'000), // 100000 a day
-            total("MP30", "Colírio Base", "GTS", 31'000'000), // 1 a day
+            total("MP30", "Colírio Base", "GTS", 31'000'000),      // 1 a day
         };
     }
     void TearDown() override { fs::remove(arquivo); }
@@ -275,9 +273,8 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
          "Abaixo do mínimo de 20 g", "", "Valor do cadastro fora do alcance: estoque máximo 1E15."},
         // Days of cover beyond any exact number: at the critical level, still
         // to buy, after those with days.
-        {"Parafina", "mg", 1e11, 1e11, 2e11, std::nullopt, 1e8, "g",
-         "No mínimo de 100.000.000 g", "",
-         "Valores grandes demais para calcular os dias de cobertura."},
+        {"Parafina", "mg", 1e11, 1e11, 2e11, std::nullopt, 1e8, "g", "No mínimo de 100.000.000 g",
+         "", "Valores grandes demais para calcular os dias de cobertura."},
         // Then the others. 0.3 g is 30 days exactly (29.999999999999996 in
         // binary arithmetic): not under 30.
         {"Ácido Fólico", "g", 0.3, 0, 1, 30, 0, "g", "", "", ""},
@@ -335,11 +332,11 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
     // Quantities as numbers, in their unit's places, thousands grouped; what
     // to buy in the places of the register's unit.
     const std::vector<std::tuple<std::string, double, std::string>> numeros = {
-        {"C40", 62, "#,##0.000"},      {"E40", 2, "#,##0.000000"},  {"C41", 3100, "#,##0"},
-        {"E41", 100, "#,##0.00"},      {"F40", 10, "#,##0.000"},    {"I40", 5, "#,##0.0"},
-        {"J41", 9000, "#,##0"},        {"J45", 3'500'000, "#,##0"}, {"J51", 7.5, "#,##0.000"},
-        {"E65", 0, "#,##0.000000"},    {"C66", 0, "#,##0.000"},     {"E61", 0.01, "#,##0.000000"},
-        {"I58", 30, "#,##0.0"},        {"F39", 400'000, "#,##0.00"},
+        {"C40", 62, "#,##0.000"},   {"E40", 2, "#,##0.000000"},   {"C41", 3100, "#,##0"},
+        {"E41", 100, "#,##0.00"},   {"F40", 10, "#,##0.000"},     {"I40", 5, "#,##0.0"},
+        {"J41", 9000, "#,##0"},     {"J45", 3'500'000, "#,##0"},  {"J51", 7.5, "#,##0.000"},
+        {"E65", 0, "#,##0.000000"}, {"C66", 0, "#,##0.000"},      {"E61", 0.01, "#,##0.000000"},
+        {"I58", 30, "#,##0.0"},     {"F39", 400'000, "#,##0.00"},
     };
     for (const auto& [ref, valor, formato] : numeros) {
         conferirNumero(l, "Estoque!" + ref, valor);
@@ -527,9 +524,9 @@ TEST_F(Estoque, TheChartDrawsTheRowsToBuyFewestDaysFirst)
         // One series: days, whatever the unit.
         ASSERT_EQ(g.faixas.size(), 1u);
         const std::string ultima = std::to_string(kPrimeiraLinha + aComprar.size() - 1);
-        EXPECT_EQ(g.faixas[0], (std::vector<std::string>{"Estoque!$A$39:$A$" + ultima,
-                                                         "Estoque!$I$39:$I$" + ultima,
-                                                         "Dias de cobertura"}));
+        EXPECT_EQ(g.faixas[0],
+                  (std::vector<std::string>{"Estoque!$A$39:$A$" + ultima,
+                                            "Estoque!$I$39:$I$" + ultima, "Dias de cobertura"}));
         EXPECT_EQ(g.barras, aComprar);
         // Among them, bought for the critical level alone (beyond the 30
         // fewest days with the extras).
@@ -634,7 +631,8 @@ TEST_F(Estoque, TheWorkbookOpensOnWhatToBuyAndPrintsAsWideAsThePaper)
     // each; the reasons and notes wrap inside their cells.
     EXPECT_EQ(folhas["Estoque"],
               (std::vector<std::string>{"True", "1", "0", "$38:$38", "landscape", "LN"}));
-    EXPECT_EQ(folhas["Consumo"], (std::vector<std::string>{"True", "1", "0", "$7:$7", "portrait", ""}));
+    EXPECT_EQ(folhas["Consumo"],
+              (std::vector<std::string>{"True", "1", "0", "$7:$7", "portrait", ""}));
     EXPECT_EQ(folhas["Detalhe"],
               (std::vector<std::string>{"True", "1", "0", "$1:$1", "landscape", ""}));
 }

@@ -154,8 +154,9 @@ TEST_F(Planilha, ConsumoSheetHoldsTheHeaderFactsAndTheTotalsAsNumbers)
         EXPECT_DOUBLE_EQ(std::stod(l["Consumo!B" + n].valor), t.qdeTotal.toDouble());
         // The unit's places, thousands grouped, as on every sheet.
         const std::string u = t.unidade.value_or("");
-        EXPECT_EQ(l["Consumo!B" + n].formato,
-                  u == "g" || u == "ml" ? "#,##0.000" : u == "un" ? "#,##0" : "#,##0.00")
+        EXPECT_EQ(l["Consumo!B" + n].formato, u == "g" || u == "ml" ? "#,##0.000"
+                                              : u == "un"           ? "#,##0"
+                                                                    : "#,##0.00")
             << u;
         EXPECT_EQ(l["Consumo!C" + n].valor, t.unidade.value_or(""));
     }
@@ -288,9 +289,10 @@ TEST_F(Planilha, AMaterialInSeveralUnitsHasABarInEachUnitsChart)
 TEST_F(Planilha, OtherUnitsChartAfterTheUsualOnesInDictionaryOrder)
 {
     // Byte order would put "Pote" before "Óvulo", and "Frasco" before "ampola".
-    dados.totais = {total("Minoxidil", 1'000'000, "Pote"), total("Minoxidil", 2'000'000, "Óvulo"),
-                    total("Minoxidil", 3'000'000, "Frasco"), total("Minoxidil", 4'000'000, "ampola"),
-                    total("Minoxidil", 5'000'000, "un"), total("Minoxidil", 6'000'000, "g")};
+    dados.totais = {
+        total("Minoxidil", 1'000'000, "Pote"),   total("Minoxidil", 2'000'000, "Óvulo"),
+        total("Minoxidil", 3'000'000, "Frasco"), total("Minoxidil", 4'000'000, "ampola"),
+        total("Minoxidil", 5'000'000, "un"),     total("Minoxidil", 6'000'000, "g")};
     const fs::path arquivo = pasta / "consumo.xlsx";
     gravarXlsx(dados, arquivo);
     const Leitura l = lerXlsx(arquivo);
@@ -298,10 +300,10 @@ TEST_F(Planilha, OtherUnitsChartAfterTheUsualOnesInDictionaryOrder)
     for (const auto& [parte, g] : l.graficos) {
         titulos.push_back(g.titulo);
     }
-    EXPECT_EQ(titulos, (std::vector<std::string>{
-                           "Maiores consumos em g", "Maiores consumos em un",
-                           "Maiores consumos em ampola", "Maiores consumos em Frasco",
-                           "Maiores consumos em Óvulo", "Maiores consumos em Pote"}));
+    EXPECT_EQ(titulos,
+              (std::vector<std::string>{"Maiores consumos em g", "Maiores consumos em un",
+                                        "Maiores consumos em ampola", "Maiores consumos em Frasco",
+                                        "Maiores consumos em Óvulo", "Maiores consumos em Pote"}));
 }
 
 TEST_F(Planilha, BrazilianNumberSettingsInTheProcessDoNotReachTheWorkbook)
