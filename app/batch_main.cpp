@@ -152,18 +152,6 @@ struct Argumentos
     int diasCobertura = kDiasCoberturaPadrao;
 };
 
-// A positive whole number of days, written in digits only.
-std::optional<int> diasPositivos(const std::string& texto)
-{
-    int dias = 0;
-    const char* fim = texto.data() + texto.size();
-    const auto [p, ec] = std::from_chars(texto.data(), fim, dias);
-    if (texto.empty() || texto.front() == '-' || ec != std::errc() || p != fim || dias <= 0) {
-        return std::nullopt;
-    }
-    return dias;
-}
-
 std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro)
 {
     std::vector<std::string> conhecidos = {"--de",      "--ate",     "--loja",
@@ -205,10 +193,10 @@ std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro
         (std::string(data) == "--de" ? a.de : a.ate) = d;
     }
     if (const auto it = a.valores.find("--cobertura"); it != a.valores.end()) {
-        const auto dias = diasPositivos(it->second);
+        const auto dias = lerDiasCobertura(it->second);
         if (!dias) {
-            erro = "número de dias inválido em --cobertura: " + it->second +
-                   " (use um número inteiro de dias maior que zero)";
+            erro = "número de dias inválido em --cobertura: " + it->second + " (" +
+                   kDiasCoberturaComoUsar + ")";
             return std::nullopt;
         }
         a.diasCobertura = *dias;

@@ -3,6 +3,7 @@
 #include "Arquivos.h"
 #include "ComumMotor.h"
 #include "DialogoPreview.h"
+#include "EstoqueMaterias.h"
 #include "GravacaoArquivo.h"
 #include "Impressao.h"
 #include "Renderizadores.h"
@@ -26,6 +27,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,24 @@
 #include <string>
 
 namespace zandoval::motor {
+
+// What this workstation keeps of the output options: the days of cover of the
+// workbook's stock sheet. The program's own settings, per user (on Windows,
+// the registry under HKEY_CURRENT_USER\Software\Zandoval).
+inline QSettings configuracoesDaEstacao()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zandoval"),
+                     QStringLiteral("Zandoval"));
+}
+inline constexpr const char* kChaveDiasCobertura = "planilha/diasCobertura";
+
+// The days of cover the workstation used last; the default where it has none
+// (or one no longer valid).
+inline int diasCoberturaGuardados()
+{
+    const QString t = configuracoesDaEstacao().value(QLatin1String(kChaveDiasCobertura)).toString();
+    return lerDiasCobertura(t.toStdString()).value_or(kDiasCoberturaPadrao);
+}
 
 // "Output Options": destination, copies, collate, duplex, page range, printer
 // setup, preview setup. It closes on OK only with a destination it can carry
@@ -73,7 +93,21 @@ public:
         d->addWidget(arquivoRadio);
         d->addWidget(formato);
         d->addLayout(linhaArquivo);
+        // The workbook's stock sheet: what to buy.
+        auto* linhaCobertura = new QHBoxLayout;
+        rotuloCobertura =
+            new QLabel(QStringLiteral("Comprar abaixo de (dias de cobertura):"), destino);
+        diasCobertura = new QLineEdit(QString::number(diasCoberturaGuardados()), destino);
+        diasCobertura->setObjectName(QStringLiteral("diasCobertura"));
+        diasCobertura->setMaximumWidth(80);
+        rotuloCobertura->setBuddy(diasCobertura);
+        linhaCobertura->addWidget(rotuloCobertura);
+        linhaCobertura->addWidget(diasCobertura);
+        linhaCobertura->addStretch();
+        d->addLayout(linhaCobertura);
         c->addWidget(destino);
+        connect(formato, &QComboBox::currentIndexChanged, this, [this] { mostrarCobertura(); });
+        mostrarCobertura();
 
         auto* copiasGrupo = new QGroupBox(tr("Copies"), this);
         auto* f = new QFormLayout(copiasGrupo);
@@ -208,12 +242,24 @@ public:
                 return;
             }
         }
+        if (coberturaNaSaida() &&
+            !lerDiasCobertura(diasCobertura->text().trimmed().toStdString())) {
+            recusar(QStringLiteral("Número de dias de cobertura inválido: \"%1\" (%2).")
+                        .arg(diasCobertura->text(), QString::fromUtf8(kDiasCoberturaComoUsar)),
+                    diasCobertura);
+            return;
+        }
         if (selecao->isChecked() && !lerPaginas(lista->text().toStdString())) {
             recusar(QStringLiteral("Lista de páginas inválida: \"%1\".\rInforme páginas e "
                                    "intervalos separados por vírgula, como 1,3-5.")
                         .arg(lista->text()),
                     lista);
             return;
+        }
+        if (coberturaNaSaida()) {
+            // The next report of this workstation starts from them.
+            configuracoesDaEstacao().setValue(QLatin1String(kChaveDiasCobertura),
+                                              diasCobertura->text().trimmed());
         }
         QDialog::accept();
     }
@@ -236,6 +282,8 @@ public:
         } else if (selecao->isChecked()) {
             o.paginas = lerPaginas(lista->text().toStdString()).value_or(std::vector<int>{});
         }
+        o.diasCobertura = lerDiasCobertura(diasCobertura->text().trimmed().toStdString())
+                              .value_or(diasCoberturaGuardados());
         o.zoomPreview = m_zoomPreview;
         o.previewMaximizado = m_previewMaximizado;
         return o;
@@ -255,8 +303,22 @@ public:
     QSpinBox* de;
     QSpinBox* ate;
     QLineEdit* lista;
+    QLabel* rotuloCobertura;
+    QLineEdit* diasCobertura;
 
 private:
+    // The chosen format has the stock sheet, which the days of cover decide.
+    bool coberturaNaSaida() const
+    {
+        return formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())].extensao ==
+               "xlsx";
+    }
+    void mostrarCobertura()
+    {
+        rotuloCobertura->setEnabled(coberturaNaSaida());
+        diasCobertura->setEnabled(coberturaNaSaida());
+    }
+
     // A message over the dialog, which stays open on the field to correct.
     void recusar(const QString& texto, QWidget* campo)
     {

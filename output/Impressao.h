@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EstoqueMaterias.h"
 #include "PaginaRelatorio.h"
 #include "ParamRelatorio.h"
 #include "Renderizadores.h"
@@ -24,6 +25,8 @@ struct OpcoesSaida
     bool duplex = false;
     // The page range, printed or saved: empty for every page.
     std::vector<int> paginas;
+    // The workbook's days of cover (its stock sheet's "to buy").
+    int diasCobertura = kDiasCoberturaPadrao;
     // The preview setup.
     int zoomPreview = 100; // percent
     bool previewMaximizado = true;

@@ -154,6 +154,8 @@ void SaidaDoRelatorio::executar(
                     status.gerando(n);
                 }
             });
+            // A workbook saved now or from the preview buys by the days chosen.
+            resultado.diasCobertura = o.diasCobertura;
             // Every output on the printer's paper: the one taken by name, or the
             // one chosen in the printer setup.
             const Papel papelEscolhido = papelDaImpressora(impressora);

@@ -194,6 +194,7 @@ struct Formatos
     lxw_format* casas[7];      // 0 to 6 decimal places, thousands grouped
     lxw_format* emFalta;       // a row to buy (conditional)
     lxw_format* textoQuebrado; // a note that wraps
+    lxw_format* texto;         // a name beside notes that wrap
 };
 
 Formatos criarFormatos(lxw_workbook* livro)
@@ -222,14 +223,20 @@ Formatos criarFormatos(lxw_workbook* livro)
     f.dataCentro = workbook_add_format(livro);
     format_set_num_format(f.dataCentro, "dd/mm/yyyy");
     format_set_align(f.dataCentro, LXW_ALIGN_CENTER);
+    // The cells of a row start on its first line, level with a note that
+    // wraps onto more.
     f.centro = workbook_add_format(livro);
     format_set_align(f.centro, LXW_ALIGN_CENTER);
+    format_set_align(f.centro, LXW_ALIGN_VERTICAL_TOP);
+    f.texto = workbook_add_format(livro);
+    format_set_align(f.texto, LXW_ALIGN_VERTICAL_TOP);
     f.quantidade = workbook_add_format(livro);
-    format_set_num_format(f.quantidade, kFormatoQuantidade);
+    format_set_num_format(f.quantidade, "#,##0.00");
     f.detalhe6 = workbook_add_format(livro);
-    format_set_num_format(f.detalhe6, "0.000000");
+    format_set_num_format(f.detalhe6, "#,##0.000000");
     f.inteiro = workbook_add_format(livro);
     format_set_num_format(f.inteiro, "0");
+    format_set_align(f.inteiro, LXW_ALIGN_VERTICAL_TOP);
     f.inteiroBloco = workbook_add_format(livro);
     format_set_num_format(f.inteiroBloco, "0");
     format_set_align(f.inteiroBloco, LXW_ALIGN_LEFT);
@@ -240,6 +247,7 @@ Formatos criarFormatos(lxw_workbook* livro)
     for (lxw_format*& c : f.casas) {
         c = workbook_add_format(livro);
         format_set_num_format(c, casas.c_str());
+        format_set_align(c, LXW_ALIGN_VERTICAL_TOP);
         casas += casas.find('.') == std::string::npos ? ".0" : "0";
     }
     f.emFalta = workbook_add_format(livro);
@@ -307,6 +315,45 @@ std::uint8_t codigoPapel(const DadosPlanilha& d)
     return static_cast<std::uint8_t>(papelPorNome(d.papel).codigoPlanilha);
 }
 
+// Decimal places of a quantity on every sheet: a milligram or a
+// microlitre for grams and millilitres, whole units, two for any other unit.
+int casasDaUnidade(const std::optional<std::string>& unidade)
+{
+    std::string u = unidade.value_or("");
+    std::transform(u.begin(), u.end(), u.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return u == "g" || u == "ml" ? 3 : u == "un" ? 0 : 2;
+}
+
+// The format of a quantity in `unidade`, thousands grouped.
+lxw_format* formatoDaUnidade(const Formatos& f, const std::optional<std::string>& unidade)
+{
+    return f.casas[casasDaUnidade(unidade)];
+}
+
+// The same number format as text, for a chart's labels.
+std::string formatoTextoDaUnidade(const std::optional<std::string>& unidade)
+{
+    const int casas = casasDaUnidade(unidade);
+    return "#,##0" + (casas > 0 ? "." + std::string(static_cast<std::size_t>(casas), '0') : "");
+}
+
+// A sheet of rows under a header row as it prints: as wide as the paper
+// (as many pages down as it takes), the header row on every page, the
+// sheet's name and the page on the foot of each.
+void imprimirComoTabela(lxw_worksheet* aba, const DadosPlanilha& d, lxw_row_t cabecalho,
+                        bool paisagem)
+{
+    worksheet_repeat_rows(aba, cabecalho, cabecalho);
+    if (paisagem) {
+        worksheet_set_landscape(aba);
+    }
+    worksheet_set_paper(aba, codigoPapel(d));
+    worksheet_set_margins(aba, 0.4, 0.4, 0.5, 0.6);
+    worksheet_fit_to_pages(aba, 1, 0);
+    worksheet_set_footer(aba, "&L&A&RPágina &P de &N");
+}
+
 void abaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
     Aba s(livro, workbook_add_worksheet(livro.get(), "Consumo"));
@@ -337,14 +384,12 @@ void abaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     lxw_row_t l = h + 1;
     for (const auto& t : d.totais) {
         s.textoCelula(l, 0, t.nomeInsumo);
-        s.numero(l, 1, t.qdeTotal.toDouble(), f.quantidade);
+        s.numero(l, 1, t.qdeTotal.toDouble(), formatoDaUnidade(f, t.unidade));
         s.textoCelula(l, 2, t.unidade.value_or(""), f.centro);
         ++l;
     }
     worksheet_freeze_panes(s.get(), h + 1, 0);
-    worksheet_repeat_rows(s.get(), h, h);
-    worksheet_set_paper(s.get(), codigoPapel(d));
-    worksheet_fit_to_pages(s.get(), 1, 0);
+    imprimirComoTabela(s.get(), d, h, false);
     livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h, l - 1), 2));
 }
 
@@ -372,7 +417,7 @@ void abaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         {"CNPJ do fornecedor", 21, &Formatos::cabecalhoCentro},
         {"Lote", 20, &Formatos::cabecalho},
     }};
-    worksheet_set_row(s.get(), 0, 30, nullptr);
+    worksheet_set_row(s.get(), 0, 45, nullptr);
     for (lxw_col_t c = 0; c < colunas.size(); ++c) {
         worksheet_set_column(s.get(), c, c, colunas[c].largura, nullptr);
         s.textoCelula(0, c, colunas[c].titulo, f.*colunas[c].cabecalho);
@@ -403,10 +448,7 @@ void abaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         });
     }
     worksheet_freeze_panes(s.get(), 1, 0);
-    worksheet_repeat_rows(s.get(), 0, 0);
-    worksheet_set_landscape(s.get());
-    worksheet_set_paper(s.get(), codigoPapel(d));
-    worksheet_fit_to_pages(s.get(), 1, 0);
+    imprimirComoTabela(s.get(), d, 0, true);
     livro.verificar(worksheet_autofilter(s.get(), 0, 0, std::max<lxw_row_t>(l, 1), 10));
 }
 
@@ -514,16 +556,18 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         lxw_row_t l = primeira;
         for (const auto* t : maiores) {
             s.textoCelula(l, 0, t->nomeInsumo);
-            s.numero(l, 1, t->qdeTotal.toDouble(), f.quantidade);
+            s.numero(l, 1, t->qdeTotal.toDouble(), formatoDaUnidade(f, unidade));
             ++l;
         }
         const lxw_row_t ultima = l - 1;
 
-        // "General" shows what the value has: 0.003 and 1250.75 alike, where a
-        // fixed number of places would show a small total as 0.
+        // The labels in the unit's places, as the table; the axis in
+        // "General", which shows 0.003 and 1250 alike where fixed places
+        // would show a small scale as 0.
+        const std::string rotulos = formatoTextoDaUnidade(unidade);
         lxw_chart* grafico =
             graficoDeBarras(livro, {nomeAba, primeira, ultima, 1, quantidade, titulo, quantidade,
-                                    0x2E75B6, "General", "General"});
+                                    0x2E75B6, rotulos.c_str(), "General"});
 
         lxw_chart_options o{};
         o.x_offset = 10;
@@ -548,16 +592,6 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     }
 }
 
-// Decimal places of a quantity in the stock sheet: a milligram or a
-// microlitre for grams and millilitres, whole units, two for any other unit.
-int casasDaUnidade(const std::optional<std::string>& unidade)
-{
-    std::string u = unidade.value_or("");
-    std::transform(u.begin(), u.end(), u.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return u == "g" || u == "ml" ? 3 : u == "un" ? 0 : 2;
-}
-
 lxw_datetime dataHoraExcel(const Timestamp& t)
 {
     lxw_datetime r = dataExcel(t.date);
@@ -569,8 +603,45 @@ lxw_datetime dataHoraExcel(const Timestamp& t)
 
 // Rows of the sheet "Estoque": the header block, the chart, then the table.
 constexpr lxw_row_t kLinhaGraficoEstoque = 7;
-constexpr lxw_row_t kLinhaCabecalhoEstoque = 29;
+constexpr lxw_row_t kLinhaCabecalhoEstoque = 37;
 constexpr lxw_row_t kLinhaLimiteCobertura = 5; // the header's days of cover
+// The chart of what to buy draws at most this many rows.
+constexpr std::size_t kComprasNoGrafico = 30;
+
+// The lines a text takes in a column of `largura` characters that wraps it,
+// so the row is that tall however the reader measures it (a reader that
+// does not fit the rows to their notes would print them over each other).
+int linhasDoTexto(const std::string& texto, double largura)
+{
+    const auto porLinha = static_cast<std::size_t>(std::max(1.0, largura - 2));
+    std::size_t linhas = 0, coluna = 0;
+    std::size_t palavra = 0;
+    const auto fechar = [&] {
+        if (palavra == 0) {
+            return;
+        }
+        if (coluna > 0 && coluna + 1 + palavra > porLinha) {
+            ++linhas;
+            coluna = 0;
+        }
+        coluna += (coluna > 0 ? 1 : 0) + palavra;
+        while (coluna > porLinha) {
+            ++linhas;
+            coluna -= porLinha;
+        }
+        palavra = 0;
+    };
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(texto[i]);
+        if (c == ' ') {
+            fechar();
+        } else if ((c & 0xC0) != 0x80) { // one character, not a UTF-8 continuation
+            ++palavra;
+        }
+    }
+    fechar();
+    return static_cast<int>(linhas + (coluna > 0 ? 1 : 0));
+}
 
 void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
@@ -580,20 +651,24 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         coberturaDoEstoque(d.totais, lido, d.inicio, d.fim, d.diasCobertura);
 
     Aba s(livro, workbook_add_worksheet(livro.get(), nomeAba));
-    static const std::array<Coluna, 12> colunas = {{
+    enum : lxw_col_t { kComprar = 9, kMotivo = 11, kObservacao = 13 };
+    static const std::array<Coluna, 14> colunas = {{
+        // Wide enough for the header block's labels.
         {"Matéria prima", 34, &Formatos::cabecalho},
         // Wide enough for the header block's date and time.
         {"Unidade", 17, &Formatos::cabecalhoCentro},
         {"Consumo no período", 13, &Formatos::cabecalhoNumero},
         {"Dias no período", 8, &Formatos::cabecalhoNumero},
-        {"Média por dia", 15, &Formatos::cabecalhoNumero},
+        {"Média por dia", 13, &Formatos::cabecalhoNumero},
         {"Estoque atual", 13, &Formatos::cabecalhoNumero},
         {"Estoque crítico", 11, &Formatos::cabecalhoNumero},
         {"Estoque máximo", 11, &Formatos::cabecalhoNumero},
         {"Dias de cobertura", 10, &Formatos::cabecalhoNumero},
         {"Comprar", 12, &Formatos::cabecalhoNumero},
-        {"Lista (controlada)", 12, &Formatos::cabecalhoCentro},
-        {"Observação", 46, &Formatos::cabecalho},
+        {"Unid. da compra", 8, &Formatos::cabecalhoCentro},
+        {"Motivo da compra", 30, &Formatos::cabecalho},
+        {"Lista (controlada)", 11, &Formatos::cabecalhoCentro},
+        {"Observação", 40, &Formatos::cabecalho},
     }};
     for (lxw_col_t c = 0; c < colunas.size(); ++c) {
         worksheet_set_column(s.get(), c, c, colunas[c].largura, nullptr);
@@ -617,13 +692,19 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     s.textoCelula(kLinhaLimiteCobertura, 0, "Comprar abaixo de (dias de cobertura)", f.rotulo);
     s.numero(kLinhaLimiteCobertura, 1, static_cast<double>(d.diasCobertura), f.inteiroBloco);
 
-    // The 20 fewest days of cover: the first rows of the table.
-    const std::size_t comCobertura = static_cast<std::size_t>(
-        std::count_if(linhas.begin(), linhas.end(),
-                      [](const LinhaEstoque& l) { return l.cobertura.has_value(); }));
+    // The rows to buy come first in the table: the chart draws them.
+    const std::size_t aComprar = static_cast<std::size_t>(std::count_if(
+        linhas.begin(), linhas.end(), [](const LinhaEstoque& l) { return l.aComprar; }));
     const lxw_row_t h = kLinhaCabecalhoEstoque;
-    if (comCobertura == 0) {
-        s.textoCelula(kLinhaGraficoEstoque, 0, "Nenhuma matéria prima com dias de cobertura.");
+    // A chart of days needs one bar at least.
+    const bool comGrafico = std::any_of(linhas.begin(), linhas.end(), [](const LinhaEstoque& l) {
+        return l.aComprar && l.cobertura.has_value();
+    });
+    if (aComprar == 0) {
+        s.textoCelula(kLinhaGraficoEstoque, 0, "Nenhuma matéria prima a comprar.");
+    } else if (!comGrafico) {
+        s.textoCelula(kLinhaGraficoEstoque, 0,
+                      "Nenhuma matéria prima a comprar tem dias de cobertura; veja a tabela.");
     }
 
     worksheet_set_row(s.get(), h, 30, nullptr);
@@ -636,7 +717,12 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         lxw_format* qtd = f.casas[casas];
         // A microgram a day of grams, a microlitre of millilitres.
         lxw_format* media = f.casas[casas == 3 ? 6 : std::max(casas, 2)];
-        s.textoCelula(l, 0, e.materia);
+        const int linhasDaNota = std::max(linhasDoTexto(e.observacao, colunas[kObservacao].largura),
+                                          linhasDoTexto(e.motivo, colunas[kMotivo].largura));
+        if (linhasDaNota > 1) {
+            worksheet_set_row(s.get(), l, 14.0 * linhasDaNota, nullptr);
+        }
+        s.textoCelula(l, 0, e.materia, f.texto);
         s.textoCelula(l, 1, e.unidade.value_or(""), f.centro);
         s.numero(l, 2, e.consumo, qtd);
         if (e.dias) {
@@ -649,9 +735,13 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         s.numero(l, 6, e.critico, qtd);
         s.numero(l, 7, e.maximo, qtd);
         s.numero(l, 8, e.cobertura, f.casas[kCasasCobertura]);
-        s.numero(l, 9, e.comprar, qtd);
-        s.textoCelula(l, 10, e.lista, f.centro);
-        s.textoCelula(l, 11, e.observacao, f.textoQuebrado);
+        s.numero(l, kComprar, e.comprar, f.casas[e.casasCompra]);
+        if (e.comprar) {
+            s.textoCelula(l, kComprar + 1, e.unidadeCompra, f.centro);
+        }
+        s.textoCelula(l, kMotivo, e.motivo, f.textoQuebrado);
+        s.textoCelula(l, 12, e.lista, f.centro);
+        s.textoCelula(l, kObservacao, e.observacao, f.textoQuebrado);
         ++l;
     }
     const lxw_row_t ultima = l - 1;
@@ -669,15 +759,16 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         destaque.value_string = formula.data();
         destaque.format = f.emFalta;
         livro.verificar(
-            worksheet_conditional_format_range(s.get(), h + 1, 0, ultima, 11, &destaque));
+            worksheet_conditional_format_range(s.get(), h + 1, 0, ultima, kObservacao, &destaque));
     }
 
-    if (comCobertura > 0) {
+    if (comGrafico) {
         const lxw_row_t primeira = h + 1;
-        const lxw_row_t fim = h + static_cast<lxw_row_t>(std::min(comCobertura, kMaioresNoGrafico));
+        const lxw_row_t fim = h + static_cast<lxw_row_t>(std::min(aComprar, kComprasNoGrafico));
         lxw_chart* grafico =
             graficoDeBarras(livro, {nomeAba, primeira, fim, 8, "Dias de cobertura",
-                                    "Cobertura (dias)", "Dias de cobertura", 0xC0504D, "0.0", "0"});
+                                    "O que comprar: dias de cobertura", "Dias de cobertura",
+                                    0xC0504D, "#,##0.0", "#,##0"});
         // Small enough for every material's name beside its bar.
         lxw_chart_font nomes{};
         nomes.size = 8;
@@ -686,17 +777,16 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         o.x_offset = 10;
         o.y_offset = 4;
         o.x_scale = 2.4;
-        o.y_scale = 1.5;
-        std::string alt = "Cobertura (dias)";
+        o.y_scale = 2.0;
+        std::string alt = "O que comprar: dias de cobertura";
         o.description = alt.data();
         livro.verificar(worksheet_insert_chart_opt(s.get(), kLinhaGraficoEstoque, 0, grafico, &o));
     }
 
-    worksheet_repeat_rows(s.get(), h, h);
-    worksheet_set_landscape(s.get());
-    worksheet_set_paper(s.get(), codigoPapel(d));
-    worksheet_fit_to_pages(s.get(), 1, 0);
-    livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h + 1, ultima), 11));
+    imprimirComoTabela(s.get(), d, h, true);
+    livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h + 1, ultima), kObservacao));
+    // The workbook opens on what to buy, and a print of the open sheet is it.
+    worksheet_activate(s.get());
 }
 
 // ---------------------------------------------------------------- CSV

@@ -1,12 +1,14 @@
 #include "EstoqueMaterias.h"
 
 #include "Cp1252.h"
+#include "InteiroExato.h"
 #include "RegrasQuantidade.h"
 #include "Statement.h"
 #include "Transaction.h"
 
 #include <algorithm>
-#include <limits>
+#include <cctype>
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -55,10 +57,11 @@ std::string_view semBrancos(std::string_view u)
     return u;
 }
 
-// A unit as compared: without regard to case or surrounding blanks.
+// A unit as compared: without regard to case or surrounding blanks, and cut
+// to the five characters the consumption's units keep ("AMPOLA" is "AMPOL").
 std::string unidadeComparada(std::string_view u)
 {
-    return maiusculasAscii(semBrancos(u));
+    return prefixoUtf8(maiusculasAscii(semBrancos(u)), 5);
 }
 
 // The units a stock converts between: a kind (mass, volume) and the power
@@ -119,74 +122,69 @@ std::optional<Decimal> convertido(const std::optional<Decimal>& v, const std::st
     return v ? converter(*v, de, para) : std::nullopt;
 }
 
-// The products and sums of the days of cover need more than 64 bits: a
-// stock of six places times the days, against a consumption converted to
-// a smaller unit.
-__extension__ typedef __int128 Largo;
-
-Largo vezes(Largo a, Largo b)
-{
-    Largo r = 0;
-    if (__builtin_mul_overflow(a, b, &r)) {
-        throw DecimalForaDoAlcance("produto");
-    }
-    return r;
-}
-
-Largo mais(Largo a, Largo b)
-{
-    Largo r = 0;
-    if (__builtin_add_overflow(a, b, &r)) {
-        throw DecimalForaDoAlcance("soma");
-    }
-    return r;
-}
-
-Largo potencia10(int n)
-{
-    Largo r = 1;
-    for (int i = 0; i < n; ++i) {
-        r = vezes(r, 10);
-    }
-    return r;
-}
-
 // An exact quantity, unidades × 10^expoente, with any exponent: a quantity
 // converted to a larger unit (mg to kg) keeps every digit.
 struct Exata
 {
-    Largo unidades = 0;
+    InteiroExato unidades;
     int expoente = 0;
 };
 
 Exata exata(const Decimal& d)
 {
-    return {d.units, d.scale};
+    return {InteiroExato(d.units), d.scale};
 }
 
 // The two quantities' units at the finer of their exponents.
-std::pair<Largo, Largo> alinhadas(const Exata& a, const Exata& b)
+std::pair<InteiroExato, InteiroExato> alinhadas(const Exata& a, const Exata& b)
 {
     const int e = std::min(a.expoente, b.expoente);
-    return {vezes(a.unidades, potencia10(a.expoente - e)),
-            vezes(b.unidades, potencia10(b.expoente - e))};
+    return {a.unidades * InteiroExato::potencia10(a.expoente - e),
+            b.unidades * InteiroExato::potencia10(b.expoente - e)};
 }
 
 Exata somada(const Exata& a, const Exata& b)
 {
     const auto [x, y] = alinhadas(a, b);
-    return {mais(x, y), std::min(a.expoente, b.expoente)};
+    return {x + y, std::min(a.expoente, b.expoente)};
 }
 
-// Units at a scale of zero or less as a Decimal; throws DecimalForaDoAlcance
-// when they do not fit in 64 bits.
-Decimal decimal(Largo unidades, int escala)
+// A unit as the purchase names it: the symbols of mass and volume as the
+// pharmacy writes them ("mg", "L"), "un", any other as compared ("UI").
+std::string unidadeExibida(const std::string& comparada, std::string_view doCadastro)
 {
-    if (unidades > std::numeric_limits<std::int64_t>::max() ||
-        unidades < std::numeric_limits<std::int64_t>::min()) {
-        throw DecimalForaDoAlcance("decimal");
+    static const std::map<std::string, std::string> simbolos = {
+        {"MCG", "mcg"}, {"MG", "mg"}, {"G", "g"},  {"KG", "kg"},
+        {"ML", "ml"},   {"L", "L"},   {"UN", "un"}};
+    const auto i = simbolos.find(comparada);
+    return i == simbolos.end() ? maiusculasAscii(semBrancos(doCadastro)) : i->second;
+}
+
+// Places a purchase needs in the register's unit: a milligram of grams or
+// kilograms' thousandth, a millilitre's thousandth of ml and L; none for the
+// small units (mcg, mg) and for anything counted.
+int casasDaCompra(const std::string& comparada)
+{
+    return comparada == "G" || comparada == "KG" || comparada == "ML" || comparada == "L" ? 3 : 0;
+}
+
+// A quantity as the reasons write it: thousands with ".", decimal comma, at
+// most `casas` places and no trailing zeros ("1.250,5").
+std::string numeroTexto(const Decimal& v, int casas)
+{
+    const Decimal r = v.scale < -casas ? v.rescaled(-casas) : v;
+    std::string t = r.toString();
+    const bool negativo = !t.empty() && t.front() == '-';
+    if (negativo) {
+        t.erase(0, 1);
     }
-    return {static_cast<std::int64_t>(unidades), escala};
+    const auto ponto = t.find('.');
+    std::string inteira = t.substr(0, ponto);
+    std::string fracao = ponto == std::string::npos ? "" : t.substr(ponto + 1);
+    for (std::size_t i = inteira.size(); i > 3; i -= 3) {
+        inteira.insert(i - 3, ".");
+    }
+    return (negativo ? "-" : "") + inteira + (fracao.empty() ? "" : "," + fracao);
 }
 
 void anotar(std::string& observacao, const std::string& nota)
@@ -207,7 +205,7 @@ struct Cadastros
 std::optional<Exata> figurasDoCadastro(LinhaEstoque& linha, const CadastroEstoque& c)
 {
     if (materiaControlada(c.controlada)) {
-        linha.lista = unidadeComparada(c.lista);
+        linha.lista = maiusculasAscii(semBrancos(c.lista));
         if (linha.lista.empty()) {
             linha.lista = "Sem lista";
         }
@@ -252,70 +250,82 @@ std::optional<Exata> figurasDoCadastro(LinhaEstoque& linha, const CadastroEstoqu
         linha.maximo.reset();
         anotar(linha.observacao, "Estoque do cadastro grande demais para a unidade do consumo.");
     }
-    return Exata{linha.consumo.units, linha.consumo.scale + *paraOCadastro};
+    linha.unidadeCompra = unidadeExibida(de, c.unidade);
+    linha.casasCompra = casasDaCompra(de);
+    return Exata{InteiroExato(linha.consumo.units), linha.consumo.scale + *paraOCadastro};
 }
 
 // What one register row's stock gives for the totals that share it.
 struct CoberturaDoCadastro
 {
-    std::optional<Decimal> dias; // the days of cover, cut to kCasasCobertura places
-    Largo chave = 0;             // the days of cover to six places, for the order
-    bool comprar = false;        // at or below the critical level, or under the days asked
-    bool calculada = true;       // false where the decision's figures are beyond any exact number
-    bool diasGrandesDemais = false; // the days of cover alone are beyond any exact number
+    std::optional<Decimal> dias;    // the days of cover, rounded to kCasasCobertura places
+    std::int64_t chave = 0;         // the same in units of that place, for the order
+    bool abaixoDosDias = false;     // the days shown are fewer than those asked
+    bool critico = false;           // at or below the critical level
+    bool diasGrandesDemais = false; // the days of cover are beyond any exact number
+    bool comprar() const { return critico || abaixoDosDias; }
 };
 
-CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c,
-                                        const std::optional<Exata>& consumo,
-                                        const std::optional<std::int64_t>& dias,
-                                        int diasCobertura)
+CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c, const Exata& consumo,
+                                        const std::optional<std::int64_t>& dias, int diasCobertura)
 {
     CoberturaDoCadastro r;
-    if (!consumo) {
-        r.calculada = false;
-        return r;
-    }
     const Exata estoque = exata(*c.estoque);
-    const bool comDias = dias && consumo->unidades > 0;
-    // Whether to buy first: a figure of days too large to show does not
-    // take the decision with it.
-    try {
-        bool abaixo = false;
-        if (comDias) {
-            const auto [e, q] = alinhadas(estoque, *consumo);
-            abaixo = vezes(e, *dias) < vezes(q, diasCobertura);
-        }
-        bool critico = false;
-        if (c.critico) {
-            const auto [e, k] = alinhadas(estoque, exata(*c.critico));
-            critico = e <= k;
-        }
-        r.comprar = critico || abaixo;
-    } catch (const DecimalForaDoAlcance&) {
-        r.calculada = false;
-        return r;
+    if (c.critico) {
+        const auto [e, k] = alinhadas(estoque, exata(*c.critico));
+        r.critico = e <= k;
     }
-    if (comDias) {
-        try {
-            const auto [e, q] = alinhadas(estoque, *consumo);
-            // Integer division cuts towards zero: the cell's figure is below a
-            // whole number of days exactly when the quotient is.
-            r.chave = vezes(vezes(e, *dias), potencia10(6)) / q;
-            r.dias = decimal(r.chave / potencia10(6 - kCasasCobertura), -kCasasCobertura);
-        } catch (const DecimalForaDoAlcance&) {
-            r.dias.reset();
-            r.chave = 0;
+    if (dias && InteiroExato(0) < consumo.unidades) {
+        const auto [e, q] = alinhadas(estoque, consumo);
+        // The days in tenths (kCasasCobertura), rounded; the decision is
+        // taken on them, as the cell shows them.
+        const std::optional<std::int64_t> decimos = InteiroExato::quocienteArredondado(
+            e * InteiroExato(*dias) * InteiroExato::potencia10(kCasasCobertura), q);
+        if (decimos) {
+            r.chave = *decimos;
+            r.dias = Decimal{*decimos, -kCasasCobertura};
+            r.abaixoDosDias =
+                InteiroExato(*decimos) <
+                InteiroExato(diasCobertura) * InteiroExato::potencia10(kCasasCobertura);
+        } else {
             r.diasGrandesDemais = true;
         }
     }
     return r;
 }
 
-// "Comprar" of a total to buy: its maximum less its stock, never below zero.
-// Returns whether it set it (the note says why not).
+// Why a register row is to be bought, with its figures: "Acaba em 12,5
+// dias; abaixo do mínimo de 80 g".
+std::string motivoDaCompra(const CadastroEstoque& c, const CoberturaDoCadastro& cobertura,
+                           const std::string& unidade, int casas)
+{
+    std::string motivo;
+    if (c.estoque->units <= 0) {
+        motivo = "sem estoque";
+    } else {
+        if (cobertura.abaixoDosDias) {
+            const std::string d = numeroTexto(*cobertura.dias, kCasasCobertura);
+            motivo = "acaba em " + d + (d == "1" ? " dia" : " dias");
+        }
+        if (cobertura.critico) {
+            const auto [e, k] = alinhadas(exata(*c.estoque), exata(*c.critico));
+            const bool igual = e == k;
+            motivo += std::string(motivo.empty() ? "" : "; ") +
+                      (igual ? "no mínimo de " : "abaixo do mínimo de ") +
+                      numeroTexto(*c.critico, casas) + " " + unidade;
+        }
+    }
+    if (!motivo.empty()) {
+        motivo[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(motivo[0])));
+    }
+    return motivo;
+}
+
+// "Comprar" of a register row to buy: its maximum less its stock, never
+// below zero, in its unit. Returns whether it set it (the note says why not).
 bool compra(LinhaEstoque& linha, const CadastroEstoque& c)
 {
-    if (!linha.maximo) {
+    if (!c.maximo) {
         // A maximum out of range has its own note already.
         if (!c.maximoForaDoAlcance) {
             anotar(linha.observacao, "Sem estoque máximo no cadastro.");
@@ -324,18 +334,23 @@ bool compra(LinhaEstoque& linha, const CadastroEstoque& c)
     }
     // A maximum of zero is one never filled in: buying "up to nothing" would
     // say that nothing is needed.
-    if (linha.maximo->units == 0) {
+    if (c.maximo->units == 0) {
         anotar(linha.observacao, "Estoque máximo zero no cadastro.");
         return false;
     }
+    const auto [m, e] = alinhadas(exata(*c.maximo), exata(*c.estoque));
+    const std::optional<std::int64_t> falta = (e < m ? m - e : InteiroExato(0)).int64();
     try {
-        const auto [m, e] = alinhadas(exata(*linha.maximo), exata(*linha.estoque));
-        const int escala = std::min(linha.maximo->scale, linha.estoque->scale);
-        // A stock above its maximum needs nothing.
-        linha.comprar = decimal(std::max<Largo>(m - e, 0), escala);
+        if (!falta) {
+            throw DecimalForaDoAlcance("compra");
+        }
+        const int escala = std::min(c.maximo->scale, c.estoque->scale);
+        const Decimal d{*falta, escala};
+        linha.comprar = escala < -linha.casasCompra ? d.rescaled(-linha.casasCompra) : d;
         return true;
     } catch (const DecimalForaDoAlcance&) {
-        anotar(linha.observacao, "Estoque máximo menos o atual grande demais para calcular a compra.");
+        anotar(linha.observacao,
+               "Estoque máximo menos o atual grande demais para calcular a compra.");
         return false;
     }
 }
@@ -346,6 +361,17 @@ bool materiaControlada(const std::string& controlada)
 {
     const std::string c = unidadeComparada(controlada);
     return c == "S" || c == "SIM";
+}
+
+std::optional<int> lerDiasCobertura(const std::string& texto)
+{
+    int dias = 0;
+    const char* fim = texto.data() + texto.size();
+    const auto [p, ec] = std::from_chars(texto.data(), fim, dias);
+    if (texto.empty() || texto.front() == '-' || ec != std::errc() || p != fim || dias <= 0) {
+        return std::nullopt;
+    }
+    return dias;
 }
 
 std::optional<std::int64_t> diasNoPeriodo(const std::optional<Date>& inicio,
@@ -431,8 +457,7 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
     // not compare or the register has no stock), and what the totals of each
     // such row consumed in its unit.
     std::vector<const CadastroEstoque*> cadastroDa(totais.size(), nullptr);
-    // (None where the sum is beyond any exact number.)
-    std::map<const CadastroEstoque*, std::optional<Exata>> consumoDo;
+    std::map<const CadastroEstoque*, Exata> consumoDo;
     for (const auto& t : totais) {
         LinhaEstoque l;
         l.materia = t.nomeInsumo;
@@ -460,12 +485,8 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
             if (const std::optional<Exata> consumo = figurasDoCadastro(l, *c)) {
                 cadastroDa[linhas.size()] = c;
                 const auto [i, novo] = consumoDo.try_emplace(c, *consumo);
-                if (!novo && i->second) {
-                    try {
-                        i->second = somada(*i->second, *consumo);
-                    } catch (const DecimalForaDoAlcance&) {
-                        i->second.reset();
-                    }
+                if (!novo) {
+                    i->second = somada(i->second, *consumo);
                 }
             }
         } else {
@@ -478,7 +499,7 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
     for (const auto& [c, consumo] : consumoDo) {
         coberturaDo.emplace(c, coberturaDoCadastro(*c, consumo, dias, diasCobertura));
     }
-    std::vector<Largo> chave(linhas.size(), 0);
+    std::vector<std::int64_t> chave(linhas.size(), 0);
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         LinhaEstoque& l = linhas[i];
         if (!l.estoque) {
@@ -489,27 +510,33 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
         }
         const CoberturaDoCadastro& c = coberturaDo.at(cadastroDa[i]);
         l.cobertura = c.dias;
+        l.aComprar = c.comprar();
         chave[i] = c.chave;
-        if (!c.calculada || c.diasGrandesDemais) {
+        if (c.diasGrandesDemais) {
             anotar(l.observacao, "Valores grandes demais para calcular os dias de cobertura.");
         }
     }
 
-    // Fewest days first; then the stock that lasts however long; then the
-    // rows without stock figures.
+    // What to buy first, fewest days first, then what to buy for its
+    // critical level alone; the others the same way; then the rows without
+    // stock figures.
     std::vector<std::size_t> ordem(linhas.size());
     for (std::size_t i = 0; i < ordem.size(); ++i) {
         ordem[i] = i;
     }
     const auto grupo = [&](std::size_t i) {
-        return linhas[i].cobertura ? 0 : linhas[i].estoque ? 1 : 2;
+        const LinhaEstoque& l = linhas[i];
+        if (!l.estoque) {
+            return 4;
+        }
+        return (l.aComprar ? 0 : 2) + (l.cobertura ? 0 : 1);
     };
     std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) {
         const int ga = grupo(a), gb = grupo(b);
         if (ga != gb) {
             return ga < gb;
         }
-        return ga == 0 && chave[a] < chave[b];
+        return (ga == 0 || ga == 2) && chave[a] < chave[b];
     });
 
     // A total as the notes name it: "Mentol (mg)".
@@ -555,12 +582,12 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
                            "Cobertura calculada com o consumo das linhas do mesmo cadastro: " +
                                outras + ".");
                 }
-                bool indicada = false;
-                if (cobertura.calculada && !cobertura.comprar) {
-                    l.comprar = Decimal{0, 0};
-                    indicada = true;
-                } else if (cobertura.calculada) {
+                bool indicada = true;
+                if (cobertura.comprar()) {
+                    l.motivo = motivoDaCompra(*c, cobertura, l.unidadeCompra, l.casasCompra);
                     indicada = compra(l, *c);
+                } else {
+                    l.comprar = Decimal{0, 0};
                 }
                 compradoNa.emplace(c, Compra{rotulo(i), indicada});
             }

@@ -4,6 +4,10 @@ r"""Reads a spreadsheet file back the way a spreadsheet program would, for the t
   ler_planilha.py xlsx FILE   the cells (openpyxl) and the charts (the chart parts of the zip)
   ler_planilha.py csv FILE    the records of a CSV in Excel's Brazilian dialect
   ler_planilha.py papel FILE  each sheet's page setup: its name, paper code and orientation
+  ler_planilha.py impressao FILE
+                              the sheet the file opens on; each sheet's print setup (fit to
+                              page, pages wide and tall, rows repeated, orientation) and the
+                              columns whose cells below the repeated rows wrap their text
   ler_planilha.py partes FILE PREFIX...
                               the parts of the zip whose names start with a PREFIX, in
                               name order: the name on a line, then the part as stored
@@ -138,6 +142,20 @@ def main():
     if modo == "papel":
         for ws in wb.worksheets:
             out("papel", ws.title, ws.page_setup.paperSize, ws.page_setup.orientation)
+        return
+    if modo == "impressao":
+        out("ativa", wb.active.title)
+        for ws in wb.worksheets:
+            ajuste = ws.sheet_properties.pageSetUpPr
+            titulos = ws.print_title_rows or ""
+            depois = int(titulos.split(":")[-1].strip("$")) if titulos else 0
+            quebram = sorted({c.column_letter for row in ws.iter_rows(min_row=depois + 1)
+                              for c in row if c.value is not None and c.alignment.wrap_text})
+            # An absent fitToWidth or fitToHeight is the format's default, 1.
+            largura, altura = ws.page_setup.fitToWidth, ws.page_setup.fitToHeight
+            out("impressao", ws.title, bool(ajuste is not None and ajuste.fitToPage),
+                1 if largura is None else largura, 1 if altura is None else altura, titulos,
+                ws.page_setup.orientation, "".join(quebram))
         return
     celulas(wb)
     with zipfile.ZipFile(arquivo) as z:

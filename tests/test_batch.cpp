@@ -186,15 +186,15 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
         EXPECT_EQ(r[3], t[1].asString());
     }
     // The stock sheet: one row per total, after its header block and chart.
-    EXPECT_EQ(x["Estoque!A30"].valor, "Matéria prima");
+    EXPECT_EQ(x["Estoque!A38"].valor, "Matéria prima");
     std::multiset<std::string> noEstoque, nosTotais;
     for (std::size_t i = 0; i < totais.rows.size(); ++i) {
-        noEstoque.insert(x["Estoque!A" + std::to_string(31 + i)].valor + " " +
-                         x["Estoque!B" + std::to_string(31 + i)].valor);
+        noEstoque.insert(x["Estoque!A" + std::to_string(39 + i)].valor + " " +
+                         x["Estoque!B" + std::to_string(39 + i)].valor);
         nosTotais.insert(totais.rows[i][0].asString() + " " + totais.rows[i][1].asString());
     }
     EXPECT_EQ(noEstoque, nosTotais);
-    EXPECT_TRUE(x["Estoque!A" + std::to_string(31 + totais.rows.size())].valor.empty());
+    EXPECT_TRUE(x["Estoque!A" + std::to_string(39 + totais.rows.size())].valor.empty());
 
     // The detail: every row of the store and station, dates as dates, and
     // the charts, one per unit.
@@ -211,7 +211,7 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
     // A unit the month keeps as written (UI) has its chart too.
     EXPECT_EQ(titulos, (std::set<std::string>{"Maiores consumos em g", "Maiores consumos em ml",
                                               "Maiores consumos em un", "Maiores consumos em UI",
-                                              "Cobertura (dias)"}));
+                                              "O que comprar: dias de cobertura"}));
 
     // A folder that cannot be written: a message, status 1, no file.
     const auto semPasta = plataforma.pasta / "não existe" / "consumo.xlsx";
@@ -406,8 +406,7 @@ TEST_F(Batch, DaysOfCoverDecideWhatTheStockSheetBuys)
             }
         }
     } restaurar{c, antes.rows[0], codigo};
-    // 40 days to the millionth of a gram, not a hair under (the sheet cuts the
-    // days of cover, it does not round them).
+    // 40 days to the millionth of a gram, not a hair under.
     const std::int64_t milionesimos = std::llround(consumo * 1e6);
     const double estoque = static_cast<double>((milionesimos * 40 + 30) / 31) / 1e6;
     executeDirect(c,
@@ -432,7 +431,7 @@ TEST_F(Batch, DaysOfCoverDecideWhatTheStockSheetBuys)
         const Leitura x = lerXlsx(xlsx);
         EXPECT_EQ(x["Estoque!B6"].valor, caso.opcao.empty() ? "30" : caso.opcao.substr(13));
         std::optional<double> comprar, cobertura;
-        for (int linha = 31; !x["Estoque!A" + std::to_string(linha)].valor.empty(); ++linha) {
+        for (int linha = 39; !x["Estoque!A" + std::to_string(linha)].valor.empty(); ++linha) {
             const std::string n = std::to_string(linha);
             if (x["Estoque!A" + n].valor == nome && x["Estoque!B" + n].valor == "g") {
                 comprar = std::stod(x["Estoque!J" + n].valor);
@@ -441,7 +440,8 @@ TEST_F(Batch, DaysOfCoverDecideWhatTheStockSheetBuys)
         }
         ASSERT_TRUE(comprar) << nome;
         EXPECT_NEAR(*cobertura, 40, 1e-3);
-        EXPECT_NEAR(*comprar, caso.comprar, 1e-5);
+        // Bought in the register's unit, to the milligram.
+        EXPECT_NEAR(*comprar, caso.comprar, 5e-4);
     }
 }
 

@@ -1,7 +1,7 @@
 // The stock sheet of the workbook against the register (COMPONEN) on the
 // private server, read back by a real reader: how each total finds its
 // material, the unit conversions and the notes where there is none, days of
-// cover and what to buy, the order, the chart and the highlighted rows.
+// cover, what to buy and why, the order, the chart and the highlighted rows.
 #include "Connection.h"
 #include "EstoqueMaterias.h"
 #include "LeituraPlanilha.h"
@@ -58,6 +58,11 @@ const std::vector<Cadastro> kCadastro = {
     {"MP26", "Cera Branca", "G", "", "", 2000, 3000, std::nullopt},
     {"MP27", "Vaselina", "G", "", "", 10, 20, 1e15},
     {"MP28", "Parafina", "G", "", "", 1e8, 1e8, 2e8},
+    // Units kept as written, in any case.
+    {"MP29", "Vitamina D3", "ui ", "", "", 400'000, 0, 1'000'000},
+    {"MP30", "Colírio Base", "Gts", "", "", 10, 2, 50},
+    // 39.9999 days at 0.01 g a day.
+    {"MP31", "Melatonina", "G", "", "", 0.399999, 0, 1},
 };
 
 TotalConsumo total(std::string codigo, std::string nome, std::optional<std::string> unidade,
@@ -71,18 +76,20 @@ TotalConsumo total(std::string codigo, std::string nome, std::optional<std::stri
     return t;
 }
 
-// A row of the sheet as read: the cells from B to L ("" an empty cell).
+// A row of the sheet as read ("" an empty cell).
 struct Esperado
 {
     std::string materia;
     std::string unidade;
     std::optional<double> estoque, critico, maximo, cobertura, comprar;
+    std::string unidadeCompra;
+    std::string motivo;
     std::string lista;
     std::string observacao;
 };
 
 // Excel's row of the first total.
-constexpr int kPrimeiraLinha = 31;
+constexpr int kPrimeiraLinha = 39;
 
 class Estoque : public ::testing::Test
 {
@@ -130,8 +137,7 @@ protected:
             total("MP6", "Glicerina Vegetal", "g", 10'000'000),
             total("MP77", "Insumo Fantasma", "g", 1'000'000),
             total("", "Minoxidil", "g", 62'000'000), // 2 g a day
-            total("MP14", "Sem Estoque", "g", 1'000'000),
-            total("MP13", "Talco", "g", 1'000'000),
+            total("MP14", "Sem Estoque", "g", 1'000'000), total("MP13", "Talco", "g", 1'000'000),
             total("MP7", "Ureia", "g", 0),
             total("MP16", "Ácido Fólico", "g", 310'000),  // 30 days exactly
             total("MP17", "Zinco Quelato", "g", 310'000), // 29 days
@@ -139,8 +145,7 @@ protected:
             total("MP18", "Cafeína Anidra", "g", 31'000'000),
             total("MP18", "Cafeína Anidra 99%", "g", 31'000'000),
             // One register row in two units: 0.2 g a day together.
-            total("MP19", "Mentol", "mg", 3'100'000'000),
-            total("MP19", "Mentol", "g", 3'100'000),
+            total("MP19", "Mentol", "mg", 3'100'000'000), total("MP19", "Mentol", "g", 3'100'000),
             total("MP20", "Lanolina", "g", 1'000'000),
             total("MP21", "Lactose", "g", 310'000'000),              // 10 g a day
             total("MP22", "Amido", "g", 31'000'000),                 // 1 g a day
@@ -153,6 +158,8 @@ protected:
             total("MP27", "Vaselina", "g", 31'000), // 10000 days
             // A millionth of a milligram: days beyond any exact number.
             total("MP28", "Parafina", "mg", 1),
+            total("MP29", "Vitamina D3", "UI", 3'100'000'000'000), // 100000 a day
+            total("MP30", "Colírio Base", "GTS", 31'000'000),      // 1 a day
         };
     }
     void TearDown() override { fs::remove(arquivo); }
@@ -186,6 +193,18 @@ std::vector<Grafico> graficosDoEstoque(const Leitura& l)
     return r;
 }
 
+// The sheet's row (Excel's number) of the first total of that material.
+std::string linhaDa(const Leitura& l, const std::string& materia)
+{
+    for (int n = kPrimeiraLinha; l.celulas.count("Estoque!A" + std::to_string(n)); ++n) {
+        if (l["Estoque!A" + std::to_string(n)].valor == materia) {
+            return std::to_string(n);
+        }
+    }
+    ADD_FAILURE() << materia << " not in the sheet";
+    return "0";
+}
+
 void conferirNumero(const Leitura& l, const std::string& ref, const std::optional<double>& v)
 {
     const Celula& c = l[ref];
@@ -203,83 +222,92 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
     EXPECT_EQ(l.folhas, (std::vector<std::string>{"Consumo", "Detalhe", "Gráfico", "Estoque"}));
 
     const std::vector<Esperado> esperados = {
+        // What to buy first, fewest days first. UI and "ui " compare.
+        {"Vitamina D3", "UI", 400'000, 0, 1'000'000, 4, 600'000, "UI", "Acaba em 4 dias", "", ""},
         // By name (no code): 10 g, 2 g a day; under 30 days: to the maximum.
         // The register's unit is "G" and a tab.
-        {"Minoxidil", "g", 10, 5, 100, 5, 90, "", ""},
+        {"Minoxidil", "g", 10, 5, 100, 5, 90, "g", "Acaba em 5 dias", "", ""},
         // UN and un compare; 10 days and below the critical level.
-        {"Cápsula nº 0", "un", 1000, 2000, 10'000, 10, 9000, "", ""},
+        {"Cápsula nº 0", "un", 1000, 2000, 10'000, 10, 9000, "un",
+         "Acaba em 10 dias; abaixo do mínimo de 2.000 un", "", ""},
         // To buy, but up to what?
-        {"Amido", "g", 10, 0, std::nullopt, 10, std::nullopt, "",
+        {"Amido", "g", 10, 0, std::nullopt, 10, std::nullopt, "", "Acaba em 10 dias", "",
          "Sem estoque máximo no cadastro."},
-        {"Estearato de Magnésio", "g", 10, 0, 0, 10, std::nullopt, "",
+        {"Estearato de Magnésio", "g", 10, 0, 0, 10, std::nullopt, "", "Acaba em 10 dias", "",
          "Estoque máximo zero no cadastro."},
-        // An unknown code, found by name; MCG to g exactly.
-        {"Biotina", "g", 1.5, 0.5, 5, 15, 3.5, "",
+        {"Colírio Base", "GTS", 10, 2, 50, 10, 40, "GTS", "Acaba em 10 dias", "", ""},
+        // An unknown code, found by name; MCG to g exactly, bought in mcg.
+        {"Biotina", "g", 1.5, 0.5, 5, 15, 3'500'000, "mcg", "Acaba em 15 dias", "",
          "Código MP3x não está no cadastro; encontrada pelo nome."},
         // Under 30 days, but above the maximum: nothing, never less.
-        {"Lactose", "g", 150, 0, 100, 15, 0, "", ""},
+        {"Lactose", "g", 150, 0, 100, 15, 0, "g", "Acaba em 15 dias", "", ""},
         // Two totals of one register row share its stock: the days of their
         // consumption together, bought once, on the first row.
-        {"Cafeína Anidra", "g", 40, 0, 200, 20, 160, "",
+        {"Cafeína Anidra", "g", 40, 0, 200, 20, 160, "g", "Acaba em 20 dias", "",
          "Cobertura calculada com o consumo das linhas do mesmo cadastro: «Cafeína Anidra 99% "
          "(g)»."},
-        {"Cafeína Anidra 99%", "g", 40, 0, 200, 20, std::nullopt, "",
+        {"Cafeína Anidra 99%", "g", 40, 0, 200, 20, std::nullopt, "", "", "",
          "Mesmo cadastro da linha «Cafeína Anidra (g)»: compra indicada lá."},
-        {"Mentol", "mg", 4000, 0, 50'000, 20, 46'000, "",
+        // Bought in the register's unit, whatever the row's.
+        {"Mentol", "mg", 4000, 0, 50'000, 20, 46, "g", "Acaba em 20 dias", "",
          "Cobertura calculada com o consumo das linhas do mesmo cadastro: «Mentol (g)»."},
-        {"Mentol", "g", 4, 0, 50, 20, std::nullopt, "",
+        {"Mentol", "g", 4, 0, 50, 20, std::nullopt, "", "", "",
          "Mesmo cadastro da linha «Mentol (mg)»: compra indicada lá."},
-        // L (written " l ") to ml.
-        {"Glicerina", "ml", 2500, 1000, 10'000, 25, 7500, "", ""},
-        // 0.29 g × 31 / 0.31 g is 29 days: under 30. 0.3 g is 30 days
-        // exactly (29.999999999999996 in binary arithmetic): not under.
-        {"Zinco Quelato", "g", 0.29, 0, 1, 29, 0.71, "", ""},
-        // 29.999 days: cut to 29.9, never rounded up to the 30 asked.
-        {"Ácido Cítrico", "g", 0.29999, 0, 1, 29.9, 0.70001, "", ""},
-        {"Ácido Fólico", "g", 0.3, 0, 1, 30, 0, "", ""},
-        // Two rows of one name: the smaller code, KG to g.
-        {"Cafeína", "g", 500, 100, 2000, 100, 0, "",
-         "2 cadastros com este nome; usado o de código MP10."},
-        // CONTROLADA in small letters.
-        {"Fenobarbital", "g", 1, 0, 5, 100, 0, "B1", ""},
-        // Controlled, with its list; the other's list is not shown.
-        {"Clonazepam", "g", 3, 0.5, 10, 300, 0, "B1", ""},
-        {"Diazepam", "g", 3, 0.5, 10, 300, 0, "", ""},
-        // By code, whatever the name; MG to g.
-        {"Finasterida (pó micronizado)", "g", 500, 100, 1000, 500, 0, "", ""},
+        // L (written " l ") to ml; bought in L.
+        {"Glicerina", "ml", 2500, 1000, 10'000, 25, 7.5, "L", "Acaba em 25 dias", "", ""},
+        // 0.29 g × 31 / 0.31 g is 29 days: under 30.
+        {"Zinco Quelato", "g", 0.29, 0, 1, 29, 0.71, "g", "Acaba em 29 dias", "", ""},
         // At the critical level exactly: to buy, however long it lasts.
-        {"Água Purificada", "ml", 1000, 1000, 5000, 1000, 4000, "", ""},
+        {"Água Purificada", "ml", 1000, 1000, 5000, 1000, 4000, "ml", "No mínimo de 1.000 ml", "",
+         ""},
         // A shared register row whose first row cannot tell what to buy:
         // the other points to its note, not to a purchase.
         {"Cera Branca", "g", 2000, 3000, std::nullopt, 2000, std::nullopt, "",
+         "Abaixo do mínimo de 3.000 g", "",
          "Cobertura calculada com o consumo das linhas do mesmo cadastro: «Cera Branca (mg)». "
          "Sem estoque máximo no cadastro."},
-        {"Cera Branca", "mg", 2'000'000, 3'000'000, std::nullopt, 2000, std::nullopt, "",
+        {"Cera Branca", "mg", 2'000'000, 3'000'000, std::nullopt, 2000, std::nullopt, "", "", "",
          "Mesmo cadastro da linha «Cera Branca (g)»: veja a observação de lá."},
         // A maximum beyond any exact number: that note only.
         {"Vaselina", "g", 10, 20, std::nullopt, 10'000, std::nullopt, "",
-         "Valor do cadastro fora do alcance: estoque máximo 1E15."},
+         "Abaixo do mínimo de 20 g", "", "Valor do cadastro fora do alcance: estoque máximo 1E15."},
+        // Days of cover beyond any exact number: at the critical level, still
+        // to buy, after those with days.
+        {"Parafina", "mg", 1e11, 1e11, 2e11, std::nullopt, 1e8, "g", "No mínimo de 100.000.000 g",
+         "", "Valores grandes demais para calcular os dias de cobertura."},
+        // Then the others. 0.3 g is 30 days exactly (29.999999999999996 in
+        // binary arithmetic): not under 30.
+        {"Ácido Fólico", "g", 0.3, 0, 1, 30, 0, "g", "", "", ""},
+        // 29.999 days show 30,0, and that is what decides: not bought.
+        {"Ácido Cítrico", "g", 0.29999, 0, 1, 30, 0, "g", "", "", ""},
+        // Two rows of one name: the smaller code, KG to g.
+        {"Cafeína", "g", 500, 100, 2000, 100, 0, "kg", "", "",
+         "2 cadastros com este nome; usado o de código MP10."},
+        // CONTROLADA in small letters.
+        {"Fenobarbital", "g", 1, 0, 5, 100, 0, "mg", "", "B1", ""},
+        // Controlled, with its list; the other's list is not shown.
+        {"Clonazepam", "g", 3, 0.5, 10, 300, 0, "mg", "", "B1", ""},
+        {"Diazepam", "g", 3, 0.5, 10, 300, 0, "mg", "", "", ""},
+        // By code, whatever the name; MG to g.
+        {"Finasterida (pó micronizado)", "g", 500, 100, 1000, 500, 0, "mg", "", "", ""},
         // Nothing consumed: no days of cover (no division by zero).
-        {"Ácido Kójico", "g", 1, std::nullopt, std::nullopt, std::nullopt, 0, "Sem lista", ""},
-        {"Ureia", "g", 50, 10, 100, std::nullopt, 0, "", ""},
-        // Days of cover beyond any exact number: below the critical level,
-        // still to buy.
-        {"Parafina", "mg", 1e11, 1e11, 2e11, std::nullopt, 1e11, "",
-         "Valores grandes demais para calcular os dias de cobertura."},
+        {"Ácido Kójico", "g", 1, std::nullopt, std::nullopt, std::nullopt, 0, "g", "", "Sem lista",
+         ""},
+        {"Ureia", "g", 50, 10, 100, std::nullopt, 0, "g", "", "", ""},
         // No stock figures, and why.
         {"Finasterida (pó micronizado)", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-         std::nullopt, "", "Sem unidade no consumo."},
+         std::nullopt, "", "", "", "Sem unidade no consumo."},
         {"Glicerina Vegetal", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-         std::nullopt, "", "Unidade do estoque (ML) não se compara com a do consumo (g)."},
+         std::nullopt, "", "", "", "Unidade do estoque (ML) não se compara com a do consumo (g)."},
         {"Insumo Fantasma", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-         std::nullopt, "", "Matéria prima não encontrada no cadastro."},
+         std::nullopt, "", "", "", "Matéria prima não encontrada no cadastro."},
         {"Sem Estoque", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-         "", "Sem estoque atual no cadastro."},
-        {"Talco", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "",
-         "Sem unidade no cadastro do estoque."},
+         "", "", "", "Sem estoque atual no cadastro."},
+        {"Talco", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "", "",
+         "", "Sem unidade no cadastro do estoque."},
         // A figure of the register beyond any exact number: that row only.
         {"Lanolina", "g", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "",
-         "Valor do cadastro fora do alcance: estoque atual 1,5E15."},
+         "", "", "Valor do cadastro fora do alcance: estoque atual 1,5E15."},
     };
     ASSERT_EQ(esperados.size(), dados.totais.size());
     for (std::size_t i = 0; i < esperados.size(); ++i) {
@@ -294,17 +322,21 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
         conferirNumero(l, "Estoque!H" + n, e.maximo);
         conferirNumero(l, "Estoque!I" + n, e.cobertura);
         conferirNumero(l, "Estoque!J" + n, e.comprar);
-        EXPECT_EQ(l["Estoque!K" + n].valor, e.lista);
-        EXPECT_EQ(l["Estoque!L" + n].valor, e.observacao);
+        EXPECT_EQ(l["Estoque!K" + n].valor, e.unidadeCompra);
+        EXPECT_EQ(l["Estoque!L" + n].valor, e.motivo);
+        EXPECT_EQ(l["Estoque!M" + n].valor, e.lista);
+        EXPECT_EQ(l["Estoque!N" + n].valor, e.observacao);
     }
     EXPECT_EQ(l.celulas.count("Estoque!A" + std::to_string(kPrimeiraLinha + esperados.size())), 0u);
 
-    // Consumption and the average a day as numbers, in the unit's places.
+    // Quantities as numbers, in their unit's places, thousands grouped; what
+    // to buy in the places of the register's unit.
     const std::vector<std::tuple<std::string, double, std::string>> numeros = {
-        {"C31", 62, "#,##0.000"},      {"E31", 2, "#,##0.000000"}, {"C32", 3100, "#,##0"},
-        {"E32", 100, "#,##0.00"},      {"F31", 10, "#,##0.000"},   {"I31", 5, "#,##0.0"},
-        {"J32", 9000, "#,##0"},        {"E54", 0, "#,##0.000000"}, {"C55", 0, "#,##0.000"},
-        {"E46", 0.01, "#,##0.000000"}, {"I44", 30, "#,##0.0"},
+        {"C40", 62, "#,##0.000"},   {"E40", 2, "#,##0.000000"},   {"C41", 3100, "#,##0"},
+        {"E41", 100, "#,##0.00"},   {"F40", 10, "#,##0.000"},     {"I40", 5, "#,##0.0"},
+        {"J41", 9000, "#,##0"},     {"J45", 3'500'000, "#,##0"},  {"J51", 7.5, "#,##0.000"},
+        {"E65", 0, "#,##0.000000"}, {"C66", 0, "#,##0.000"},      {"E61", 0.01, "#,##0.000000"},
+        {"I58", 30, "#,##0.0"},     {"F39", 400'000, "#,##0.00"},
     };
     for (const auto& [ref, valor, formato] : numeros) {
         conferirNumero(l, "Estoque!" + ref, valor);
@@ -322,8 +354,11 @@ TEST_F(Estoque, TheHeaderGivesWhenTheStockWasReadAndThePeriodOfTheAverages)
         {"A5", "str", "Dias no período (até a leitura)"},
         {"B5", "int", "31"},
         {"B6", "int", "30"},
-        {"A30", "str", "Matéria prima"},
-        {"I30", "str", "Dias de cobertura"},
+        {"A38", "str", "Matéria prima"},
+        {"I38", "str", "Dias de cobertura"},
+        {"J38", "str", "Comprar"},
+        {"K38", "str", "Unid. da compra"},
+        {"L38", "str", "Motivo da compra"},
     };
     for (const auto& [ref, tipo, valor] : cabecalho) {
         EXPECT_EQ(l["Estoque!" + ref].tipo, tipo) << ref;
@@ -363,9 +398,9 @@ TEST_F(Estoque, APeriodEndingAfterTheReadAveragesTheDaysUpToIt)
     const std::string dias = l["Estoque!B5"].valor;
     EXPECT_TRUE(dias == "10" || (dias == "11" && depois != antes)) << dias;
     // Minoxidil: 62 g over those days, 10 g in stock.
-    EXPECT_EQ(l["Estoque!A31"].valor, "Minoxidil");
-    EXPECT_EQ(l["Estoque!D31"].valor, dias);
-    conferirNumero(l, "Estoque!E31", 62.0 / std::stod(dias));
+    const std::string n = linhaDa(l, "Minoxidil");
+    EXPECT_EQ(l["Estoque!D" + n].valor, dias);
+    conferirNumero(l, "Estoque!E" + n, 62.0 / std::stod(dias));
 }
 
 TEST_F(Estoque, APeriodWithoutDaysGivesNoAverageAndNoCover)
@@ -387,59 +422,118 @@ TEST_F(Estoque, APeriodWithoutDaysGivesNoAverageAndNoCover)
             EXPECT_EQ(l["Estoque!E" + n].tipo, "") << n;
             EXPECT_EQ(l["Estoque!I" + n].tipo, "") << n;
         }
-        // Only the critical level decides: Água Purificada (at it) and the
-        // capsules (below it), in the totals' order.
-        EXPECT_EQ(l["Estoque!A31"].valor, "Ácido Kójico");
-        EXPECT_EQ(l["Estoque!A33"].valor, "Água Purificada");
-        EXPECT_EQ(l["Estoque!J33"].valor, "4000");
+        // Only the critical level decides, in the totals' order; no bar to draw.
+        const std::vector<std::pair<std::string, std::string>> aComprar = {
+            {"Água Purificada", "No mínimo de 1.000 ml"},
+            {"Cápsula nº 0", "Abaixo do mínimo de 2.000 un"},
+            {"Cera Branca", "Abaixo do mínimo de 3.000 g"},
+            {"Cera Branca", ""},
+            {"Vaselina", "Abaixo do mínimo de 20 g"},
+            {"Parafina", "No mínimo de 100.000.000 g"},
+            {"Ácido Kójico", ""}};
+        for (std::size_t i = 0; i < aComprar.size(); ++i) {
+            const std::string n = std::to_string(kPrimeiraLinha + i);
+            EXPECT_EQ(l["Estoque!A" + n].valor, aComprar[i].first) << n;
+            EXPECT_EQ(l["Estoque!L" + n].valor, aComprar[i].second) << n;
+        }
+        EXPECT_EQ(l["Estoque!J39"].valor, "4000");
         EXPECT_TRUE(graficosDoEstoque(l).empty());
-        EXPECT_EQ(l["Estoque!A8"].valor, "Nenhuma matéria prima com dias de cobertura.");
+        EXPECT_EQ(l["Estoque!A8"].valor,
+                  "Nenhuma matéria prima a comprar tem dias de cobertura; veja a tabela.");
     }
 }
 
-TEST_F(Estoque, TheChartDrawsTheTwentyFewestDaysOfCoverOnOneAxis)
+TEST_F(Estoque, NothingToBuySaysSo)
 {
-    // 25 more materials of one register row each, covering 1 to 25 days more
-    // than the fixture's, in g and in ml.
-    Connection c(s_suite->suiteSettings());
-    {
-        Transaction t(c);
-        t.execute("delete from COMPONEN where CODIGO starting with 'X'");
-        for (int i = 1; i <= 25; ++i) {
-            t.execute("insert into COMPONEN (CODIGO, COMPONENTE, UNID, QDEESTOQUE) "
-                      "values (?, ?, ?, ?)",
-                      {"X" + std::to_string(i), "Extra " + std::to_string(100 + i),
-                       i % 2 ? "G" : "ML", 40.0 + i});
-        }
-        t.commit();
-    }
-    for (int i = 1; i <= 25; ++i) {
-        dados.totais.push_back(total("X" + std::to_string(i), "Extra " + std::to_string(100 + i),
-                                     i % 2 ? "g" : "ml", 31'000'000)); // 1 a day
-    }
+    dados.totais = {total("MP16", "Ácido Fólico", "g", 310'000)}; // 30 days
     const Leitura l = gravarELer();
-    {
-        Transaction t(c);
-        t.execute("delete from COMPONEN where CODIGO starting with 'X'");
-        t.commit();
-    }
+    EXPECT_TRUE(graficosDoEstoque(l).empty());
+    EXPECT_EQ(l["Estoque!A8"].valor, "Nenhuma matéria prima a comprar.");
+}
 
-    const std::vector<Grafico> graficos = graficosDoEstoque(l);
-    ASSERT_EQ(graficos.size(), 1u);
-    const Grafico& g = graficos.front();
-    EXPECT_EQ(g.tipo, "barChart");
-    EXPECT_EQ(g.titulo, "Cobertura (dias)");
-    EXPECT_EQ(g.eixos, std::vector<std::string>{"Dias de cobertura"});
-    // One series, the first 20 rows of the table: days, whatever the unit.
-    ASSERT_EQ(g.faixas.size(), 1u);
-    EXPECT_EQ(g.faixas[0], (std::vector<std::string>{"Estoque!$A$31:$A$50", "Estoque!$I$31:$I$50",
-                                                     "Dias de cobertura"}));
-    ASSERT_EQ(g.barras.size(), 20u);
-    EXPECT_EQ(g.barras[0], std::make_pair(std::string("Minoxidil"), std::string("5")));
-    EXPECT_EQ(g.barras[1].first, "Cápsula nº 0");
-    EXPECT_EQ(g.barras[10], std::make_pair(std::string("Glicerina"), std::string("25")));
-    EXPECT_EQ(g.barras[14], std::make_pair(std::string("Extra 101"), std::string("41")));
-    EXPECT_EQ(g.barras[19], std::make_pair(std::string("Extra 106"), std::string("46")));
+TEST_F(Estoque, ACoverOfFortyDaysShowsFortyAndDecidesAsShown)
+{
+    // 0.399999 g at 0.01 g a day is 39.9999 days: shown 40,0, so under 41
+    // and not under 40.
+    dados.totais = {total("MP31", "Melatonina", "g", 310'000)};
+    for (const auto& [dias, comprar, motivo] : std::vector<std::tuple<int, double, std::string>>{
+             {40, 0, ""}, {41, 0.6, "Acaba em 40 dias"}}) {
+        dados.diasCobertura = dias;
+        const Leitura l = gravarELer();
+        EXPECT_EQ(l["Estoque!I39"].valor, "40") << dias;
+        conferirNumero(l, "Estoque!J39", comprar);
+        EXPECT_EQ(l["Estoque!L39"].valor, motivo) << dias;
+    }
+}
+
+TEST_F(Estoque, TheChartDrawsTheRowsToBuyFewestDaysFirst)
+{
+    // The fixture's rows to buy, then 25 more materials of one register row
+    // each, covering 1 to 25 days, in g and in ml: 30 of them are drawn.
+    for (const int extras : {0, 25}) {
+        Connection c(s_suite->suiteSettings());
+        {
+            Transaction t(c);
+            t.execute("delete from COMPONEN where CODIGO starting with 'X'");
+            for (int i = 1; i <= extras; ++i) {
+                t.execute("insert into COMPONEN (CODIGO, COMPONENTE, UNID, QDEESTOQUE) "
+                          "values (?, ?, ?, ?)",
+                          {"X" + std::to_string(i), "Extra " + std::to_string(100 + i),
+                           i % 2 ? "G" : "ML", static_cast<double>(i)});
+            }
+            t.commit();
+        }
+        for (int i = 1; i <= extras; ++i) {
+            dados.totais.push_back(total("X" + std::to_string(i),
+                                         "Extra " + std::to_string(100 + i), i % 2 ? "g" : "ml",
+                                         31'000'000)); // 1 a day
+        }
+        const Leitura l = gravarELer();
+        {
+            Transaction t(c);
+            t.execute("delete from COMPONEN where CODIGO starting with 'X'");
+            t.commit();
+        }
+        SCOPED_TRACE(std::to_string(extras) + " extra");
+
+        // The rows to buy: those the sheet highlights, first in the table.
+        std::vector<std::pair<std::string, std::string>> aComprar;
+        for (int n = kPrimeiraLinha;; ++n) {
+            const std::string r = std::to_string(n);
+            const Celula& estoque = l["Estoque!F" + r];
+            const Celula& dias = l["Estoque!I" + r];
+            const bool critico = !estoque.tipo.empty() && !l["Estoque!G" + r].tipo.empty() &&
+                                 std::stod(estoque.valor) <= std::stod(l["Estoque!G" + r].valor);
+            if (!critico && (dias.tipo.empty() || std::stod(dias.valor) >= 30)) {
+                break;
+            }
+            // (The reader names an empty cell "None".)
+            aComprar.emplace_back(l["Estoque!A" + r].valor,
+                                  dias.tipo.empty() ? "None" : dias.valor);
+        }
+        ASSERT_EQ(aComprar.size(), 19u + static_cast<std::size_t>(extras));
+        aComprar.resize(std::min<std::size_t>(aComprar.size(), 30));
+
+        const std::vector<Grafico> graficos = graficosDoEstoque(l);
+        ASSERT_EQ(graficos.size(), 1u);
+        const Grafico& g = graficos.front();
+        EXPECT_EQ(g.tipo, "barChart");
+        EXPECT_EQ(g.titulo, "O que comprar: dias de cobertura");
+        EXPECT_EQ(g.eixos, std::vector<std::string>{"Dias de cobertura"});
+        EXPECT_EQ(g.formatosRotulos, std::vector<std::string>{"#,##0.0"});
+        // One series: days, whatever the unit.
+        ASSERT_EQ(g.faixas.size(), 1u);
+        const std::string ultima = std::to_string(kPrimeiraLinha + aComprar.size() - 1);
+        EXPECT_EQ(g.faixas[0],
+                  (std::vector<std::string>{"Estoque!$A$39:$A$" + ultima,
+                                            "Estoque!$I$39:$I$" + ultima, "Dias de cobertura"}));
+        EXPECT_EQ(g.barras, aComprar);
+        // Among them, bought for the critical level alone (beyond the 30
+        // fewest days with the extras).
+        EXPECT_EQ(extras == 0, std::find(g.barras.begin(), g.barras.end(),
+                                         std::make_pair(std::string("Água Purificada"),
+                                                        std::string("1000"))) != g.barras.end());
+    }
 }
 
 TEST_F(Estoque, TheRowsToBuyStandOutByTheHeadersDaysOfCover)
@@ -448,45 +542,41 @@ TEST_F(Estoque, TheRowsToBuyStandOutByTheHeadersDaysOfCover)
     const auto& c = l.condicionais.at("Estoque");
     ASSERT_EQ(c.size(), 1u);
     const std::string ultima = std::to_string(kPrimeiraLinha + dados.totais.size() - 1);
-    EXPECT_EQ(c[0].faixa, "A31:L" + ultima);
+    EXPECT_EQ(c[0].faixa, "A39:N" + ultima);
     EXPECT_EQ(c[0].tipo, "expression");
     EXPECT_EQ(c[0].formula,
-              "OR(AND(ISNUMBER($F31),ISNUMBER($G31),$F31<=$G31),AND(ISNUMBER($I31),$I31<$B$6))");
+              "OR(AND(ISNUMBER($F39),ISNUMBER($G39),$F39<=$G39),AND(ISNUMBER($I39),$I39<$B$6))");
     // The other sheets have none.
     EXPECT_EQ(l.condicionais.size(), 1u);
 
-    // The formula on the cells as written: a stock of exactly the days asked
-    // is not under them.
-    const std::map<std::string, bool> destacadas = {
-        {"Ácido Fólico", false},   {"Zinco Quelato", true}, {"Ácido Cítrico", true},
-        {"Água Purificada", true}, {"Lactose", true},       {"Cafeína", false},
-        {"Ureia", false},
-    };
+    // The formula on the cells as written: exactly the rows to buy, which
+    // come first (19 of them), each of its register row's purchase with a
+    // reason or pointing to the row that has it.
     const double limite = std::stod(l["Estoque!B6"].valor);
     const auto numero = [&](const std::string& ref) {
         const Celula& celula = l[ref];
         return celula.tipo.empty() ? std::optional<double>() : std::stod(celula.valor);
     };
-    std::map<std::string, bool> lidas;
     for (std::size_t i = 0; i < dados.totais.size(); ++i) {
         const std::string n = std::to_string(kPrimeiraLinha + i);
-        const std::string materia = l["Estoque!A" + n].valor;
-        if (destacadas.count(materia)) {
-            const auto f = numero("Estoque!F" + n), g = numero("Estoque!G" + n),
-                       dias = numero("Estoque!I" + n);
-            lidas[materia] = (f && g && *f <= *g) || (dias && *dias < limite);
-        }
+        const auto f = numero("Estoque!F" + n), g = numero("Estoque!G" + n),
+                   dias = numero("Estoque!I" + n);
+        const bool destacada = (f && g && *f <= *g) || (dias && *dias < limite);
+        EXPECT_EQ(destacada, i < 19) << l["Estoque!A" + n].valor;
+        const bool explicada = !l["Estoque!L" + n].valor.empty() ||
+                               l["Estoque!N" + n].valor.find("Mesmo cadastro") == 0;
+        EXPECT_EQ(explicada, i < 19) << l["Estoque!A" + n].valor;
     }
-    EXPECT_EQ(lidas, destacadas);
 }
 
 TEST_F(Estoque, TheDaysOfCoverAskedDecideWhatToBuy)
 {
-    // Glicerina lasts 25 days, Minoxidil 5, Cafeína 100, Clonazepam 300.
+    // Glicerina lasts 25 days, Minoxidil 5, Cafeína 100, Clonazepam 300;
+    // bought in the register's units (L, g, kg, mg).
     const std::vector<std::pair<int, std::map<std::string, double>>> casos = {
-        {30, {{"Glicerina", 7500}, {"Minoxidil", 90}, {"Cafeína", 0}, {"Clonazepam", 0}}},
+        {30, {{"Glicerina", 7.5}, {"Minoxidil", 90}, {"Cafeína", 0}, {"Clonazepam", 0}}},
         {20, {{"Glicerina", 0}, {"Minoxidil", 90}, {"Cafeína", 0}, {"Clonazepam", 0}}},
-        {120, {{"Glicerina", 7500}, {"Minoxidil", 90}, {"Cafeína", 1500}, {"Clonazepam", 0}}},
+        {120, {{"Glicerina", 7.5}, {"Minoxidil", 90}, {"Cafeína", 1.5}, {"Clonazepam", 0}}},
     };
     for (const auto& [dias, comprar] : casos) {
         dados.diasCobertura = dias;
@@ -524,6 +614,27 @@ TEST_F(Estoque, TheRunsResultGivesTheSheetItsPaperAndItsDaysOfCover)
         EXPECT_EQ(folhas[3], (std::vector<std::string>{"papel", "Estoque", codigo, "landscape"}));
         EXPECT_EQ(lerXlsx(arquivo)["Estoque!B6"].valor, std::to_string(dias));
     }
+}
+
+TEST_F(Estoque, TheWorkbookOpensOnWhatToBuyAndPrintsAsWideAsThePaper)
+{
+    gravarELer();
+    const auto registrosLidos = registros("impressao", arquivo);
+    ASSERT_FALSE(registrosLidos.empty());
+    EXPECT_EQ(registrosLidos[0], (std::vector<std::string>{"ativa", "Estoque"}));
+    std::map<std::string, std::vector<std::string>> folhas;
+    for (std::size_t i = 1; i < registrosLidos.size(); ++i) {
+        folhas[registrosLidos[i].at(1)] =
+            std::vector<std::string>(registrosLidos[i].begin() + 2, registrosLidos[i].end());
+    }
+    // Fit to page, one page wide, as many down as it takes, the header row on
+    // each; the reasons and notes wrap inside their cells.
+    EXPECT_EQ(folhas["Estoque"],
+              (std::vector<std::string>{"True", "1", "0", "$38:$38", "landscape", "LN"}));
+    EXPECT_EQ(folhas["Consumo"],
+              (std::vector<std::string>{"True", "1", "0", "$7:$7", "portrait", ""}));
+    EXPECT_EQ(folhas["Detalhe"],
+              (std::vector<std::string>{"True", "1", "0", "$1:$1", "landscape", ""}));
 }
 
 TEST_F(Estoque, OtherFormatsAndWorkbooksWithoutTheRegisterNeverReadIt)

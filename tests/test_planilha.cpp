@@ -152,7 +152,12 @@ TEST_F(Planilha, ConsumoSheetHoldsTheHeaderFactsAndTheTotalsAsNumbers)
         const std::string tipo = l["Consumo!B" + n].tipo;
         EXPECT_TRUE(tipo == "float" || tipo == "int") << t.nomeInsumo << ": " << tipo;
         EXPECT_DOUBLE_EQ(std::stod(l["Consumo!B" + n].valor), t.qdeTotal.toDouble());
-        EXPECT_EQ(l["Consumo!B" + n].formato, "0.00");
+        // The unit's places, thousands grouped, as on every sheet.
+        const std::string u = t.unidade.value_or("");
+        EXPECT_EQ(l["Consumo!B" + n].formato, u == "g" || u == "ml" ? "#,##0.000"
+                                              : u == "un"           ? "#,##0"
+                                                                    : "#,##0.00")
+            << u;
         EXPECT_EQ(l["Consumo!C" + n].valor, t.unidade.value_or(""));
     }
 }
@@ -229,9 +234,12 @@ TEST_F(Planilha, OneBarChartPerUnitWithItsTwentyLargestTotals)
         }
         EXPECT_EQ(g.titulo, "Maiores consumos em " + unidade);
         EXPECT_EQ(g.eixos, std::vector<std::string>{"Quantidade (" + unidade + ")"});
-        // Small totals (0.003333 ml) are not drawn or labelled as 0.
+        // Small totals (0.003333 ml) are not drawn as 0; the labels have the
+        // places of their unit.
         EXPECT_EQ(g.formatosEixos, std::vector<std::string>{"General"}) << parte;
-        EXPECT_EQ(g.formatosRotulos, std::vector<std::string>{"General"}) << parte;
+        EXPECT_EQ(g.formatosRotulos,
+                  std::vector<std::string>{unidade == "un" ? "#,##0" : "#,##0.000"})
+            << parte;
         EXPECT_TRUE(porUnidade.emplace(unidade, &g).second) << "two charts for " << unidade;
     }
     EXPECT_EQ(porUnidade.size(), 3u);
@@ -281,9 +289,10 @@ TEST_F(Planilha, AMaterialInSeveralUnitsHasABarInEachUnitsChart)
 TEST_F(Planilha, OtherUnitsChartAfterTheUsualOnesInDictionaryOrder)
 {
     // Byte order would put "Pote" before "Óvulo", and "Frasco" before "ampola".
-    dados.totais = {total("Minoxidil", 1'000'000, "Pote"), total("Minoxidil", 2'000'000, "Óvulo"),
-                    total("Minoxidil", 3'000'000, "Frasco"), total("Minoxidil", 4'000'000, "ampola"),
-                    total("Minoxidil", 5'000'000, "un"), total("Minoxidil", 6'000'000, "g")};
+    dados.totais = {
+        total("Minoxidil", 1'000'000, "Pote"),   total("Minoxidil", 2'000'000, "Óvulo"),
+        total("Minoxidil", 3'000'000, "Frasco"), total("Minoxidil", 4'000'000, "ampola"),
+        total("Minoxidil", 5'000'000, "un"),     total("Minoxidil", 6'000'000, "g")};
     const fs::path arquivo = pasta / "consumo.xlsx";
     gravarXlsx(dados, arquivo);
     const Leitura l = lerXlsx(arquivo);
@@ -291,10 +300,10 @@ TEST_F(Planilha, OtherUnitsChartAfterTheUsualOnesInDictionaryOrder)
     for (const auto& [parte, g] : l.graficos) {
         titulos.push_back(g.titulo);
     }
-    EXPECT_EQ(titulos, (std::vector<std::string>{
-                           "Maiores consumos em g", "Maiores consumos em un",
-                           "Maiores consumos em ampola", "Maiores consumos em Frasco",
-                           "Maiores consumos em Óvulo", "Maiores consumos em Pote"}));
+    EXPECT_EQ(titulos,
+              (std::vector<std::string>{"Maiores consumos em g", "Maiores consumos em un",
+                                        "Maiores consumos em ampola", "Maiores consumos em Frasco",
+                                        "Maiores consumos em Óvulo", "Maiores consumos em Pote"}));
 }
 
 TEST_F(Planilha, BrazilianNumberSettingsInTheProcessDoNotReachTheWorkbook)

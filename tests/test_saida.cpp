@@ -34,6 +34,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +55,16 @@ using namespace zandoval;
 using namespace zandoval::teste;
 
 namespace {
+
+// What the dialogs keep for the workstation goes to a folder of these tests,
+// never to the user's settings.
+const bool kConfiguracoesDoTeste = [] {
+    QSettings::setPath(
+        QSettings::NativeFormat, QSettings::UserScope,
+        QString::fromStdString(
+            (std::filesystem::temp_directory_path() / "zandoval_saida_configuracoes").string()));
+    return true;
+}();
 
 QDialog* modal()
 {
@@ -593,6 +604,60 @@ TEST(Saida, ARunsTotalsAndDetailAsSpreadsheetsFromTheOutputDialog)
     EXPECT_EQ(csv[7],
               (std::vector<std::string>{"registro", "Óleo de Amêndoas D'Ávila", "1250,75", "ml"}));
     EXPECT_EQ(csv[8], (std::vector<std::string>{"registro", "Ácido Kójico", "12,50", "g"}));
+    std::filesystem::remove_all(pasta);
+}
+
+TEST(Saida, TheWorkbooksDaysOfCoverAreChosenInTheDialogAndKept)
+{
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Zandoval", "Zandoval").clear();
+    const auto pasta = std::filesystem::temp_directory_path() / "zandoval_cobertura";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    ResultadoRelatorio r = resultado();
+    r.lerEstoque = [](const std::vector<TotalConsumo>&) { return EstoqueLido{}; };
+
+    QString inicial, depoisDoTxt;
+    bool comTexto = true, comPlanilha = false;
+    std::vector<QString> mensagens;
+    QTimer::singleShot(0, [&] {
+        QDialog* d = modal();
+        ASSERT_NE(d, nullptr);
+        auto* dias = d->findChild<QLineEdit*>(QStringLiteral("diasCobertura"));
+        ASSERT_NE(dias, nullptr);
+        inicial = dias->text();
+        paraArquivo(d, kTxt, (pasta / "compras").string());
+        comTexto = dias->isEnabled();
+        paraArquivo(d, 6, (pasta / "compras").string()); // XLSX
+        comPlanilha = dias->isEnabled();
+        // What --cobertura refuses, the dialog refuses with the same words.
+        for (const char* errado : {"0", "-5", "2,5", "trinta", "", "99999999999"}) {
+            dias->setText(QString::fromUtf8(errado));
+            QTimer::singleShot(0, [&] { mensagens.push_back(fecharMensagem()); });
+            pressionar(d, "OK");
+        }
+        dias->setText(QStringLiteral("45"));
+        pressionar(d, "OK");
+    });
+    ExecuteReport(nullptr, r);
+    EXPECT_EQ(inicial, "30");
+    EXPECT_FALSE(comTexto);
+    EXPECT_TRUE(comPlanilha);
+    ASSERT_EQ(mensagens.size(), 6u);
+    EXPECT_EQ(mensagens[0], "Número de dias de cobertura inválido: \"0\" (use um número inteiro "
+                            "de dias maior que zero).");
+    EXPECT_EQ(mensagens[5], "Número de dias de cobertura inválido: \"99999999999\" (use um número "
+                            "inteiro de dias maior que zero).");
+    EXPECT_EQ(lerXlsx(pasta / "compras.xlsx")["Estoque!B6"].valor, "45");
+
+    // The next report of this workstation starts from them.
+    QTimer::singleShot(0, [&] {
+        QDialog* d = modal();
+        ASSERT_NE(d, nullptr);
+        inicial = d->findChild<QLineEdit*>(QStringLiteral("diasCobertura"))->text();
+        d->reject();
+    });
+    ExecuteReport(nullptr, r);
+    EXPECT_EQ(inicial, "45");
     std::filesystem::remove_all(pasta);
 }
 

@@ -77,7 +77,8 @@ std::vector<std::vector<std::string>> registros(const std::string& modo,
         campos.push_back(campo(linha.substr(i)));
         r.push_back(std::move(campos));
     }
-    if (r.empty() || (r[0][0] != "folhas" && r[0][0] != "registro" && r[0][0] != "papel")) {
+    if (r.empty() || (r[0][0] != "folhas" && r[0][0] != "registro" && r[0][0] != "papel" &&
+                      r[0][0] != "ativa")) {
         ADD_FAILURE() << "the reader failed (its message is on standard error):\n" << saida;
     }
     return r;
