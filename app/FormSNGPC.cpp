@@ -559,8 +559,12 @@ void FormSNGPC::concluirRelatorio()
                                e->destino->executar(*e->resultado);
                            }
                        }
-                       mostrarRessalvas(e->resultado->carga.ressalvas);
                    });
+    // The figures were written whatever became of the output: what they
+    // leave out is said all the same.
+    if (!e->falha && e->resultado && !e->resultado->lojaRecusada && !e->fecharAoTerminar) {
+        mostrarRessalvas(e->resultado->carga.ressalvas);
+    }
     const bool fechar = e->fecharAoTerminar;
     m_execucao.reset();
     menuBar()->setEnabled(true);

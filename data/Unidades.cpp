@@ -2,7 +2,7 @@
 
 #include "Cp1252.h"
 
-#include <cmath>
+#include <cstdlib>
 
 namespace zandoval {
 
@@ -29,7 +29,7 @@ std::string_view semBrancos(std::string_view u)
 
 std::string unidadeComparada(std::string_view u)
 {
-    return maiusculasAscii(semBrancos(u));
+    return prefixoUtf8(maiusculasAscii(semBrancos(u)), 5);
 }
 
 const UnidadeMedida* unidadeMedida(std::string_view comparada)
@@ -55,11 +55,19 @@ std::optional<int> deslocamento(std::string_view de, std::string_view para)
     return a->expoente - b->expoente;
 }
 
+double potenciaDeDez(int n)
+{
+    // Literals, not pow: exact whatever the C library's rounding.
+    static constexpr double kPotencias[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1,
+                                            1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9};
+    return kPotencias[n + 9];
+}
+
 double paraUnidadeBase(double quantidade, const UnidadeMedida& unidade)
 {
     // Dividing by an exact power of ten rounds once; multiplying by 0.001,
     // which a double does not hold, would round twice.
-    const double potencia = std::pow(10.0, std::abs(unidade.expoente));
+    const double potencia = potenciaDeDez(std::abs(unidade.expoente));
     return unidade.expoente < 0 ? quantidade / potencia : quantidade * potencia;
 }
 

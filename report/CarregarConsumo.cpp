@@ -40,7 +40,7 @@ std::vector<RessalvasConsumo::ConversaoContrariada> conversoesContrariadas(Trans
         if (!potencia || !unidadeMedida(unidadeComparada(l[cOrigem].asString()))) {
             continue; // not two units of one kind: the rules do not use it
         }
-        const double fixo = std::pow(10.0, *potencia);
+        const double fixo = potenciaDeDez(*potencia);
         RessalvasConsumo::ConversaoContrariada c{l[cOrigem].asString(), l[cDestino].asString(),
                                                  std::nullopt, fixo};
         if (!l[cDivisor].isNull()) {
@@ -444,8 +444,17 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             ing.nformula = l[cNformula].asString();
             atual = &ing;
             const Consumo c = consumoQueCabe(ing, avisar, l[cComponente], l[cPreco]);
-            if (!c.unidadeMedida && p.incluiMateria(l[cComponente].asString())) {
-                ++ressalvas.semUnidade[ParamRelatorio::nomeNosTotais(l[cComponente].asString())];
+            if (p.incluiMateria(l[cComponente].asString())) {
+                if (!c.unidadeMedida) {
+                    ++ressalvas
+                          .semUnidade[ParamRelatorio::nomeNosTotais(l[cComponente].asString())];
+                } else if (!c.unidFarmac) {
+                    ++ressalvas.linhasSemForma;
+                    std::string formula = ing.estacao + "." + ing.npedido + "." + ing.nformula;
+                    if (ressalvas.semForma.empty() || ressalvas.semForma.back() != formula) {
+                        ressalvas.semForma.push_back(std::move(formula));
+                    }
+                }
             }
 
             std::vector<Value> linha = {++codigo,

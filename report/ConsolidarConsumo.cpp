@@ -212,8 +212,7 @@ ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& p, Connection& suite,
 void recolherLinhasSubstituidas(Connection& conexao, const FaixaCodigos& apagadas)
 {
     if (apagadas.primeiro <= apagadas.ultimo) {
-        queryDirect(conexao,
-                    "select count(*) from RP_VENDAMP where CODIGOVENDA between ? and ?",
+        queryDirect(conexao, "select count(*) from RP_VENDAMP where CODIGOVENDA between ? and ?",
                     {apagadas.primeiro, apagadas.ultimo});
     }
     queryDirect(conexao, "select count(*) from RP_CONSMP");

@@ -75,7 +75,9 @@ ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connecti
 // reads past them; left alone, that work falls on the next run's first read of
 // RP_VENDAMP. RP_VENDAMP is read only between those codes, through its primary
 // key, so the clean-up costs what the run replaced, not what the table holds
-// (other stations' and stores' rows); RP_CONSMP holds only the last
+// (other stations' and stores' rows). A load's codes follow one another, so
+// the range is the rows replaced; rows written before loads took turns may
+// lie between them, and are read too. RP_CONSMP holds only the last
 // consolidation and is read through. In a transaction of its own per table;
 // called once a run has committed, off the next run's path.
 void recolherLinhasSubstituidas(Connection& conexao, const FaixaCodigos& apagadas);

@@ -1,5 +1,7 @@
 #include "EstoqueMaterias.h"
 
+#include "Unidades.h"
+
 #include "Cp1252.h"
 #include "InteiroExato.h"
 #include "RegrasQuantidade.h"
@@ -41,64 +43,6 @@ std::optional<Decimal> quantidade(const Value& v, const char* nome, CadastroEsto
         m.foraDoAlcance.push_back(std::string(nome) + " " + valor);
         return std::nullopt;
     }
-}
-
-// A unit (or a code) as the suite writes it, without its surrounding blanks
-// (spaces or tabs, as typed into the register).
-std::string_view semBrancos(std::string_view u)
-{
-    const auto branco = [](char c) { return c == ' ' || c == '\t'; };
-    while (!u.empty() && branco(u.front())) {
-        u.remove_prefix(1);
-    }
-    while (!u.empty() && branco(u.back())) {
-        u.remove_suffix(1);
-    }
-    return u;
-}
-
-// A unit as compared: without regard to case or surrounding blanks, and cut
-// to the five characters the consumption's units keep ("AMPOLA" is "AMPOL").
-std::string unidadeComparada(std::string_view u)
-{
-    return prefixoUtf8(maiusculasAscii(semBrancos(u)), 5);
-}
-
-// The units a stock converts between: a kind (mass, volume) and the power
-// of ten of the kind's base unit (the gram, the millilitre) that one of them is.
-struct UnidadeMedida
-{
-    const char* nome;
-    int grandeza;
-    int expoente;
-};
-constexpr UnidadeMedida kUnidadesMedida[] = {
-    {"MCG", 0, -6}, {"MG", 0, -3}, {"G", 0, 0}, {"KG", 0, 3}, {"ML", 1, 0}, {"L", 1, 3},
-};
-
-const UnidadeMedida* unidadeMedida(const std::string& normal)
-{
-    for (const auto& u : kUnidadesMedida) {
-        if (normal == u.nome) {
-            return &u;
-        }
-    }
-    return nullptr;
-}
-
-// The power of ten by which a quantity in `de` becomes one in `para`; none
-// when the units do not compare.
-std::optional<int> deslocamento(const std::string& de, const std::string& para)
-{
-    if (de == para) {
-        return 0;
-    }
-    const UnidadeMedida* a = unidadeMedida(de);
-    const UnidadeMedida* b = unidadeMedida(para);
-    if (!a || !b || a->grandeza != b->grandeza) {
-        return std::nullopt;
-    }
-    return a->expoente - b->expoente;
 }
 
 // `v` in `de` as a quantity in `para`, exactly: the factors are powers of

@@ -109,7 +109,8 @@ Consumo calcularConsumo(const Ingrediente& ing,
 
     // C: the pharmaceutical form.
     const std::string f = maiusculasAscii(ing.formaFarma);
-    const std::string unidadeFormula = maiusculasAscii(ing.unidadeFormula);
+    // The formula's unit, as the ingredient's: blanks around it and case do not count.
+    const std::string unidadeFormula = unidadeComparada(ing.unidadeFormula);
     const std::int64_t n = ing.qdeCapsulas;
     const std::int64_t r = ing.qdeRotulos;
     const std::int64_t v = regras::volumeArredondado(ing.volumeTotal);

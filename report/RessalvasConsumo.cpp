@@ -84,9 +84,17 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
     if (!r.semDivisao.empty()) {
         frases.push_back(
             plural(r.linhasSemDivisao, "linha", "linhas") +
-            " de xarope, dose ou forma por volume sem a quantidade por unidade, que não pôde ser "
-            "dividida pelo volume total (zero ou pequeno demais); confira " +
+            " de xarope, dose ou forma por volume " +
+            (r.linhasSemDivisao == 1 ? "ficou" : "ficaram") +
+            " com a quantidade sem dividir pelo volume total (zero ou pequeno demais); confira " +
             (r.semDivisao.size() == 1 ? "o pedido " : "os pedidos ") + lista(r.semDivisao) + ".");
+    }
+    if (!r.semForma.empty()) {
+        frases.push_back(
+            plural(r.linhasSemForma, "linha", "linhas") +
+            " de forma farmacêutica que o cálculo não conhece " +
+            (r.linhasSemForma == 1 ? "ficou" : "ficaram") + " com consumo 0; confira " +
+            (r.semForma.size() == 1 ? "o pedido " : "os pedidos ") + lista(r.semForma) + ".");
     }
     if (!r.pedidosSemLoja.empty()) {
         int pedidos = 0;

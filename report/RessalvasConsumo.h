@@ -35,6 +35,12 @@ struct RessalvasConsumo
     int linhasSemDivisao = 0;
     std::vector<std::string> semDivisao;
 
+    // Lines of a formula whose form no rule knows (neither capsules, tablets,
+    // syrups, doses nor a formula in ML, MG or G): no dispensed units, so their
+    // consumption is 0. How many, and their formulas once each.
+    int linhasSemForma = 0;
+    std::vector<std::string> semForma;
+
     // With several stores in ESTACOES, the orders of the period taken at a
     // station that no store claims, by station code; the report leaves them out.
     std::map<std::string, int> pedidosSemLoja;
@@ -45,7 +51,7 @@ struct RessalvasConsumo
 
     bool vazia() const
     {
-        return semUnidade.empty() && conversoes.empty() && semDivisao.empty() &&
+        return semUnidade.empty() && conversoes.empty() && semDivisao.empty() && semForma.empty() &&
                pedidosSemLoja.empty() && !lojaSemEstacoes;
     }
 };

@@ -355,10 +355,9 @@ TEST_F(Carga, TheCleanUpAfterALoadReadsOnlyWhatItReplaced)
     ASSERT_EQ(r.apagadas.ultimo, kOutras + 2);
 
     Connection c(s_suite->suiteSettings());
-    const std::string lidas =
-        "select r.MON$RECORD_SEQ_READS from MON$ATTACHMENTS a "
-        "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
-        "where a.MON$ATTACHMENT_ID = current_connection";
+    const std::string lidas = "select r.MON$RECORD_SEQ_READS from MON$ATTACHMENTS a "
+                              "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+                              "where a.MON$ATTACHMENT_ID = current_connection";
     const std::int64_t antes = queryDirect(c, lidas).rows.at(0).at(0).asInt();
     recolherLinhasSubstituidas(c, r.apagadas);
     const std::int64_t depois = queryDirect(c, lidas).rows.at(0).at(0).asInt();
@@ -470,9 +469,11 @@ TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
     formula("01", 3, 2, "Xarope", 5, 1); // VOLUMETOTAL 0
     ingrediente("01", 3, 2, "Sacarose", 2, "G");
     ingrediente("01", 3, 2, "Essência", 1, "ml");
+    formula("01", 3, 5, "Sachê", 10, 1); // a form no rule knows, formula unit empty
+    ingrediente("01", 3, 5, "Maltodextrina", 5, "g");
 
     const ResumoCarga r = carregar();
-    EXPECT_EQ(r.linhas, 6u);
+    EXPECT_EQ(r.linhas, 7u);
     EXPECT_TRUE(msgs.textos.empty());
     EXPECT_EQ(r.ressalvas.semUnidade, (std::map<std::string, int>{{"Finasterida", 2}}));
     EXPECT_EQ(r.ressalvas.semDivisao, std::vector<std::string>{"01.3.2"});
@@ -482,9 +483,10 @@ TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
                   "2 de Finasterida.",
                   "A tabela de conversões (CONVUNID) converte \"MG\" em \"G\" pelo fator 1, mas o "
                   "fator fixo é 0,001: os totais usam o fator fixo.",
-                  "2 linhas de xarope, dose ou forma por volume sem a quantidade por unidade, que "
-                  "não pôde ser dividida pelo volume total (zero ou pequeno demais); confira o "
-                  "pedido 01.3.2."}));
+                  "2 linhas de xarope, dose ou forma por volume ficaram com a quantidade sem "
+                  "dividir pelo volume total (zero ou pequeno demais); confira o pedido 01.3.2.",
+                  "1 linha de forma farmacêutica que o cálculo não conhece ficou com consumo 0; "
+                  "confira o pedido 01.3.5."}));
     // The syrup's row is still written, with its diluted quantity.
     const RowSet xarope = detalhe("NOMEINSUMO = 'Sacarose'");
     EXPECT_EQ(xarope.at(0, "QDEPORUNID").asString(), "2");
@@ -496,8 +498,9 @@ TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
         totais.push_back(t.nomeInsumo + " " + t.unidade.value_or("NULL") + " " +
                          t.qdeTotal.toString());
     }
-    EXPECT_EQ(totais, (std::vector<std::string>{"Essência ml 0", "Finasterida g 0.12",
-                                                "Sacarose g 0", "Vitamina D3 UI 6000000"}));
+    EXPECT_EQ(totais,
+              (std::vector<std::string>{"Essência ml 0", "Finasterida g 0.12", "Maltodextrina g 0",
+                                        "Sacarose g 0", "Vitamina D3 UI 6000000"}));
 
     // Limited to another material, the account names none of these lines.
     solicitacao.MateriaPrima = "Sacarose";
@@ -565,7 +568,7 @@ TEST_F(Carga, EachStoreItsOwnOrders)
               "ESTACOES: 04 e 05.");
 
     // One store: every order of the period is its, whatever the station.
-    s_suite->run("delete from ESTACOES where CNPJ <> '" + std::string(kLojaA) + "'");
+    sql("delete from ESTACOES where CNPJ <> ?", {kLojaA});
     s_suite->run("delete from RP_VENDAMP");
     solicitacao.CNPJLoja = kLojaA;
     solicitacao.EstacaoLocal = "01";
