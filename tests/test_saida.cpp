@@ -867,8 +867,7 @@ TEST(Saida, APreviewSaveThatFailsNamesTheFileAndTheReason)
     quandoModal<QDialog>(
         [&](QDialog* p) {
             quandoModal<QFileDialog>([&](QFileDialog* d) {
-                d->selectFile(QString::fromStdString(arquivo.string()));
-                static_cast<QDialog*>(d)->accept();
+                escolherArquivo(d, QString::fromStdString(arquivo.string()));
             });
             quandoModal<QMessageBox>([&, p](QMessageBox* caixa) {
                 mensagem = caixa->text();
