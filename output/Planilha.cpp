@@ -354,12 +354,18 @@ void imprimirComoTabela(lxw_worksheet* aba, const DadosPlanilha& d, lxw_row_t ca
     worksheet_set_footer(aba, "&L&A&RPágina &P de &N");
 }
 
+int linhasDoTexto(const std::string& texto, double largura);
+
+// The widths of the sheet "Consumo"'s three columns, and all of them.
+constexpr double kLarguraMateria = 50, kLarguraQuantidade = 14, kLarguraUnidade = 9;
+constexpr double kLarguraConsumo = kLarguraMateria + kLarguraQuantidade + kLarguraUnidade;
+
 void abaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
     Aba s(livro, workbook_add_worksheet(livro.get(), "Consumo"));
-    worksheet_set_column(s.get(), 0, 0, 50, nullptr);
-    worksheet_set_column(s.get(), 1, 1, 14, nullptr);
-    worksheet_set_column(s.get(), 2, 2, 9, nullptr);
+    worksheet_set_column(s.get(), 0, 0, kLarguraMateria, nullptr);
+    worksheet_set_column(s.get(), 1, 1, kLarguraQuantidade, nullptr);
+    worksheet_set_column(s.get(), 2, 2, kLarguraUnidade, nullptr);
     s.textoCelula(0, 0, d.titulo, f.titulo);
     s.textoCelula(1, 0, "CNPJ da loja", f.rotulo);
     s.textoCelula(1, 1, planilha::cnpjExibicao(d.cnpjLoja));
@@ -372,9 +378,14 @@ void abaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 
     lxw_row_t h = kLinhaCabecalhoConsumo;
     if (!d.observacoes.empty()) {
+        // Each note wrapped across the three columns, its row as tall as its
+        // lines: a note left to run on would widen what prints.
         s.textoCelula(h, 0, std::string(kTituloRessalvas) + ":", f.rotulo);
         for (const auto& o : d.observacoes) {
-            s.textoCelula(++h, 0, o);
+            ++h;
+            livro.verificar(worksheet_merge_range(s.get(), h, 0, h, 2, o.c_str(), f.textoQuebrado));
+            const int linhas = linhasDoTexto(o, kLarguraConsumo);
+            worksheet_set_row(s.get(), h, 15.0 * std::max(linhas, 1), nullptr);
         }
         h += 2;
     }
@@ -657,14 +668,15 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         {"Matéria prima", 34, &Formatos::cabecalho},
         // Wide enough for the header block's date and time.
         {"Unidade", 17, &Formatos::cabecalhoCentro},
-        {"Consumo no período", 13, &Formatos::cabecalhoNumero},
+        {"Consumo no período", 15, &Formatos::cabecalhoNumero},
         {"Dias no período", 8, &Formatos::cabecalhoNumero},
         {"Média por dia", 13, &Formatos::cabecalhoNumero},
-        {"Estoque atual", 13, &Formatos::cabecalhoNumero},
-        {"Estoque crítico", 11, &Formatos::cabecalhoNumero},
-        {"Estoque máximo", 11, &Formatos::cabecalhoNumero},
+        // Wide enough for hundreds of millions of UI with their places.
+        {"Estoque atual", 15, &Formatos::cabecalhoNumero},
+        {"Estoque crítico", 15, &Formatos::cabecalhoNumero},
+        {"Estoque máximo", 15, &Formatos::cabecalhoNumero},
         {"Dias de cobertura", 10, &Formatos::cabecalhoNumero},
-        {"Comprar", 12, &Formatos::cabecalhoNumero},
+        {"Comprar", 15, &Formatos::cabecalhoNumero},
         {"Unid. da compra", 8, &Formatos::cabecalhoCentro},
         {"Motivo da compra", 30, &Formatos::cabecalho},
         {"Lista (controlada)", 11, &Formatos::cabecalhoCentro},
