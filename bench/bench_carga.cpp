@@ -284,17 +284,6 @@ std::int64_t maiorCodigo(Connection& c)
         .asInt();
 }
 
-std::string emOrdem(const std::vector<double>& tempos)
-{
-    std::string sequencia;
-    for (const double t : tempos) {
-        char texto[16];
-        std::snprintf(texto, sizeof texto, " %.2f", t);
-        sequencia += texto;
-    }
-    return sequencia;
-}
-
 long picoMemoriaKb(const std::vector<std::string>& argumentos)
 {
     std::fflush(stdout);

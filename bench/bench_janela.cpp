@@ -133,17 +133,6 @@ void esperar(const std::function<bool()>& pronto, int ms)
     }
 }
 
-std::string emOrdem(const std::vector<double>& tempos)
-{
-    std::string sequencia;
-    for (const double t : tempos) {
-        char texto[16];
-        std::snprintf(texto, sizeof texto, " %.2f", t);
-        sequencia += texto;
-    }
-    return sequencia;
-}
-
 // CPU seconds (user and system) of other processes on this machine, from
 // /proc; those that cannot be read count nothing.
 double cpuDe(const std::vector<long>& pids)
