@@ -9,6 +9,7 @@
 #include "DM2.h"
 #include "FormSNGPC.h"
 #include "Inicializacao.h"
+#include "Modais.h"
 #include "Pizza.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
@@ -404,6 +405,39 @@ TEST_F(Janela, TheRunsAccountIsOneMessageAfterTheOutput)
                   0),
               0u)
         << plataforma.mensagens.back();
+}
+
+// The program's own output step: "Output Options" opens while the month
+// loads; cancelled, nothing is output, and the run ends all the same, with
+// its figures written and its account said.
+TEST_F(Janela, TheOutputDialogOpensDuringTheLoadAndCancellingItEndsTheRun)
+{
+    janela->saida = nullptr;
+    bool perguntou = false;
+    bool carregando = false;
+    quandoModal<QDialog>(
+        [&](QDialog* d) {
+            perguntou = true;
+            carregando = janela->relatorioEmAndamento();
+            d->reject();
+        },
+        QStringLiteral("Output Options"));
+    mostrar();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    const auto antes = plataforma.mensagens.size();
+    montar();
+    EXPECT_TRUE(perguntou);
+    EXPECT_TRUE(carregando);
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
+    // The sample month's account (its CONVUNID has a row against a fixed factor).
+    ASSERT_EQ(plataforma.mensagens.size(), antes + 1);
+    EXPECT_EQ(plataforma.mensagens.back().rfind("Observações sobre os totais:", 0), 0u);
+    // The window takes the next request.
+    EXPECT_TRUE(controle("PainelConfig")->isEnabled());
+    EXPECT_TRUE(janela->menuBar()->isEnabled());
 }
 
 TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)
