@@ -76,10 +76,19 @@ std::vector<Trecho> buscarNasPaginas(const DocumentoRelatorio& documento,
         const auto& textos = documento.paginas[p].textos;
         for (std::size_t t = 0; t < textos.size(); ++t) {
             const TextoComparado c = comparacao.comparar(textos[t].texto);
-            for (std::size_t i = c.pesos.find(agulha); i != std::string::npos;
-                 i = c.pesos.find(agulha, i + agulha.size())) {
-                achados.push_back(
-                    {static_cast<int>(p + 1), t, c.inicio[i], c.fim[i + agulha.size() - 1]});
+            // A match begins and ends with whole characters: a weight of
+            // several bytes must not be matched by half.
+            const auto limite = [&](std::size_t j) {
+                return j == 0 || j == c.pesos.size() || c.inicio[j] != c.inicio[j - 1];
+            };
+            for (std::size_t i = c.pesos.find(agulha); i != std::string::npos;) {
+                if (limite(i) && limite(i + agulha.size())) {
+                    achados.push_back(
+                        {static_cast<int>(p + 1), t, c.inicio[i], c.fim[i + agulha.size() - 1]});
+                    i = c.pesos.find(agulha, i + agulha.size());
+                } else {
+                    i = c.pesos.find(agulha, i + 1);
+                }
             }
         }
     }

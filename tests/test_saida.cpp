@@ -1,6 +1,7 @@
 // The report engine's windows as a user goes through them: the output
 // dialog, the preview, saving to a file, and printing a page range.
 #include "AplicacaoQt.h"
+#include "BuscaNasPaginas.h"
 #include "DialogoSaida.h"
 #include "DiscoPequeno.h"
 #include "DocumentoTeste.h"
@@ -973,6 +974,28 @@ TEST(Saida, TheEnginesWindowsSpeakPortugueseWithTheCatalogueEnglishWithout)
 // The preview finds across the pages (case and accents ignored), shows the
 // page of each place in turn, and says when there is none; its page number
 // can be typed, and Ctrl+End and Ctrl+Home go to the last and first page.
+// A letter the dictionary order weighs as two ("ß" as "ss") is found whole or
+// not at all, never by half.
+TEST(Saida, TheFindTakesWholeCharacters)
+{
+    DocumentoRelatorio d;
+    d.paginas.resize(1);
+    d.paginas[0].textos.push_back({2, 5, "Straße", Fonte{"Lucida Console", 10}});
+    const struct
+    {
+        const char* procurado;
+        std::vector<Trecho> achados;
+    } casos[] = {
+        {"s", {{1, 0, 0, 1}}},
+        {"ss", {{1, 0, 4, 6}}},
+        {"SSE", {{1, 0, 4, 7}}},
+        {"as", {}},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(buscarNasPaginas(d, c.procurado), c.achados) << c.procurado;
+    }
+}
+
 TEST(Saida, ThePreviewFindsAcrossThePagesAndGoesToThePageAsked)
 {
     ResultadoRelatorio r;
