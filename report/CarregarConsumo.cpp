@@ -35,10 +35,12 @@ std::vector<RessalvasConsumo::ConversaoContrariada> conversoesContrariadas(Trans
     const std::size_t cOrigem = linhas.column("UNIDORIG"), cDestino = linhas.column("UNIDDEST"),
                       cDivisor = linhas.column("DIVISOR");
     for (const auto& l : linhas.rows) {
-        const std::optional<int> potencia = deslocamento(unidadeComparada(l[cOrigem].asString()),
-                                                         unidadeComparada(l[cDestino].asString()));
-        if (!potencia || !unidadeMedida(unidadeComparada(l[cOrigem].asString()))) {
-            continue; // not two units of one kind: the rules do not use it
+        // Two units of one kind of measure (UI to UI is not one).
+        const std::string de = unidadeComparada(l[cOrigem].asString());
+        const std::optional<int> potencia =
+            deslocamento(de, unidadeComparada(l[cDestino].asString()));
+        if (!potencia || !unidadeMedida(de)) {
+            continue; // a conversion the rules do not use
         }
         const double fixo = potenciaDeDez(*potencia);
         RessalvasConsumo::ConversaoContrariada c{l[cOrigem].asString(), l[cDestino].asString(),
@@ -70,13 +72,15 @@ EstacoesDaLoja estacoesDaLoja(Transaction& t, const std::string& loja)
 {
     EstacoesDaLoja e;
     const RowSet linhas = t.query("select ESTACAO, CNPJ from ESTACOES");
+    const std::size_t cEstacao = linhas.column("ESTACAO"), cCnpj = linhas.column("CNPJ");
     std::set<std::string> lojas;
     for (const auto& l : linhas.rows) {
-        const std::string cnpj(semBrancos(l[1].asString()));
+        const std::string cnpj(semBrancos(l[cCnpj].asString()));
         if (cnpj.empty()) {
             continue;
         }
-        const std::string codigo(semBrancosFinais(prefixoUtf8(l[0].asString(), colunas::kEstacao)));
+        const std::string codigo(
+            semBrancosFinais(prefixoUtf8(l[cEstacao].asString(), colunas::kEstacao)));
         lojas.insert(cnpj);
         e.comLoja.insert(codigo);
         if (cnpj == semBrancos(loja)) {
@@ -368,9 +372,12 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         RessalvasConsumo& ressalvas = resumo.ressalvas;
         ressalvas = {};
         resumo.pedidos = 0;
-        for (const auto& l : leitura.query(kContaPedidos, filtro).rows) {
-            const std::string estacao(semBrancosFinais(l[0].asString()));
-            const int pedidos = static_cast<int>(l[1].asInt());
+        const RowSet porEstacao = leitura.query(kContaPedidos, filtro);
+        const std::size_t cEstacaoPedido = porEstacao.column("ESTACAO"),
+                          cPedidos = porEstacao.column("PEDIDOS");
+        for (const auto& l : porEstacao.rows) {
+            const std::string estacao(semBrancosFinais(l[cEstacaoPedido].asString()));
+            const int pedidos = static_cast<int>(l[cPedidos].asInt());
             if (!estacoes.filtrar || estacoes.daLoja.count(estacao)) {
                 resumo.pedidos += pedidos;
             } else if (!estacoes.comLoja.count(estacao)) {
@@ -414,11 +421,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         // run's account names their formulas.
         const Ingrediente* atual = nullptr;
         const auto avisar = [&](const std::string&) {
-            ++ressalvas.linhasSemDivisao;
-            std::string formula = atual->estacao + "." + atual->npedido + "." + atual->nformula;
-            if (ressalvas.semDivisao.empty() || ressalvas.semDivisao.back() != formula) {
-                ressalvas.semDivisao.push_back(std::move(formula));
-            }
+            ressalvas.semDivisao.anotar(regras::formulaDoPedido(*atual));
         };
         while (!ressalvas.lojaSemEstacoes && ingredientes.fetch()) {
             const Row& l = ingredientes.row();
@@ -449,11 +452,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
                     ++ressalvas
                           .semUnidade[ParamRelatorio::nomeNosTotais(l[cComponente].asString())];
                 } else if (!c.unidFarmac) {
-                    ++ressalvas.linhasSemForma;
-                    std::string formula = ing.estacao + "." + ing.npedido + "." + ing.nformula;
-                    if (ressalvas.semForma.empty() || ressalvas.semForma.back() != formula) {
-                        ressalvas.semForma.push_back(std::move(formula));
-                    }
+                    ressalvas.semForma.anotar(regras::formulaDoPedido(ing));
                 }
             }
 

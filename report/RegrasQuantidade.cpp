@@ -41,9 +41,14 @@ std::string caracteres(const std::string& s, std::size_t i, std::size_t j)
     return ate.substr(prefixoUtf8(s, i - 1).size());
 }
 
+std::string formulaDoPedido(const Ingrediente& ing)
+{
+    return ing.estacao + "." + ing.npedido + "." + ing.nformula;
+}
+
 std::string pedidoAVerificar(const Ingrediente& ing)
 {
-    return "Favor verificar o pedido nº " + ing.estacao + "." + ing.npedido + "." + ing.nformula;
+    return "Favor verificar o pedido nº " + formulaDoPedido(ing);
 }
 
 std::string mensagemVolume(const Ingrediente& ing, double q, std::int64_t v,

@@ -81,21 +81,20 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
                          ", mas o fator fixo é " + numeroComVirgula(c.fatorFixo) +
                          ": os totais usam o fator fixo.");
     }
-    if (!r.semDivisao.empty()) {
-        frases.push_back(
-            plural(r.linhasSemDivisao, "linha", "linhas") +
-            " de xarope, dose ou forma por volume " +
-            (r.linhasSemDivisao == 1 ? "ficou" : "ficaram") +
-            " com a quantidade sem dividir pelo volume total (zero ou pequeno demais); confira " +
-            (r.semDivisao.size() == 1 ? "o pedido " : "os pedidos ") + lista(r.semDivisao) + ".");
-    }
-    if (!r.semForma.empty()) {
-        frases.push_back(
-            plural(r.linhasSemForma, "linha", "linhas") +
-            " de forma farmacêutica que o cálculo não conhece " +
-            (r.linhasSemForma == 1 ? "ficou" : "ficaram") + " com consumo 0; confira " +
-            (r.semForma.size() == 1 ? "o pedido " : "os pedidos ") + lista(r.semForma) + ".");
-    }
+    // "N linhas de <o quê> ficaram <como>; confira os pedidos …".
+    const auto porFormula = [&](const RessalvasConsumo::LinhasDeFormulas& l, const char* oQue,
+                                const char* como) {
+        if (l.formulas.empty()) {
+            return;
+        }
+        frases.push_back(plural(l.linhas, "linha", "linhas") + " de " + oQue + " " +
+                         (l.linhas == 1 ? "ficou" : "ficaram") + " " + como + "; confira " +
+                         (l.formulas.size() == 1 ? "o pedido " : "os pedidos ") +
+                         lista(l.formulas) + ".");
+    };
+    porFormula(r.semDivisao, "xarope, dose ou forma por volume",
+               "com a quantidade sem dividir pelo volume total (zero ou pequeno demais)");
+    porFormula(r.semForma, "forma farmacêutica que o cálculo não conhece", "com consumo 0");
     if (!r.pedidosSemLoja.empty()) {
         int pedidos = 0;
         std::vector<std::string> estacoes;

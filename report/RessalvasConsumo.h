@@ -29,17 +29,29 @@ struct RessalvasConsumo
     };
     std::vector<ConversaoContrariada> conversoes;
 
+    // Lines counted together with the formulas they belong to
+    // (ESTACAO.NPEDIDO.NFORMULA), each formula once, as first met.
+    struct LinhasDeFormulas
+    {
+        int linhas = 0;
+        std::vector<std::string> formulas;
+        void anotar(std::string formula)
+        {
+            ++linhas;
+            if (formulas.empty() || formulas.back() != formula) {
+                formulas.push_back(std::move(formula));
+            }
+        }
+    };
+
     // Lines whose quantity per dispensed unit could not be divided by the
-    // formula's total volume (a syrup or dose without volume): how many, and
-    // their formulas (ESTACAO.NPEDIDO.NFORMULA) once each, as first met.
-    int linhasSemDivisao = 0;
-    std::vector<std::string> semDivisao;
+    // formula's total volume (a syrup or dose without volume).
+    LinhasDeFormulas semDivisao;
 
     // Lines of a formula whose form no rule knows (neither capsules, tablets,
     // syrups, doses nor a formula in ML, MG or G): no dispensed units, so their
-    // consumption is 0. How many, and their formulas once each.
-    int linhasSemForma = 0;
-    std::vector<std::string> semForma;
+    // consumption is 0.
+    LinhasDeFormulas semForma;
 
     // With several stores in ESTACOES, the orders of the period taken at a
     // station that no store claims, by station code; the report leaves them out.
@@ -51,8 +63,8 @@ struct RessalvasConsumo
 
     bool vazia() const
     {
-        return semUnidade.empty() && conversoes.empty() && semDivisao.empty() && semForma.empty() &&
-               pedidosSemLoja.empty() && !lojaSemEstacoes;
+        return semUnidade.empty() && conversoes.empty() && semDivisao.formulas.empty() &&
+               semForma.formulas.empty() && pedidosSemLoja.empty() && !lojaSemEstacoes;
     }
 };
 

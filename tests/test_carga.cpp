@@ -476,7 +476,7 @@ TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
     EXPECT_EQ(r.linhas, 7u);
     EXPECT_TRUE(msgs.textos.empty());
     EXPECT_EQ(r.ressalvas.semUnidade, (std::map<std::string, int>{{"Finasterida", 2}}));
-    EXPECT_EQ(r.ressalvas.semDivisao, std::vector<std::string>{"01.3.2"});
+    EXPECT_EQ(r.ressalvas.semDivisao.formulas, std::vector<std::string>{"01.3.2"});
     EXPECT_EQ(textoRessalvas(r.ressalvas),
               (std::vector<std::string>{
                   "2 linhas de fórmula sem unidade de medida ficaram fora dos totais: "
