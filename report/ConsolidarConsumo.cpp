@@ -9,6 +9,7 @@
 #include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Transaction.h"
+#include "Unidades.h"
 
 #include <algorithm>
 #include <tuple>
@@ -122,6 +123,8 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
 
     BulkInsert escrita(t, "RP_CONSMP", kColunasTotais);
     std::int64_t codigo = 0;
+    // The totals the table cannot hold, each with the number of totals written before it.
+    std::vector<std::pair<std::size_t, TotalConsumo>> foraDaTabela;
     int progresso = 0;
     for (const auto& g : grupos.rows) {
         const std::string detalheNome = g[gNome].asString();
@@ -135,13 +138,27 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
             continue;
         }
         const std::string nome = ParamRelatorio::nomeNosTotais(detalheNome);
-        // Each detail row fits its column; their sum may not.
+        // Each detail row fits its column; their sum may not. A billion grams,
+        // millilitres or units is a mistyped quantity somewhere in the month,
+        // and stops the consolidation; a billion international units is a
+        // busy month's vitamins: that total is the report's all the same, but
+        // RP_CONSMP cannot hold it, and the account says so.
         const Decimal total = g[gTotal].asDecimal(-6);
         if (!cabeNumeric15_6(total)) {
-            throw ValorForaDaColuna(
-                colunas::passaDoMaiorValor("O consumo total da matéria prima \"" + nome + "\" (" +
-                                           total.toString() + ")") +
-                "A consolidação foi interrompida e nada foi gravado.");
+            const std::string unidade = unidadeComparada(g[gUnidade].asString());
+            if (unidadeMedida(unidade) != nullptr || unidade == "UN") {
+                throw ValorForaDaColuna(
+                    colunas::passaDoMaiorValor("O consumo total da matéria prima \"" + nome +
+                                               "\" (" + total.toString() + ")") +
+                    "A consolidação foi interrompida e nada foi gravado.");
+            }
+            foraDaTabela.push_back({static_cast<std::size_t>(codigo),
+                                    TotalConsumo{0, loja, p.EstacaoLocal,
+                                                 g[gPeriodo].asString(), g[gCodigo].asString(),
+                                                 nome, g[gUnidade].asString(), total}});
+            progresso += static_cast<int>(g[gLinhas].asInt());
+            acompanhamento.avancarProgresso(progresso, nome);
+            continue;
         }
         progresso += static_cast<int>(g[gLinhas].asInt());
         acompanhamento.avancarProgresso(progresso, nome);
@@ -178,6 +195,11 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
         total.qdeTotal = r[cTotal].asDecimal(-6);
         totais.push_back(std::move(total));
     }
+    for (std::size_t i = 0; i < foraDaTabela.size(); ++i) {
+        const auto onde = std::min(foraDaTabela[i].first + i, totais.size());
+        totais.insert(totais.begin() + static_cast<std::ptrdiff_t>(onde),
+                      std::move(foraDaTabela[i].second));
+    }
     return totais;
 }
 
@@ -206,6 +228,12 @@ ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& p, Connection& suite,
                                                                          carga.codigos);
                                     }};
     r.carga = CarregarConsumo(p, suite, reporting, acompanhamento, &consolidacao);
+    for (const auto& t : r.totais) {
+        if (t.codigo == 0) {
+            r.carga.ressalvas.totaisForaDaTabela.push_back(
+                {t.nomeInsumo, t.unidade.value_or(""), t.qdeTotal.toString()});
+        }
+    }
     return r;
 }
 

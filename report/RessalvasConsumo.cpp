@@ -1,5 +1,6 @@
 #include "RessalvasConsumo.h"
 
+#include "ColunasRelatorio.h"
 #include "Cp1252.h"
 
 #include <algorithm>
@@ -106,6 +107,16 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
                          " fora do relatório por ser de " +
                          (estacoes.size() == 1 ? "estação" : "estações") +
                          " sem loja na tabela ESTACOES: " + lista(estacoes) + ".");
+    }
+    const auto comVirgula = [](std::string numero) {
+        std::replace(numero.begin(), numero.end(), '.', ',');
+        return numero;
+    };
+    for (const auto& t : r.totaisForaDaTabela) {
+        frases.push_back("O total de " + t.materia + " (" + comVirgula(t.total) + " " + t.unidade +
+                         ") passa do maior valor que a tabela RP_CONSMP guarda (" +
+                         comVirgula(colunas::kMaiorQuantidadeTexto) +
+                         "): está no relatório, mas não na tabela.");
     }
     if (r.lojaSemEstacoes) {
         frases.push_back("A loja não tem estações na tabela ESTACOES, que tem mais de uma loja: "

@@ -61,10 +61,23 @@ struct RessalvasConsumo
     // there: no order is its.
     bool lojaSemEstacoes = false;
 
+    // Totals too large for RP_CONSMP's quantity column, in units other than
+    // mass, volume or "un" (a billion international units is a busy month):
+    // the report has them, the table does not.
+    struct TotalForaDaTabela
+    {
+        std::string materia;
+        std::string unidade;
+        std::string total; // as Decimal writes it: "2818320000"
+        bool operator==(const TotalForaDaTabela&) const = default;
+    };
+    std::vector<TotalForaDaTabela> totaisForaDaTabela;
+
     bool vazia() const
     {
         return semUnidade.empty() && conversoes.empty() && semDivisao.formulas.empty() &&
-               semForma.formulas.empty() && pedidosSemLoja.empty() && !lojaSemEstacoes;
+               semForma.formulas.empty() && pedidosSemLoja.empty() && !lojaSemEstacoes &&
+               totaisForaDaTabela.empty();
     }
 };
 

@@ -768,6 +768,45 @@ TEST_F(Carga, TotalsByUnitInDictionaryOrder)
     }
 }
 
+TEST_F(Carga, ATotalInUnitsOfItsOwnBeyondTheTableIsTheReportsAllTheSame)
+{
+    // 1.2 billion international units is a busy month of vitamins, not a
+    // typo: RP_CONSMP's column stops below it, the report does not.
+    const struct
+    {
+        int pedido;
+        const char* materia;
+        double qde;
+        const char* unidade;
+    } linhas[] = {{1, "Ácido Fólico", 30, "g"},
+                  {2, "Nistatina", 600000000, "UI"},
+                  {3, "Nistatina", 600000000, "UI"},
+                  {4, "Zinco", 5, "g"}};
+    for (const auto& l : linhas) {
+        umPedido("01", l.pedido);
+        formula("01", l.pedido, 1, "Cápsula", 1, 1);
+        ingrediente("01", l.pedido, 1, l.materia, l.qde, l.unidade);
+    }
+    const ConsumoDoPeriodo feito = CarregarEConsolidar(solicitacao, dm.suite, dm2.reporting, msgs);
+    std::vector<std::string> totais;
+    for (const auto& t : feito.totais) {
+        totais.push_back(std::to_string(t.codigo) + " " + t.nomeInsumo + " " +
+                         t.unidade.value_or("") + " " + t.qdeTotal.toString());
+    }
+    EXPECT_EQ(totais, (std::vector<std::string>{"1 Ácido Fólico g 30", "0 Nistatina UI 1200000000",
+                                                "2 Zinco g 5"}));
+    EXPECT_EQ(queryDirect(*m_suite, "select list(NOMEINSUMO, '|') from "
+                                    "(select NOMEINSUMO from RP_CONSMP order by CODIGOCONSMP)")
+                  .rows[0][0]
+                  .asString(),
+              "Ácido Fólico|Zinco");
+    EXPECT_EQ(textoRessalvas(feito.carga.ressalvas),
+              std::vector<std::string>{
+                  "O total de Nistatina (1200000000 UI) passa do maior valor que a tabela "
+                  "RP_CONSMP guarda (999999999,999999): está no relatório, mas não na tabela."});
+    EXPECT_TRUE(msgs.textos.empty());
+}
+
 TEST_F(Carga, ARunIsAllOrNothing)
 {
     const auto tabela = [&](const char* nome, const char* chave) {
