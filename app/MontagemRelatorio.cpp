@@ -6,10 +6,47 @@
 #include "DM.h"
 #include "DM2.h"
 #include "DetalheConsumo.h"
+#include "DialogoSaida.h"
 #include "FontesQt.h"
 #include "FormatarCNPJ.h"
 
+#include <QUrl>
+
 namespace zandoval {
+
+namespace {
+
+// Where, on this workstation, a store's and station's detail rows start in a
+// database: the first code of the last run that wrote them (CarregarConsumo's
+// `inicioAnterior`), kept with the program's settings. Lost or wrong, it costs
+// a read of the whole table, nothing else: the load checks it first.
+std::string chaveDoInicio(const std::string& banco, const std::string& loja,
+                          const std::string& estacao)
+{
+    const QByteArray onde = QUrl::toPercentEncoding(
+        QString::fromStdString(banco + "|" + loja + "|" + estacao));
+    return "detalhe/" + onde.toStdString();
+}
+
+std::optional<std::int64_t> inicioGuardado(const std::string& chave)
+{
+    bool ok = false;
+    const qlonglong inicio =
+        motor::configuracoesDaEstacao().value(QString::fromStdString(chave)).toLongLong(&ok);
+    return ok && inicio > 0 ? std::optional<std::int64_t>(inicio) : std::nullopt;
+}
+
+void guardarInicio(const std::string& chave, std::optional<std::int64_t> inicio)
+{
+    QSettings configuracoes = motor::configuracoesDaEstacao();
+    if (inicio) {
+        configuracoes.setValue(QString::fromStdString(chave), static_cast<qlonglong>(*inicio));
+    } else {
+        configuracoes.remove(QString::fromStdString(chave));
+    }
+}
+
+} // namespace
 
 ConexoesRelatorio::ConexoesRelatorio(const DM& dm, const DM2& dm2)
     : suite(dm.suite.settings())
@@ -54,8 +91,15 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
         aoAceitarLoja();
     }
     guardarPeriodo(m_conexoes->workstation, {r.solicitacao.DataInicial, r.solicitacao.DataFinal});
-    ConsumoDoPeriodo consumo = CarregarEConsolidar(r.solicitacao, m_conexoes->suite,
-                                                   m_conexoes->reporting, acompanhamento);
+    const std::string chave = chaveDoInicio(m_conexoes->reporting.settings().database,
+                                            r.solicitacao.cnpjNasTabelas(),
+                                            r.solicitacao.EstacaoLocal);
+    ConsumoDoPeriodo consumo =
+        CarregarEConsolidar(r.solicitacao, m_conexoes->suite, m_conexoes->reporting,
+                            acompanhamento, inicioGuardado(chave));
+    guardarInicio(chave, consumo.carga.linhas > 0
+                             ? std::optional<std::int64_t>(consumo.carga.codigos.primeiro)
+                             : std::nullopt);
     r.carga = consumo.carga;
     r.totais = std::move(consumo.totais);
     const FontesListagem fontes = fontesDaSolicitacao(r.solicitacao);

@@ -221,19 +221,48 @@ enum Col {
 // statement. RP_VENDAMP's only index is its primary key, ascending: the highest
 // code is found on it by halving the range of codes, one look-up per bit (the
 // lowest code at or above a value is the index's first entry there), so it
-// costs the same whatever the table holds. The store's and station's rows can
-// only be found by reading the table through; the server's own filter picks
-// them, and only those come into the block. The highest code is taken before
-// the delete, so that it counts the rows deleted here too. The codes of the
-// deleted rows, lowest and highest, tell the clean-up after the run where to
-// look (recolherLinhasSubstituidas).
+// costs the same whatever the table holds. The highest code is taken before
+// the delete, so that it counts the rows deleted here too.
+//
+// The store's and station's rows are found in one of two ways. Given the code
+// their last load started at (DESDE), and while the row of that code is still
+// theirs, they all lie at or above it: every load takes its codes above the
+// highest code, one load at a time, after deleting the station's earlier rows,
+// so once that load committed nothing of the station's lies below its first
+// row. They are then read through the key, from that code up: what the last
+// load wrote and what other stations wrote since, whatever the table holds of
+// other months. When that row is gone or another's (the station loaded
+// elsewhere since, the database restored or emptied), or without a code, the
+// server reads the table through and its own filter picks the rows. The codes of the deleted rows, lowest and highest, tell the
+// clean-up after the run where to look (recolherLinhasSubstituidas).
+namespace {
+
+std::string apagarUmaAUma(const char* cursor, const std::string& onde)
+{
+    return std::string("for select CODIGOVENDA from RP_VENDAMP where ") + onde +
+           " into :CODIGOLIDO as cursor " + cursor +
+           " do "
+           "begin "
+           "  if (PRIMEIRAAPAGADA is null or CODIGOLIDO < PRIMEIRAAPAGADA) then "
+           "    PRIMEIRAAPAGADA = CODIGOLIDO; "
+           "  if (ULTIMAAPAGADA is null or CODIGOLIDO > ULTIMAAPAGADA) then "
+           "    ULTIMAAPAGADA = CODIGOLIDO; "
+           "  delete from RP_VENDAMP where current of " +
+           cursor +
+           "; "
+           "end ";
+}
+
+} // namespace
+
 const std::string kApagarDetalheAnterior =
     "execute block (LOJA varchar(" + std::to_string(colunas::kLoja) + ") = ?, ESTACAO varchar(" +
     std::to_string(colunas::kEstacao) +
-    ") = ?) "
+    ") = ?, DESDE bigint = ?) "
     "returns (MAIORCODVENDA type of column RP_VENDAMP.CODIGOVENDA, "
     "PRIMEIRAAPAGADA type of column RP_VENDAMP.CODIGOVENDA, "
-    "ULTIMAAPAGADA type of column RP_VENDAMP.CODIGOVENDA) as "
+    "ULTIMAAPAGADA type of column RP_VENDAMP.CODIGOVENDA, "
+    "PELACHAVE smallint) as "
     "declare CODIGOLIDO type of column RP_VENDAMP.CODIGOVENDA; "
     "declare ACIMA type of column RP_VENDAMP.CODIGOVENDA; "
     "declare TETO bigint; "
@@ -247,15 +276,11 @@ const std::string kApagarDetalheAnterior =
     "    ACIMA = (select min(CODIGOVENDA) from RP_VENDAMP where CODIGOVENDA >= :MEIO); "
     "    if (ACIMA is null) then TETO = MEIO - 1; else MAIORCODVENDA = ACIMA; "
     "  end "
-    "  for select CODIGOVENDA from RP_VENDAMP where CNPJ = :LOJA and ESTLOCAL = :ESTACAO "
-    "      into :CODIGOLIDO as cursor LINHA do "
-    "  begin "
-    "    if (PRIMEIRAAPAGADA is null or CODIGOLIDO < PRIMEIRAAPAGADA) then "
-    "      PRIMEIRAAPAGADA = CODIGOLIDO; "
-    "    if (ULTIMAAPAGADA is null or CODIGOLIDO > ULTIMAAPAGADA) then "
-    "      ULTIMAAPAGADA = CODIGOLIDO; "
-    "    delete from RP_VENDAMP where current of LINHA; "
-    "  end "
+    "  PELACHAVE = iif(exists(select 1 from RP_VENDAMP where CODIGOVENDA = :DESDE "
+    "                         and CNPJ = :LOJA and ESTLOCAL = :ESTACAO), 1, 0); "
+    "  if (PELACHAVE = 1) then " +
+    apagarUmaAUma("DESDECODIGO", "CODIGOVENDA >= :DESDE and CNPJ = :LOJA and ESTLOCAL = :ESTACAO") +
+    "  else " + apagarUmaAUma("TODAS", "CNPJ = :LOJA and ESTLOCAL = :ESTACAO") +
     "  suspend; "
     "end";
 
@@ -333,7 +358,8 @@ bool lojaCadastrada(Connection& suite, const std::string& cnpj)
 }
 
 ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connection& reporting,
-                            Acompanhamento& acompanhamento, const PassoNaCarga* depois)
+                            Acompanhamento& acompanhamento, const PassoNaCarga* depois,
+                            std::optional<std::int64_t> inicioAnterior)
 {
     ResumoCarga resumo;
     const std::string loja = p.cnpjNasTabelas();
@@ -393,9 +419,12 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
 
         std::int64_t codigo = 0;
         noPasso("apagando RP_VENDAMP", [&] {
-            const RowSet r = escrita.query(kApagarDetalheAnterior, {loja, p.EstacaoLocal});
+            const RowSet r = escrita.query(
+                kApagarDetalheAnterior,
+                {loja, p.EstacaoLocal, inicioAnterior ? Value(*inicioAnterior) : Value()});
             codigo = r.at(0, "MAIORCODVENDA").asInt();
             resumo.apagadas = {};
+            resumo.apagadasPelaChave = r.at(0, "PELACHAVE").asInt() == 1;
             if (!r.at(0, "PRIMEIRAAPAGADA").isNull()) {
                 resumo.apagadas = {r.at(0, "PRIMEIRAAPAGADA").asInt(),
                                    r.at(0, "ULTIMAAPAGADA").asInt()};

@@ -54,6 +54,9 @@ struct ResumoCarga
     // that the load deleted: the old versions the server has to clean up once
     // the load commits lie there (recolherLinhasSubstituidas).
     FaixaCodigos apagadas;
+    // Whether those rows were looked for through the key, from the code the
+    // caller gave (inicioAnterior), rather than through the whole table.
+    bool apagadasPelaChave = false;
 };
 
 // Work that belongs with a load: it runs in the load's writing transaction,
@@ -88,14 +91,24 @@ struct PassoNaCarga
 //
 // `depois`, when given, runs in the same transaction (PassoNaCarga), again with
 // the load when a conflict makes the load start over.
+//
+// `inicioAnterior`, when known, is the first code of the store's and station's
+// last load that wrote rows (its ResumoCarga::codigos.primeiro, once
+// committed): while that row is still theirs, their earlier rows are looked
+// for from there up, through the key, instead of through the whole table
+// (kApagarDetalheAnterior).
 ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite,
                             Connection& reporting, Acompanhamento& acompanhamento,
-                            const PassoNaCarga* depois = nullptr);
+                            const PassoNaCarga* depois = nullptr,
+                            std::optional<std::int64_t> inicioAnterior = {});
 
 // The statement that starts a load, in its writing transaction (parameters:
-// the store as in the tables, the station): the table's highest CODIGOVENDA
-// (MAIORCODVENDA), then the store's and station's rows deleted, the lowest and
-// highest of their codes (PRIMEIRAAPAGADA, ULTIMAAPAGADA; NULL when none).
+// the store as in the tables, the station, the first code of their last load
+// or NULL): the table's highest CODIGOVENDA (MAIORCODVENDA), then the store's
+// and station's rows deleted, the lowest and highest of their codes
+// (PRIMEIRAAPAGADA, ULTIMAAPAGADA; NULL when none), and whether they were
+// looked for through the key from the code given, its row being theirs
+// (PELACHAVE 1), or through the whole table (0).
 extern const std::string kApagarDetalheAnterior;
 
 // The store-missing message of a request ("(5) …") and of the activation checks ("(2) …").

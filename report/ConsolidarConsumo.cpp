@@ -220,14 +220,15 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
 }
 
 ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& p, Connection& suite,
-                                     Connection& reporting, Acompanhamento& acompanhamento)
+                                     Connection& reporting, Acompanhamento& acompanhamento,
+                                     std::optional<std::int64_t> inicioAnterior)
 {
     ConsumoDoPeriodo r;
     const PassoNaCarga consolidacao{{"RP_CONSMP"}, [&](Transaction& t, const ResumoCarga& carga) {
                                         r.totais = consolidarNaTransacao(t, p, acompanhamento,
                                                                          carga.codigos);
                                     }};
-    r.carga = CarregarConsumo(p, suite, reporting, acompanhamento, &consolidacao);
+    r.carga = CarregarConsumo(p, suite, reporting, acompanhamento, &consolidacao, inicioAnterior);
     for (const auto& t : r.totais) {
         if (t.codigo == 0) {
             r.carga.ressalvas.totaisForaDaTabela.push_back(

@@ -64,9 +64,11 @@ struct ConsumoDoPeriodo
 // work: one transaction writes RP_VENDAMP and RP_CONSMP, reserving both when
 // it starts, and commits them together. On any error neither table changes;
 // another workstation's run waits for this one to commit (and it for them),
-// and a lost conflict runs the whole unit again.
+// and a lost conflict runs the whole unit again. `inicioAnterior` as for
+// CarregarConsumo.
 ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connection& suite,
-                                     Connection& reporting, Acompanhamento& acompanhamento);
+                                     Connection& reporting, Acompanhamento& acompanhamento,
+                                     std::optional<std::int64_t> inicioAnterior = {});
 
 // Has the server clean up, now, the rows that a committed run replaced: its
 // store's and station's earlier rows in RP_VENDAMP, between the codes
