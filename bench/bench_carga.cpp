@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sys/resource.h>
@@ -43,10 +44,11 @@ namespace {
 const char* const kSuite = "C:\\quindale\\dados\\quindale.bd";
 const char* const kInterface = "C:\\quindale\\Interfac01\\quindale.bd";
 
-// The same rows as a load of the month's "Pedido" orders, written by the server
-// in one statement: the join of orders, formulas and ingredients (walked orders
-// first, as the load walks them), the supplier's CNPJ, and the quantity rules
-// in SQL (unit factor from CONVUNID, dilution, the pharmaceutical form with the
+// The same rows as a load of the month's "Pedido" orders of the Matriz, written
+// by the server in one statement: the join of orders, formulas and ingredients
+// of the store's stations (walked orders first, as the load walks them), the
+// supplier's CNPJ, and the quantity rules in SQL (mass and volume by their
+// fixed factors, other units kept, dilution, the pharmaceutical form with the
 // total volume rounded halves to even and the zero-volume guard).
 constexpr const char* kInsertSelect = R"(
 insert into RP_VENDAMP (CODIGOVENDA, CNPJ, ESTLOCAL, PERIODO, PEDIDO, FORMULA, CODIGOINSUMO,
@@ -80,18 +82,15 @@ from (
       substring(P.FONE from 1 for 25) as FONE, substring(C.LOTE from 1 for 20) as LOTE,
       (select first 1 iif(X.NOMEFANTASIA = C.FORNECEDOR, X.CNPJ, null) from FORNECED X
         where X.NOMEFANTASIA = C.FORNECEDOR) as CNPJF,
-      case upper(C.UNID) when 'MG' then 'g' when 'MCG' then 'g' when 'ML' then 'ml'
-        when 'G' then 'g' when 'UN' then 'un' end as UNIDMED,
-      coalesce(case
-        when upper(C.UNID) in ('MG', 'MCG') then round(C.QDE * coalesce((select first 1
-          iif(octet_length(X.UNIDORIG) = octet_length(C.UNID) and X.UNIDDEST = 'g'
-            and octet_length(X.UNIDDEST) = 1, X.DIVISOR, 1)
-          from CONVUNID X where X.UNIDORIG = C.UNID and X.UNIDDEST = 'g'), 1), 6)
-        when upper(C.UNID) in ('ML', 'G', 'UN') then round(C.QDE, 6) end, 0)
+      case upper(trim(C.UNID)) when 'MCG' then 'g' when 'MG' then 'g' when 'G' then 'g'
+        when 'KG' then 'g' when 'ML' then 'ml' when 'L' then 'ml' when 'UN' then 'un'
+        when '' then null else substring(upper(trim(C.UNID)) from 1 for 5) end as UNIDMED,
+      round(C.QDE * case upper(trim(C.UNID)) when 'MCG' then 0.000001 when 'MG' then 0.001
+        when 'KG' then 1000 when 'L' then 1000 else 1 end, 6)
         / iif(coalesce(C.FATORDILUICAO, 0) = 0, 1, C.FATORDILUICAO) as Q,
       iif(mod(F.VOLUMETOTAL * 100, 100) = 50 and mod(trunc(F.VOLUMETOTAL), 2) = 0,
         trunc(F.VOLUMETOTAL), round(F.VOLUMETOTAL, 0)) as V,
-      F.VOLUMETOTAL, F.QDECAPSULAS, F.QDEROTULOS, upper(F.UNIDADE) as UNIDFORM,
+      F.VOLUMETOTAL, F.QDECAPSULAS, F.QDEROTULOS, upper(trim(F.UNIDADE)) as UNIDFORM,
       substring(upper(F.FORMAFARMA) from 1 for 4) as FF1,
       substring(upper(F.FORMAFARMA) from 3 for 4) as FF3,
       F.PRECOFORMULA, substring(P.FORMAPAGAMENTO from 1 for 25) as PAGAMENTO, P.VENDEDOR
@@ -100,6 +99,8 @@ from (
     left join COMPEDID C on C.ESTACAO = F.ESTACAO and C.NPEDIDO = F.NPEDIDO
       and C.NFORMULA = F.NFORMULA
     where P.TIPOPEDIDO = ? and P.DATAPEDIDO between ? and ? and P.ESTACAO <> ''
+      and P.ESTACAO in (select substring(E.ESTACAO from 1 for 2) from ESTACOES E
+                        where E.CNPJ = '11222333000181')
       and C.ESTACAO is not null
   ) R
 ) S)";
@@ -232,27 +233,6 @@ Medida medir(Connection& c, DM& dm, DM2& dm2, const ParamRelatorio& solicitacao,
     return m;
 }
 
-// The old statement that started a load: the highest code and the delete of
-// the store's and station's rows in one walk of the whole table, every row
-// through the block. Kept here to compare with kApagarDetalheAnterior.
-const std::string kApagarDetalheAntes =
-    "execute block (LOJA varchar(14) = ?, ESTACAO varchar(2) = ?) "
-    "returns (MAIORCODVENDA type of column RP_VENDAMP.CODIGOVENDA) as "
-    "declare CODIGOLIDO type of column RP_VENDAMP.CODIGOVENDA; "
-    "declare LOJALIDA type of column RP_VENDAMP.CNPJ; "
-    "declare ESTACAOLIDA type of column RP_VENDAMP.ESTLOCAL; "
-    "begin "
-    "  for select CODIGOVENDA, CNPJ, ESTLOCAL from RP_VENDAMP "
-    "      into :CODIGOLIDO, :LOJALIDA, :ESTACAOLIDA as cursor LINHA do "
-    "  begin "
-    "    if (MAIORCODVENDA is null or CODIGOLIDO > MAIORCODVENDA) then "
-    "      MAIORCODVENDA = CODIGOLIDO; "
-    "    if (LOJALIDA = LOJA and ESTACAOLIDA = ESTACAO) then "
-    "      delete from RP_VENDAMP where current of LINHA; "
-    "  end "
-    "  suspend; "
-    "end";
-
 // The totals of the station's new detail rows (codes above the parameter),
 // written by the server in one GROUP BY.
 constexpr const char* kTotaisDoServidor =
@@ -372,10 +352,15 @@ int main(int argc, char** argv)
     const std::vector<std::string> comandoBatch = {
         batch, "--ini", ini, "--usuario", usuario, "--de", "01/03/08", "--ate", "31/03/08"};
 
-    // The whole batch run against the server's own INSERT ... SELECT and
-    // GROUP BY, with a year of other rows in RP_VENDAMP: eleven months of
-    // other stations and stores (copies of the station's month), six below
-    // the station's last load and five above it, as their loads came.
+    // The whole batch run against the server's own statements, with a year of
+    // other rows in RP_VENDAMP: eleven months of other stations and stores
+    // (copies of the station's month), six below the station's last load and
+    // five above it, as their loads came, and a twin of the station's month
+    // for station "02" at the top. Two floors: the server's INSERT ... SELECT
+    // and GROUP BY into fresh codes, and the same job as the program's, the
+    // twin's month replaced by the server (its earlier rows deleted through
+    // the key from where they start, the new ones inserted, the totals, one
+    // commit, and the read that has the server clean up the rows replaced).
     {
         const Date de{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
         const Date ate{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
@@ -384,26 +369,43 @@ int main(int argc, char** argv)
         executeDirect(c, kInsertSelect, {6 * kBloco, "Pedido", de, ate});
         std::string demais = colunas::kRpVendaMP;
         demais = demais.substr(demais.find("ESTLOCAL, ") + 10);
-        for (int mes = 0; mes < 12; ++mes) {
-            if (mes == 6) {
-                continue;
-            }
+        const auto copiarMes = [&](std::int64_t deslocamento, const std::string& loja,
+                                   const std::string& estacao) {
             executeDirect(c,
                           "insert into RP_VENDAMP (" + std::string(colunas::kRpVendaMP) +
                               ") select CODIGOVENDA + ?, cast(? as varchar(14)), "
                               "cast(? as varchar(2)), " +
                               demais + " from RP_VENDAMP where CODIGOVENDA between ? and ?",
-                          {static_cast<std::int64_t>(mes - 6) * kBloco,
-                           mes % 2 ? kLojaFilial : kLojaMatriz, std::string(1, static_cast<char>('A' + mes)) + "1",
-                           6 * kBloco + 1, 7 * kBloco - 1});
+                          {deslocamento, loja, estacao, 6 * kBloco + 1, 7 * kBloco - 1});
+        };
+        for (int mes = 0; mes < 12; ++mes) {
+            if (mes != 6) {
+                copiarMes(static_cast<std::int64_t>(mes - 6) * kBloco,
+                          mes % 2 ? kLojaFilial : kLojaMatriz,
+                          std::string(1, static_cast<char>('A' + mes)) + "1");
+            }
         }
+        copiarMes(6 * kBloco, kLojaMatriz, "02");
+        std::int64_t inicioGemea = 12 * kBloco + 1;
+        const auto trocar = [](std::string texto, const std::string& antigo,
+                               const std::string& novo) {
+            for (auto i = texto.find(antigo); i != std::string::npos;
+                 i = texto.find(antigo, i + 1)) {
+                texto.replace(i, antigo.size(), novo);
+            }
+            return texto;
+        };
+        const std::string insertGemea =
+            trocar(kInsertSelect, "'11222333000181', '01',", "'11222333000181', '02',");
+        const std::string totaisGemea = trocar(kTotaisDoServidor, "'01'", "'02'");
         recolherTudo(c);
         const auto linhasNaTabela =
             queryDirect(c, "select count(*) from RP_VENDAMP").rows.at(0).at(0).asInt();
-        const int pares = std::max(3, repeticoes / 2 + 1);
-        std::vector<double> doServidor, doBatch, razoes, antes, depois;
+        const int trios = std::max(3, repeticoes / 2 + 1);
+        std::vector<double> doServidor, daSubstituicao, doBatch, razoes, razoesSubstituicao, antes,
+            depois;
         std::int64_t sobras = 0;
-        for (int i = 0; i < pares; ++i) {
+        for (int i = 0; i < trios; ++i) {
             const auto peloServidor = [&] {
                 const std::int64_t acima = maiorCodigo(c);
                 const auto t0 = Relogio::now();
@@ -419,6 +421,32 @@ int main(int argc, char** argv)
                 executeDirect(c, "delete from RP_VENDAMP where CODIGOVENDA > ?", {acima});
                 recolherTudo(c);
             };
+            const auto substituicaoPeloServidor = [&] {
+                const std::int64_t acima = maiorCodigo(c);
+                const auto t0 = Relogio::now();
+                std::int64_t ultimaApagada = 0;
+                {
+                    Transaction t(c);
+                    ultimaApagada = t.query("select max(CODIGOVENDA) from RP_VENDAMP where "
+                                            "CODIGOVENDA >= ? and CNPJ = ? and ESTLOCAL = '02'",
+                                            {inicioGemea, std::string(kLojaMatriz)})
+                                        .rows.at(0)
+                                        .at(0)
+                                        .asInt();
+                    t.execute("delete from RP_VENDAMP where CODIGOVENDA >= ? and CNPJ = ? and "
+                              "ESTLOCAL = '02'",
+                              {inicioGemea, std::string(kLojaMatriz)});
+                    t.execute(insertGemea, {acima, "Pedido", de, ate});
+                    t.execute("delete from RP_CONSMP");
+                    t.execute(totaisGemea, {acima});
+                    t.commit();
+                }
+                queryDirect(c, "select count(*) from RP_VENDAMP where CODIGOVENDA between ? and ?",
+                            {inicioGemea, ultimaApagada});
+                queryDirect(c, "select count(*) from RP_CONSMP");
+                daSubstituicao.push_back(segundos(t0));
+                inicioGemea = acima + 1;
+            };
             const auto programaBatch = [&] {
                 const auto t0 = Relogio::now();
                 if (picoMemoriaKb(comandoBatch) < 0) {
@@ -427,23 +455,24 @@ int main(int argc, char** argv)
                 doBatch.push_back(segundos(t0));
                 sobras += versoesRecolhidas(c);
             };
-            if (i % 2 == 0) {
-                peloServidor();
-                programaBatch();
-            } else {
-                programaBatch();
-                peloServidor();
+            // Each of the three first in turn.
+            const std::function<void()> ordem[3] = {peloServidor, substituicaoPeloServidor,
+                                                    programaBatch};
+            for (int k = 0; k < 3; ++k) {
+                ordem[(i + k) % 3]();
             }
             razoes.push_back(doBatch.back() / doServidor.back());
-            // The statement that starts a load, the old one and the new, each
-            // in a transaction undone, over the same table.
+            razoesSubstituicao.push_back(doBatch.back() / daSubstituicao.back());
+            // The statement that starts a load, for the twin station, without
+            // and with where its rows start, each in a transaction undone,
+            // over the same table.
             for (int qual = 0; qual < 2; ++qual) {
                 const bool novo = (qual == 0) == (i % 2 == 0);
                 const auto t0 = Relogio::now();
                 {
                     Transaction t(c);
-                    t.query(novo ? kApagarDetalheAnterior : kApagarDetalheAntes,
-                            {std::string(kLojaMatriz), "01"});
+                    t.query(kApagarDetalheAnterior, {std::string(kLojaMatriz), "02",
+                                                     novo ? Value(inicioGemea) : Value()});
                     (novo ? depois : antes).push_back(segundos(t0));
                     t.rollback();
                 }
@@ -451,15 +480,22 @@ int main(int argc, char** argv)
             }
         }
         std::printf("zandoval-batch, 20000 pedidos, com %lld linhas de outros meses e estações em "
-                    "RP_VENDAMP: %.2f s; INSERT … SELECT e GROUP BY do servidor %.2f s; razão "
-                    "%.2f (%.2f–%.2f); versões deixadas para o próximo leitor: %lld\n",
+                    "RP_VENDAMP: %.2f s\n"
+                    "  contra INSERT … SELECT e GROUP BY do servidor (%.2f s): razão %.2f "
+                    "(%.2f–%.2f)\n"
+                    "  contra a mesma substituição feita pelo servidor (%.2f s): razão %.2f "
+                    "(%.2f–%.2f)\n"
+                    "  versões deixadas para o próximo leitor: %lld\n",
                     static_cast<long long>(linhasNaTabela), mediana(doBatch),
                     mediana(doServidor), mediana(razoes),
                     *std::min_element(razoes.begin(), razoes.end()),
-                    *std::max_element(razoes.begin(), razoes.end()),
+                    *std::max_element(razoes.begin(), razoes.end()), mediana(daSubstituicao),
+                    mediana(razoesSubstituicao),
+                    *std::min_element(razoesSubstituicao.begin(), razoesSubstituicao.end()),
+                    *std::max_element(razoesSubstituicao.begin(), razoesSubstituicao.end()),
                     static_cast<long long>(sobras));
-        std::printf("  maior código e exclusão das linhas anteriores da estação: antes %.2f s, "
-                    "agora %.2f s (medianas; na ordem: antes%s, agora%s)\n",
+        std::printf("  maior código e exclusão das linhas anteriores de uma estação: pela tabela "
+                    "toda %.2f s, pela chave %.2f s (medianas; na ordem: pela tabela%s, pela chave%s)\n",
                     mediana(antes), mediana(depois), emOrdem(antes).c_str(),
                     emOrdem(depois).c_str());
     }

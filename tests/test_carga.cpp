@@ -8,6 +8,7 @@
 #include "DM2.h"
 #include "DatabaseError.h"
 #include "DetalheConsumo.h"
+#include "DialogoSaida.h"
 #include "MontagemRelatorio.h"
 #include "ParamRelatorio.h"
 #include "TestServer.h"
@@ -766,6 +767,72 @@ TEST_F(Carga, TotalsByUnitInDictionaryOrder)
         EXPECT_EQ(totais[0], "1 Ácido Fólico g 30 C6");
         EXPECT_EQ(totais[10], "11 Zinco g 5 C1");
     }
+}
+
+// Where the station's last load started, its earlier rows are looked for
+// through the key from there up, while that row is still the station's;
+// otherwise through the whole table. Either way every one of them goes, and
+// nothing else.
+TEST_F(Carga, TheStationsEarlierRowsFromWhereItsLastLoadStarted)
+{
+    const struct
+    {
+        const char* nome;
+        std::optional<std::int64_t> inicio;
+        bool pelaChave;
+    } casos[] = {
+        {"sem início", std::nullopt, false},
+        {"a primeira linha da última carga", 20, true},
+        {"linha de outra loja", 30, false},
+        {"linha de outra estação", 5, false},
+        {"código sem linha", 25, false},
+        {"acima da tabela", 1000, false},
+    };
+    pedidoDeUmIngrediente(1, "A");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sql("delete from RP_VENDAMP");
+        linhaDeAntes(5, kLojaA, "02");
+        for (int codigo : {20, 21, 22}) {
+            linhaDeAntes(codigo, kLojaA, "01");
+        }
+        linhaDeAntes(30, kLojaB, "01");
+        const ResumoCarga r = CarregarConsumo(solicitacao, dm.suite, dm2.reporting, msgs,
+                                              nullptr, c.inicio);
+        EXPECT_EQ(r.apagadasPelaChave, c.pelaChave);
+        EXPECT_EQ(r.apagadas.primeiro, 20);
+        EXPECT_EQ(r.apagadas.ultimo, 22);
+        EXPECT_EQ(r.codigos.primeiro, 31);
+        EXPECT_EQ(queryDirect(*m_suite, "select list(CODIGOVENDA, ' ') from (select CODIGOVENDA "
+                                        "from RP_VENDAMP order by CODIGOVENDA)")
+                      .rows[0][0]
+                      .asString(),
+                  "5 30 31");
+    }
+}
+
+// A run keeps, with the program's settings, where the station's rows now
+// start, so that its next run looks for them through the key; a run that
+// wrote nothing leaves nothing to start from.
+TEST_F(Carga, ARunRemembersWhereTheStationsRowsStart)
+{
+    motor::configuracoesDaEstacao().remove(QStringLiteral("detalhe"));
+    linhaDeAntes(40, kLojaA, "01");
+    pedidoDeUmIngrediente(1, "A");
+    const auto executar = [&] {
+        MontagemRelatorio montagem(solicitacao, std::make_shared<ConexoesRelatorio>(dm, dm2));
+        return montagem.montar(msgs).carga;
+    };
+    const ResumoCarga primeira = executar();
+    EXPECT_FALSE(primeira.apagadasPelaChave);
+    EXPECT_EQ(primeira.codigos.primeiro, 41);
+    const ResumoCarga segunda = executar();
+    EXPECT_TRUE(segunda.apagadasPelaChave);
+    EXPECT_EQ(segunda.apagadas.primeiro, 41);
+    s_suite->run("delete from PEDIDOS");
+    EXPECT_TRUE(executar().apagadasPelaChave);
+    EXPECT_FALSE(executar().apagadasPelaChave);
+    EXPECT_EQ(detalhe("CNPJ = '11222333000181'").rows.size(), 0u);
 }
 
 TEST_F(Carga, ATotalInUnitsOfItsOwnBeyondTheTableIsTheReportsAllTheSame)
