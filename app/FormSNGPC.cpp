@@ -2,6 +2,7 @@
 
 #include "Acompanhamento.h"
 #include "Contexto.h"
+#include "ControleRelatorio.h"
 #include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
@@ -27,13 +28,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
-#include <chrono>
-#include <future>
-#include <mutex>
 
 namespace zandoval {
 
@@ -66,144 +63,18 @@ private:
 
 } // namespace
 
-// What the run shows, called on the run's thread and carried to the window's
-// by queued calls. A message box blocks the run until the user closes it. The
-// gauge's advances reach the panel at most every 100 ms: a month has
-// thousands of orders, and painting each would only keep the window busy. The
-// last position held back is shown before the panel changes, so a phase ends
-// with its gauge where it stopped.
-class FormSNGPC::AcompanhamentoExecucao : public Acompanhamento
-{
-public:
-    explicit AcompanhamentoExecucao(FormSNGPC& f)
-        : m_f(f)
-    {
-    }
-
-    // Runs `trabalho` on the window's thread, in order with the rest; nothing
-    // once the window is going away.
-    bool postar(std::function<void()> trabalho)
-    {
-        const std::lock_guard trava(m_trava);
-        if (m_abandonado) {
-            return false;
-        }
-        QMetaObject::invokeMethod(&m_f, std::move(trabalho), Qt::QueuedConnection);
-        return true;
-    }
-    // The window is going away: nothing more is posted, and a message waiting
-    // for its box goes on without it (the posted call is dropped unrun).
-    void abandonar()
-    {
-        const std::lock_guard trava(m_trava);
-        m_abandonado = true;
-    }
-
-    void mensagem(const std::string& texto) override
-    {
-        enviarPendente();
-        // The posted call holds the promise: run, it fulfils it; dropped, it
-        // breaks it. Either way the wait ends.
-        auto feito = std::make_shared<std::promise<void>>();
-        std::future<void> fim = feito->get_future();
-        if (!postar([this, texto, feito] {
-                m_f.m_plataforma.mostrarMensagem(texto);
-                feito->set_value();
-            })) {
-            return;
-        }
-        feito.reset();
-        fim.wait();
-    }
-    void mostrarProgresso(const std::string& titulo, const std::string& rotulo, int maximo) override
-    {
-        enviarPendente();
-        postar([this, titulo, rotulo, maximo] {
-            m_f.m_tituloProgresso->setText(q(titulo));
-            m_f.m_painelProgresso->setGeometry(218, 72, 275, 256);
-            m_f.m_pizza->setMinimum(0);
-            m_f.m_pizza->setMaximum(maximo);
-            m_f.m_pizza->setProgress(0);
-            m_f.m_rotuloProgresso->setText(q(rotulo));
-            m_f.m_rotuloProgresso->show();
-            m_f.m_painelProgresso->show();
-            m_f.m_painelProgresso->raise();
-        });
-    }
-    void avancarProgresso(int posicao, const std::string& rotulo) override
-    {
-        m_pendente = Posicao{posicao, rotulo};
-        const auto agora = std::chrono::steady_clock::now();
-        if (agora - m_ultimoEnvio >= kIntervalo) {
-            enviarPendente();
-        }
-    }
-    void ocultarProgresso() override
-    {
-        enviarPendente();
-        postar([this] { m_f.m_painelProgresso->hide(); });
-    }
-    void mostrarSalvando(bool visivel) override
-    {
-        enviarPendente();
-        postar([this, visivel] { m_f.mostrarSalvando(visivel); });
-    }
-
-private:
-    static constexpr std::chrono::milliseconds kIntervalo{100};
-
-    struct Posicao
-    {
-        int posicao;
-        std::string rotulo;
-    };
-
-    void enviarPendente()
-    {
-        if (!m_pendente) {
-            return;
-        }
-        postar([this, p = std::move(*m_pendente)] {
-            m_f.m_pizza->setProgress(p.posicao);
-            m_f.m_rotuloProgresso->setText(q(p.rotulo));
-        });
-        m_pendente.reset();
-        m_ultimoEnvio = std::chrono::steady_clock::now();
-    }
-
-    FormSNGPC& m_f;
-    std::mutex m_trava;
-    bool m_abandonado = false;
-    // The run's thread alone touches these.
-    std::optional<Posicao> m_pendente;
-    std::chrono::steady_clock::time_point m_ultimoEnvio;
-};
-
-// A run under way: the run itself, its thread, what it showed, how it ended,
-// and whether the window closes at its end.
+// The window's side of a run under way: where its report goes (asked while
+// the month loads, perguntarDestino), and whether the window closes at its end.
 struct FormSNGPC::Execucao
 {
-    Execucao(FormSNGPC& f, ParamRelatorio solicitacao, std::shared_ptr<ConexoesRelatorio> conexoes)
-        : montagem(std::move(solicitacao), std::move(conexoes))
-        , acompanhamento(f)
-    {
-    }
-
-    MontagemRelatorio montagem;
-    AcompanhamentoExecucao acompanhamento;
-    std::unique_ptr<QThread> linha;
-    // The work on the connections before this run (m_tarefaNasConexoes): waited for first.
-    std::unique_ptr<QThread> tarefaAnterior;
-    std::optional<ResultadoRelatorio> resultado;
-    std::exception_ptr falha;
+    std::string papel;
     bool fecharAoTerminar = false;
-    // The engine's output, its destination asked while the run loads
-    // (perguntarDestino): the dialog is open, it was answered, with OK.
+    // The engine's output: the dialog is open, it was answered, with OK.
     std::unique_ptr<SaidaDoRelatorio> destino;
     bool perguntando = false;
     bool destinoRespondido = false;
     bool destinoEscolhido = false;
-    // The run's thread has ended (terminarRelatorio).
+    // The run has ended (terminarRelatorio).
     bool terminou = false;
 };
 
@@ -216,6 +87,7 @@ FormSNGPC::FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, D
     , m_dm(dm)
     , m_dm2(dm2)
     , m_lojaEmVigor(contexto.CNPJEstacao)
+    , m_controle(std::make_unique<ControleRelatorio>(dm, dm2))
 {
     setObjectName(QStringLiteral("FormSNGPC"));
     setWindowTitle(
@@ -239,6 +111,7 @@ FormSNGPC::FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, D
     criarPainelProgresso();
     new PoliticaAtivacao(
         *this, [this] { ativar(); }, [this] { return m_ativacoes > 0; });
+    seguirControle();
     // 940 by 600 with the frame, centred with it. The frame is the window
     // manager's and known only once the window is on screen (ajustarMoldura);
     // until then, and where there is none, the whole window is the client area.
@@ -271,19 +144,45 @@ void FormSNGPC::ajustarMoldura()
 
 FormSNGPC::~FormSNGPC()
 {
-    if (m_execucao) {
-        // The run goes on to its end without the window: nothing more is
-        // shown, and what it had posted is dropped (a message it waits on
-        // with it). Destroying the window from inside a run's message box
-        // (its nested event loop) would wait here for a run that waits for
-        // that box: main never does it.
-        m_execucao->acompanhamento.abandonar();
-        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-        m_execucao->linha->wait();
-    }
-    if (m_tarefaNasConexoes) {
-        m_tarefaNasConexoes->wait();
-    }
+    // A run still under way goes on to its end without the window, which no
+    // longer hears of it; the controller waits for it, and it waits for
+    // nothing here.
+    m_controle->disconnect(this);
+    m_controle.reset();
+}
+
+void FormSNGPC::seguirControle()
+{
+    ControleRelatorio* c = m_controle.get();
+    connect(c, &ControleRelatorio::progressoMostrado, this,
+            [this](const QString& titulo, const QString& rotulo, int maximo) {
+                m_tituloProgresso->setText(titulo);
+                m_painelProgresso->setGeometry(218, 72, 275, 256);
+                m_pizza->setMinimum(0);
+                m_pizza->setMaximum(maximo);
+                m_pizza->setProgress(0);
+                m_rotuloProgresso->setText(rotulo);
+                m_rotuloProgresso->show();
+                m_painelProgresso->show();
+                m_painelProgresso->raise();
+            });
+    connect(c, &ControleRelatorio::progressoAvancado, this,
+            [this](int posicao, const QString& rotulo) {
+                m_pizza->setProgress(posicao);
+                m_rotuloProgresso->setText(rotulo);
+            });
+    connect(c, &ControleRelatorio::progressoOculto, this, [this] { m_painelProgresso->hide(); });
+    connect(c, &ControleRelatorio::salvandoMostrado, this,
+            [this](bool visivel) { mostrarSalvando(visivel); });
+    // A registered store: in force from now on, for the activation checks;
+    // the panel makes way for the progress, and the output dialog opens.
+    connect(c, &ControleRelatorio::lojaAceita, this, [this](const QString& loja) {
+        m_lojaEmVigor = s(loja);
+        m_lojaAusente = false;
+        m_painelParametros->hide();
+        perguntarDestino();
+    });
+    connect(c, &ControleRelatorio::terminado, this, [this] { terminarRelatorio(); });
 }
 
 void FormSNGPC::relatarErro(const std::string& texto)
@@ -350,23 +249,8 @@ void FormSNGPC::ativar()
                        m_tipoPedido->setCurrentIndex(0);
                        // Opened now, so that the first click on "Montar Relatório" does
                        // not wait for them.
-                       if (!m_conexoesRelatorio) {
-                           m_conexoesRelatorio = std::make_shared<ConexoesRelatorio>(m_dm, m_dm2);
-                           iniciarTarefaNasConexoes(abrirConexoes);
-                       }
+                       m_controle->abrirConexoes();
                    });
-}
-
-void FormSNGPC::iniciarTarefaNasConexoes(std::function<void(ConexoesRelatorio&)> tarefa)
-{
-    if (m_tarefaNasConexoes) {
-        // A guard: a run takes the last task before it starts, so none is
-        // left running here; if one were, it would finish first.
-        m_tarefaNasConexoes->wait();
-    }
-    m_tarefaNasConexoes.reset(QThread::create(
-        [tarefa = std::move(tarefa), conexoes = m_conexoesRelatorio] { tarefa(*conexoes); }));
-    m_tarefaNasConexoes->start();
 }
 
 void FormSNGPC::preencherPeriodo()
@@ -443,39 +327,12 @@ void FormSNGPC::montarRelatorio()
                            }
                            return;
                        }
-                       if (!m_conexoesRelatorio) {
-                           m_conexoesRelatorio = std::make_shared<ConexoesRelatorio>(m_dm, m_dm2);
-                       }
-                       auto execucao = std::make_unique<Execucao>(
-                           *this, std::move(*conferida.solicitacao), m_conexoesRelatorio);
-                       Execucao* e = execucao.get();
-                       // A registered store: in force from now on, for the activation
-                       // checks; the panel makes way for the progress.
-                       e->montagem.aoAceitarLoja = [this, e,
-                                                    loja = e->montagem.solicitacao().CNPJLoja] {
-                           e->acompanhamento.postar([this, loja] {
-                               m_lojaEmVigor = loja;
-                               m_lojaAusente = false;
-                               m_painelParametros->hide();
-                               perguntarDestino();
-                           });
-                       };
-                       e->linha.reset(QThread::create([this, e] {
-                           if (e->tarefaAnterior) {
-                               e->tarefaAnterior->wait();
-                           }
-                           try {
-                               e->resultado = e->montagem.montar(e->acompanhamento);
-                           } catch (...) {
-                               e->falha = std::current_exception();
-                           }
-                           e->acompanhamento.postar([this] { terminarRelatorio(); });
-                       }));
-                       e->tarefaAnterior = std::move(m_tarefaNasConexoes);
+                       auto execucao = std::make_unique<Execucao>();
+                       execucao->papel = conferida.solicitacao->layout.papel;
+                       m_controle->iniciar(std::move(*conferida.solicitacao));
                        m_execucao = std::move(execucao);
                        menuBar()->setEnabled(false);
                        m_painelParametros->setEnabled(false);
-                       e->linha->start();
                    });
 }
 
@@ -490,8 +347,7 @@ void FormSNGPC::perguntarDestino()
     e->perguntando = true;
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
                    [this, e] {
-                       e->destino = std::make_unique<SaidaDoRelatorio>(
-                           this, e->montagem.solicitacao().layout.papel);
+                       e->destino = std::make_unique<SaidaDoRelatorio>(this, e->papel);
                        e->destinoEscolhido = e->destino->escolher();
                    });
     e->perguntando = false;
@@ -504,21 +360,11 @@ void FormSNGPC::perguntarDestino()
 void FormSNGPC::terminarRelatorio()
 {
     Execucao* e = m_execucao.get();
-    e->linha->wait();
     e->terminou = true;
-    if (!e->falha && !e->resultado->lojaRecusada) {
-        // The rows the run replaced, cleaned up now, on a connection of their
-        // own, while the output step goes on: where nobody waits, also when
-        // the output is cancelled or the program ends right after (a window
-        // that closes waits for it, at its destruction).
-        iniciarTarefaNasConexoes([carga = e->resultado->carga](ConexoesRelatorio& c) {
-            recolherSobrasDaExecucao(c.limpeza, carga);
-        });
-    }
     if (e->perguntando) {
         // The output step goes on when the dialog closes; a run that failed
         // has nothing to output.
-        if (e->falha && e->destino) {
+        if (m_controle->desfecho().falha && e->destino) {
             e->destino->cancelar();
         }
         return;
@@ -533,13 +379,18 @@ void FormSNGPC::concluirRelatorio()
     // runs' connections. Meanwhile a further request and the activation checks
     // do nothing, and closing waits, as during the run.
     Execucao* e = m_execucao.get();
+    DesfechoRelatorio& d = m_controle->desfecho();
+    // What the run had to say (a store refused), now that it has ended.
+    for (const auto& texto : d.mensagens) {
+        m_plataforma.mostrarMensagem(texto);
+    }
     bool lojaRecusada = false;
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
-                   [this, e, &lojaRecusada] {
-                       if (e->falha) {
-                           std::rethrow_exception(e->falha);
+                   [this, e, &d, &lojaRecusada] {
+                       if (d.falha) {
+                           std::rethrow_exception(d.falha);
                        }
-                       if (e->resultado->lojaRecusada) {
+                       if (d.resultado->lojaRecusada) {
                            lojaRecusada = true; // the run said so; the panel keeps what was typed
                            return;
                        }
@@ -547,25 +398,25 @@ void FormSNGPC::concluirRelatorio()
                            return;
                        }
                        if (saida) {
-                           saida(*e->resultado);
+                           saida(*d.resultado);
                        } else {
                            if (!e->destinoRespondido) {
                                // The run ended before the dialog could open.
-                               e->destino = std::make_unique<SaidaDoRelatorio>(
-                                   this, e->resultado->solicitacao.layout.papel);
+                               e->destino = std::make_unique<SaidaDoRelatorio>(this, e->papel);
                                e->destinoEscolhido = e->destino->escolher();
                            }
                            if (e->destinoEscolhido) {
-                               e->destino->executar(*e->resultado);
+                               e->destino->executar(*d.resultado);
                            }
                        }
                    });
     // The figures were written whatever became of the output: what they
     // leave out is said all the same.
-    if (!e->falha && e->resultado && !e->resultado->lojaRecusada && !e->fecharAoTerminar) {
-        mostrarRessalvas(e->resultado->carga.ressalvas);
+    if (!d.falha && d.resultado && !d.resultado->lojaRecusada && !e->fecharAoTerminar) {
+        mostrarRessalvas(d.resultado->carga.ressalvas);
     }
     const bool fechar = e->fecharAoTerminar;
+    m_controle->liberar();
     m_execucao.reset();
     menuBar()->setEnabled(true);
     m_painelParametros->setEnabled(true);

@@ -20,14 +20,13 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class QThread;
 
 namespace zandoval {
 
 class DM;
 class DM2;
 class Pizza;
-struct ConexoesRelatorio;
+class ControleRelatorio;
 class Plataforma;
 struct Contexto;
 struct OpcaoLayout;
@@ -40,14 +39,13 @@ struct OpcaoLayout;
 // Activation: the checks run as PoliticaAtivacao decides (at first display,
 // and when the window comes back from a non-modal window of the program).
 //
-// One report at a time: the run works on a thread of its own, on connections
-// of its own, while the window stays live and shows its progress. While it is
-// under way, and until its output step returns, the menu and the parameters
-// panel are disabled, a further request and the activation checks do nothing,
-// and closing the window waits for the end (the window says so meanwhile, then
-// closes, without showing the listing if the run was still loading). The
-// window waits, when it is destroyed, for a run still under way and for its
-// work on the runs' connections (m_tarefaNasConexoes).
+// One report at a time: the run controller (ControleRelatorio) runs it off
+// the window's thread, on connections of its own, while the window stays live
+// and shows its progress from the controller's signals. While it is under
+// way, and until its output step returns, the menu and the parameters panel
+// are disabled, a further request and the activation checks do nothing, and
+// closing the window waits for the end (the window says so meanwhile, then
+// closes, without showing the listing if the run was still loading).
 //
 // The controls keep the suite's component names as object names ("ComboBox2",
 // "BitBtn1", "PainelConfig", …).
@@ -107,7 +105,6 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
-    class AcompanhamentoExecucao;
     struct Execucao;
 
     void criarMenu();
@@ -115,8 +112,8 @@ private:
     void criarPainelProgresso();
     void restaurarLayout();
     void preencherPeriodo();
-    // Starts `tarefa` on the runs' connections in m_tarefaNasConexoes.
-    void iniciarTarefaNasConexoes(std::function<void(ConexoesRelatorio&)> tarefa);
+    // The run controller's signals, followed on the window's thread.
+    void seguirControle();
     bool lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate);
     LayoutListagem layoutDoPainel() const;
     void relatarErro(const std::string& texto);
@@ -144,16 +141,11 @@ private:
     bool m_lojaAusente = false;
     int m_ativacoes = 0;
     bool m_molduraAjustada = false;
-    // The run under way, if any.
+    // The runs, off the window's thread, on their own connections (opened
+    // after the first activation that found the store).
+    std::unique_ptr<ControleRelatorio> m_controle;
+    // The window's side of the run under way, if any.
     std::unique_ptr<Execucao> m_execucao;
-    // The runs' connections, opened after the first activation that found the
-    // store (or by the first run) and handed to one run at a time (a run's
-    // result reads its detail on them).
-    std::shared_ptr<ConexoesRelatorio> m_conexoesRelatorio;
-    // Work on those connections between runs, off the window's thread: their
-    // opening after the first activation, the clean-up once a run has ended.
-    // The next run waits for its end before it starts.
-    std::unique_ptr<QThread> m_tarefaNasConexoes;
 
     QAction* m_acaoConsumo = nullptr;
     QAction* m_acaoSair = nullptr;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "MontagemRelatorio.h"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zandoval {
+
+class DM;
+class DM2;
+
+// How a run ended: its result, or the error that stopped it, and what it had
+// to tell the user (a store refused), to be shown now that it has ended.
+struct DesfechoRelatorio
+{
+    std::optional<ResultadoRelatorio> resultado;
+    std::exception_ptr falha;
+    std::vector<std::string> mensagens;
+};
+
+// The report's runs for the window, off the window's thread, one at a time:
+// the run of a checked request (MontagemRelatorio) on a thread of Qt's pool,
+// on the run's own connections, and the work on those connections between
+// runs (their opening ahead of the first request, the clean-up of the rows a
+// run replaced). Without widgets: the window follows a run by the signals,
+// which reach it queued, on its own thread; the run never waits for the window
+// or the user (its message, a store refused, ends it and is shown once it has
+// ended).
+//
+// A run lasts from `iniciar` until `liberar`: its result reads its detail on
+// the run's connections during the output step, and the next run cannot have
+// them before. The controller waits, when destroyed, for the work under way;
+// that work never waits for anything on the window's thread.
+class ControleRelatorio : public QObject
+{
+    Q_OBJECT
+
+public:
+    ControleRelatorio(const DM& dm, const DM2& dm2, QObject* pai = nullptr);
+    ~ControleRelatorio() override;
+
+    // Opens the run's connections ahead of the first request, off the thread.
+    void abrirConexoes();
+
+    // Starts the run of `solicitacao`; false, with nothing done, while a run
+    // lasts.
+    bool iniciar(ParamRelatorio solicitacao);
+    bool emAndamento() const { return m_emAndamento; }
+    // How the run ended, once `terminado` has been signalled, until `liberar`.
+    DesfechoRelatorio& desfecho() { return m_desfecho; }
+    // The output step is over: the run's result goes, and the next request can run.
+    void liberar();
+
+signals:
+    // The run's progress panel and saving notice (Acompanhamento).
+    void progressoMostrado(const QString& titulo, const QString& rotulo, int maximo);
+    void progressoAvancado(int posicao, const QString& rotulo);
+    void progressoOculto();
+    void salvandoMostrado(bool visivel);
+    // The store is registered: the run loads the month now, and where the
+    // report goes can be asked meanwhile.
+    void lojaAceita(const QString& loja);
+    // The run has ended (desfecho).
+    void terminado();
+
+private:
+    class Acompanhamento;
+
+    void aoTerminar();
+    // Runs `trabalho` on the connections once the work before it on them is over.
+    void naSequencia(std::function<void(ConexoesRelatorio&)> trabalho);
+
+    QThreadPool m_pool;
+    std::shared_ptr<ConexoesRelatorio> m_conexoes;
+    bool m_conexoesAbertas = false;
+    // The last work on the connections between runs (opening, clean-up):
+    // the next run starts after it.
+    QFuture<void> m_tarefa;
+    QFutureWatcher<DesfechoRelatorio> m_execucao;
+    DesfechoRelatorio m_desfecho;
+    bool m_emAndamento = false;
+};
+
+} // namespace zandoval
