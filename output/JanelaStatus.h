@@ -27,6 +27,10 @@ public:
     {
         setWindowTitle(tr("Report Status"));
         setObjectName(QStringLiteral("ReportStatus"));
+        // The engine turns the event loop as each page starts: the program's
+        // other windows take no input meanwhile, so nothing starts another
+        // report, or closes the window, under the one being generated.
+        setWindowModality(Qt::ApplicationModal);
         auto* c = new QVBoxLayout(this);
         m_texto = new QLabel(this);
         m_texto->setMinimumWidth(240);

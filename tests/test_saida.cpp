@@ -446,16 +446,33 @@ TEST(Saida, ThePreviewSetupChoosesHowThePreviewOpens)
 
 TEST(Saida, TheStatusWindowFollowsEveryPageAndItsCancelStopsTheGeneration)
 {
-    // A long listing: 3,000 materials, 51 pages.
+    // A long listing: 3,000 materials, 51 pages, generated over a window
+    // whose button must not take a click meanwhile: the status window is
+    // modal.
+    QWidget janela;
+    auto* botao = new QPushButton(QStringLiteral("Montar Relatório"), &janela);
+    int cliques = 0;
+    QObject::connect(botao, &QPushButton::clicked, [&] { ++cliques; });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    // A click as the window system delivers it, which a modal window blocks.
+    const auto clicar = [&] {
+        QTest::mouseClick(janela.windowHandle(), Qt::LeftButton, {},
+                          botao->mapTo(&janela, botao->rect().center()));
+        QApplication::processEvents();
+    };
     const std::string caminho =
         (std::filesystem::temp_directory_path() / "zandoval_cancelado.txt").string();
     for (const int cancelarEm : {0, 20}) {
         std::filesystem::remove(caminho);
         std::vector<QString> textos;
         responderComArquivo(kTxt, caminho);
-        ExecuteReport(nullptr, "A4", [&](const AoIniciarPagina& aoIniciarPagina) {
+        ExecuteReport(&janela, "A4", [&](const AoIniciarPagina& aoIniciarPagina) {
             return listagemLonga(3000, [&](int n) {
                 aoIniciarPagina(n);
+                if (n == 2) {
+                    clicar();
+                }
                 // What the status window shows once the page has started.
                 QDialog* status = nullptr;
                 for (auto* w : QApplication::topLevelWidgets()) {
@@ -479,6 +496,9 @@ TEST(Saida, TheStatusWindowFollowsEveryPageAndItsCancelStopsTheGeneration)
         EXPECT_EQ(textos, esperados) << cancelarEm;
         EXPECT_EQ(std::filesystem::exists(caminho), cancelarEm == 0) << cancelarEm;
     }
+    EXPECT_EQ(cliques, 0);
+    clicar();
+    EXPECT_EQ(cliques, 1);
 }
 
 TEST(Saida, ThePreviewIsModalMaximizedAtFullSizeWithEveryPage)
