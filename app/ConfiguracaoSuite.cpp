@@ -1,6 +1,7 @@
 #include "ConfiguracaoSuite.h"
 
 #include "Arquivos.h"
+#include "Brancos.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,13 +19,7 @@ std::string valorDaLinha(std::string_view linha)
     if (linha.size() <= kInicioValor) {
         return {};
     }
-    std::string_view v = linha.substr(kInicioValor, kLargValor);
-    const auto ini = v.find_first_not_of(' ');
-    if (ini == std::string_view::npos) {
-        return {};
-    }
-    const auto fim = v.find_last_not_of(' ');
-    return std::string(v.substr(ini, fim - ini + 1));
+    return std::string(semEspacos(linha.substr(kInicioValor, kLargValor)));
 }
 
 } // namespace

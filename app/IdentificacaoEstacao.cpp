@@ -2,11 +2,12 @@
 
 #include "ColumnLists.h"
 #include "ColunasRelatorio.h"
+#include "ComparacaoTexto.h"
 #include "Contexto.h"
-#include "Cp1252.h"
 #include "DM.h"
 #include "FormatarCNPJ.h"
 #include "Plataforma.h"
+#include "Utf8.h"
 
 namespace zandoval {
 

@@ -10,6 +10,7 @@
 #include "DatabaseError.h"
 #include "IdentificacaoEstacao.h"
 #include "Plataforma.h"
+#include "Utf8.h"
 
 namespace zandoval {
 

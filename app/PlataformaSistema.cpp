@@ -1,6 +1,7 @@
 #include "PlataformaSistema.h"
 
 #include "Arquivos.h"
+#include "Utf8.h"
 
 #include <cctype>
 #include <iostream>
@@ -41,22 +42,7 @@ std::string deUtf16(std::u16string_view utf16)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        const auto byte = [&](char32_t b) { s.push_back(static_cast<char>(b)); };
-        if (c < 0x80) {
-            byte(c);
-        } else if (c < 0x800) {
-            byte(0xC0 | (c >> 6));
-            byte(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            byte(0xE0 | (c >> 12));
-            byte(0x80 | ((c >> 6) & 0x3F));
-            byte(0x80 | (c & 0x3F));
-        } else {
-            byte(0xF0 | (c >> 18));
-            byte(0x80 | ((c >> 12) & 0x3F));
-            byte(0x80 | ((c >> 6) & 0x3F));
-            byte(0x80 | (c & 0x3F));
-        }
+        anexarUtf8(s, c);
     }
     return s;
 }

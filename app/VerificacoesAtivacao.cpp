@@ -1,11 +1,12 @@
 #include "VerificacoesAtivacao.h"
 
 #include "Acompanhamento.h"
+#include "Brancos.h"
 #include "BulkInsert.h"
 #include "CarregarConsumo.h"
 #include "ColumnLists.h"
 #include "ColunasRelatorio.h"
-#include "Cp1252.h"
+#include "ComparacaoTexto.h"
 #include "DM.h"
 #include "DM2.h"
 #include "DatabaseError.h"
@@ -13,6 +14,7 @@
 #include "Retentativa.h"
 #include "Statement.h"
 #include "Transaction.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <set>
@@ -57,7 +59,7 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
             if (dcb.empty()) {
                 continue;
             }
-            if (!dcbs.insert(std::string(semBrancosFinais(dcb))).second) {
+            if (!dcbs.insert(std::string(semEspacosFinais(dcb))).second) {
                 continue; // the table's key refuses it: skipped, as before, without a message
             }
             // FATCORR takes the factor through its text form.

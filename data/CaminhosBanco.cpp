@@ -1,6 +1,6 @@
 #include "CaminhosBanco.h"
 
-#include "Cp1252.h"
+#include "Utf8.h"
 
 namespace zandoval {
 

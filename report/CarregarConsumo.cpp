@@ -3,16 +3,18 @@
 #include "ColunasRelatorio.h"
 
 #include "Acompanhamento.h"
+#include "Brancos.h"
 #include "BulkInsert.h"
 #include "ColumnLists.h"
-#include "Cp1252.h"
 #include "FormatarCNPJ.h"
+#include "NumerosEmTexto.h"
 #include "ParamRelatorio.h"
 #include "RegrasQuantidade.h"
 #include "Retentativa.h"
 #include "Statement.h"
 #include "Transaction.h"
 #include "Unidades.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +82,7 @@ EstacoesDaLoja estacoesDaLoja(Transaction& t, const std::string& loja)
             continue;
         }
         const std::string codigo(
-            semBrancosFinais(prefixoUtf8(l[cEstacao].asString(), colunas::kEstacao)));
+            semEspacosFinais(prefixoUtf8(l[cEstacao].asString(), colunas::kEstacao)));
         lojas.insert(cnpj);
         e.comLoja.insert(codigo);
         if (cnpj == semBrancos(loja)) {
@@ -376,7 +378,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         const std::size_t cEstacaoPedido = porEstacao.column("ESTACAO"),
                           cPedidos = porEstacao.column("PEDIDOS");
         for (const auto& l : porEstacao.rows) {
-            const std::string estacao(semBrancosFinais(l[cEstacaoPedido].asString()));
+            const std::string estacao(semEspacosFinais(l[cEstacaoPedido].asString()));
             const int pedidos = static_cast<int>(l[cPedidos].asInt());
             if (!estacoes.filtrar || estacoes.daLoja.count(estacao)) {
                 resumo.pedidos += pedidos;

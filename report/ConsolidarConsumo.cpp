@@ -5,7 +5,7 @@
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
 #include "CarregarConsumo.h"
-#include "Cp1252.h"
+#include "ComparacaoTexto.h"
 #include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Transaction.h"

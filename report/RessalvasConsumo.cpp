@@ -1,6 +1,6 @@
 #include "RessalvasConsumo.h"
 
-#include "Cp1252.h"
+#include "ComparacaoTexto.h"
 
 #include <algorithm>
 #include <charconv>
