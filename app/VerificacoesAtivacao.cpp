@@ -4,8 +4,6 @@
 #include "Brancos.h"
 #include "BulkInsert.h"
 #include "CarregarConsumo.h"
-#include "ColumnLists.h"
-#include "ColunasRelatorio.h"
 #include "ComparacaoTexto.h"
 #include "DM.h"
 #include "DM2.h"
@@ -13,6 +11,8 @@
 #include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Statement.h"
+#include "TamanhosColunas.h"
+#include "TodasAsColunas.h"
 #include "Transaction.h"
 #include "Utf8.h"
 
@@ -38,7 +38,7 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
         // One rebuild at a time: the whole table is replaced.
         Transaction t(dm.suite, {"INSUMOS"});
         noPasso("apagando INSUMOS", [&] { t.execute("Delete from INSUMOS"); });
-        Statement componen(t, std::string("Select ") + colunas::kComponen +
+        Statement componen(t, std::string("Select ") + todasAsColunas::kComponen +
                                   " from COMPONEN where (GRUPO <> 'REV') and (GRUPO <> 'HOM') "
                                   "order by COMPONENTE");
         componen.open(t);
@@ -63,7 +63,8 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
                 continue; // the table's key refuses it: skipped, as before, without a message
             }
             // FATCORR takes the factor through its text form.
-            linhas.push_back({dcb, prefixoUtf8(nome, colunas::kDescricaoInsumo), r[cTipo], r[cLista],
+            linhas.push_back({dcb, prefixoUtf8(nome, tamanhos::kDescricaoInsumo), r[cTipo],
+                              r[cLista],
                               r[cFator].isNull() ? Value() : Value(r[cFator].asString())});
         }
         // The selector lists the materials in dictionary order, after its

@@ -11,7 +11,6 @@
 // 80,000 orders.
 #include "Acompanhamento.h"
 #include "CarregarConsumo.h"
-#include "ColumnLists.h"
 #include "Comum.h"
 #include "ConsolidarConsumo.h"
 #include "Contexto.h"
@@ -23,6 +22,7 @@
 #include "ParamRelatorio.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
+#include "TodasAsColunas.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -382,20 +382,21 @@ int main(int argc, char** argv)
         constexpr std::int64_t kBloco = 1000000;
         limpar(c);
         executeDirect(c, kInsertSelect, {6 * kBloco, "Pedido", de, ate});
-        std::string demais = colunas::kRpVendaMP;
+        std::string demais = todasAsColunas::kRpVendaMP;
         demais = demais.substr(demais.find("ESTLOCAL, ") + 10);
         for (int mes = 0; mes < 12; ++mes) {
             if (mes == 6) {
                 continue;
             }
             executeDirect(c,
-                          "insert into RP_VENDAMP (" + std::string(colunas::kRpVendaMP) +
+                          "insert into RP_VENDAMP (" + std::string(todasAsColunas::kRpVendaMP) +
                               ") select CODIGOVENDA + ?, cast(? as varchar(14)), "
                               "cast(? as varchar(2)), " +
                               demais + " from RP_VENDAMP where CODIGOVENDA between ? and ?",
                           {static_cast<std::int64_t>(mes - 6) * kBloco,
-                           mes % 2 ? kLojaFilial : kLojaMatriz, std::string(1, static_cast<char>('A' + mes)) + "1",
-                           6 * kBloco + 1, 7 * kBloco - 1});
+                           mes % 2 ? kLojaFilial : kLojaMatriz,
+                           std::string(1, static_cast<char>('A' + mes)) + "1", 6 * kBloco + 1,
+                           7 * kBloco - 1});
         }
         recolherTudo(c);
         const auto linhasNaTabela =
@@ -453,9 +454,8 @@ int main(int argc, char** argv)
         std::printf("zandoval-batch, 20000 pedidos, com %lld linhas de outros meses e estações em "
                     "RP_VENDAMP: %.2f s; INSERT … SELECT e GROUP BY do servidor %.2f s; razão "
                     "%.2f (%.2f–%.2f); versões deixadas para o próximo leitor: %lld\n",
-                    static_cast<long long>(linhasNaTabela), mediana(doBatch),
-                    mediana(doServidor), mediana(razoes),
-                    *std::min_element(razoes.begin(), razoes.end()),
+                    static_cast<long long>(linhasNaTabela), mediana(doBatch), mediana(doServidor),
+                    mediana(razoes), *std::min_element(razoes.begin(), razoes.end()),
                     *std::max_element(razoes.begin(), razoes.end()),
                     static_cast<long long>(sobras));
         std::printf("  maior código e exclusão das linhas anteriores da estação: antes %.2f s, "

@@ -1,6 +1,6 @@
 #include "ConsolidarConsumo.h"
 
-#include "ColunasRelatorio.h"
+#include "TamanhosColunas.h"
 
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
@@ -40,8 +40,9 @@ std::string consultaGrupos(bool faixa)
                "from (select min(CODIGOVENDA) as PRIMEIRO, sum(QDETOTAL) as TOTAL, count(*) as "
                "LINHAS "
                "      from RP_VENDAMP where CNPJ = ") +
-           colunas::texto(colunas::kLoja) + " and ESTLOCAL = " + colunas::texto(colunas::kEstacao) +
-           " " + (faixa ? "and CODIGOVENDA between ? and ? " : "") +
+           tamanhos::texto(tamanhos::kLoja) +
+           " and ESTLOCAL = " + tamanhos::texto(tamanhos::kEstacao) + " " +
+           (faixa ? "and CODIGOVENDA between ? and ? " : "") +
            "      group by coalesce(NOMEINSUMO, ''), octet_length(coalesce(NOMEINSUMO, '')), "
            "      coalesce(UNIDADEDEMEDIDA, ''), octet_length(coalesce(UNIDADEDEMEDIDA, ''))) g "
            "join RP_VENDAMP d on d.CODIGOVENDA = g.PRIMEIRO";
@@ -139,8 +140,8 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
         const Decimal total = g[gTotal].asDecimal(-6);
         if (!cabeNumeric15_6(total)) {
             throw ValorForaDaColuna(
-                colunas::passaDoMaiorValor("O consumo total da matéria prima \"" + nome + "\" (" +
-                                           total.toString() + ")") +
+                tamanhos::passaDoMaiorValor("O consumo total da matéria prima \"" + nome + "\" (" +
+                                            total.toString() + ")") +
                 "A consolidação foi interrompida e nada foi gravado.");
         }
         progresso += static_cast<int>(g[gLinhas].asInt());

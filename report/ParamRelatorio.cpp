@@ -1,6 +1,6 @@
 #include "ParamRelatorio.h"
 
-#include "ColunasRelatorio.h"
+#include "TamanhosColunas.h"
 
 #include "Brancos.h"
 #include "ComparacaoTexto.h"
@@ -174,12 +174,12 @@ SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& e)
 
 std::string ParamRelatorio::cnpjNasTabelas() const
 {
-    return prefixoUtf8(CNPJLoja, colunas::kCnpjNasTabelas);
+    return prefixoUtf8(CNPJLoja, tamanhos::kCnpjNasTabelas);
 }
 
 std::string ParamRelatorio::nomeNosTotais(std::string_view nomeDetalhe)
 {
-    return prefixoUtf8(nomeDetalhe, colunas::kNomeNosTotais);
+    return prefixoUtf8(nomeDetalhe, tamanhos::kNomeNosTotais);
 }
 
 std::string ParamRelatorio::recusaDoPeriodo() const
@@ -211,12 +211,12 @@ bool ParamRelatorio::incluiMateria(std::string_view nomeDetalhe) const
 
 void ParamRelatorio::definirLoja(std::string_view texto)
 {
-    CNPJLoja = prefixoUtf8(texto, colunas::kLoja);
+    CNPJLoja = prefixoUtf8(texto, tamanhos::kLoja);
 }
 
 void ParamRelatorio::definirTipoPedido(std::string_view texto)
 {
-    TipoPedido = prefixoUtf8(texto, colunas::kTipoPedido);
+    TipoPedido = prefixoUtf8(texto, tamanhos::kTipoPedido);
 }
 
 const std::vector<std::string>& fontesDeLarguraFixa()

@@ -1,6 +1,6 @@
 #include "RegrasQuantidade.h"
 
-#include "ColunasRelatorio.h"
+#include "TamanhosColunas.h"
 
 #include "ComparacaoTexto.h"
 #include "InteiroExato.h"
@@ -88,7 +88,7 @@ std::optional<std::string> unidadeDoConsumo(const std::string& unidadeDigitada)
     if (u == "UN") {
         return "un";
     }
-    return prefixoUtf8(u, colunas::kUnidadeMedida);
+    return prefixoUtf8(u, tamanhos::kUnidadeMedida);
 }
 
 Consumo calcularConsumo(const Ingrediente& ing,
@@ -131,7 +131,7 @@ Consumo calcularConsumo(const Ingrediente& ing,
                 classe = "EZeroDivide";
                 erro = "Floating point division by zero";
             }
-        } else if (std::fabs(numerador / vd) > colunas::kMaiorQuantidade) {
+        } else if (std::fabs(numerador / vd) > tamanhos::kMaiorQuantidade) {
             classe = "EOverflow";
             erro = "Floating point overflow";
         } else {
