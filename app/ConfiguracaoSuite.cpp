@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::size_t kLargRotulo = 48;
 constexpr std::size_t kInicioValor = 49; // column 50, counted from 0
-constexpr std::size_t kLargValor = 60;
 
 std::string valorDaLinha(std::string_view linha)
 {

@@ -1,6 +1,7 @@
 #include "PlataformaSistema.h"
 
 #include "Arquivos.h"
+#include "CaminhosBanco.h"
 #include "Utf8.h"
 
 #include <cctype>
@@ -108,15 +109,15 @@ std::vector<std::string> argumentosUtf8([[maybe_unused]] int argc, [[maybe_unuse
 
 std::filesystem::path PlataformaSistema::caminhoLocal(std::string_view caminhoWindows)
 {
-    constexpr std::string_view kRaiz = "c:\\quindale\\";
+    const std::string raiz = std::string(kPastaSuite) + "\\";
     std::string resto(caminhoWindows);
-    bool naRaiz = resto.size() >= kRaiz.size();
-    for (std::size_t i = 0; naRaiz && i < kRaiz.size(); ++i) {
+    bool naRaiz = resto.size() >= raiz.size();
+    for (std::size_t i = 0; naRaiz && i < raiz.size(); ++i) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(resto[i])));
-        naRaiz = c == kRaiz[i];
+        naRaiz = c == raiz[i];
     }
     if (naRaiz) {
-        resto.erase(0, kRaiz.size());
+        resto.erase(0, raiz.size());
     }
     for (char& c : resto) {
         if (c == '\\') {
