@@ -23,45 +23,6 @@ void anexarUtf8(std::string& saida, char32_t c)
     }
 }
 
-char32_t proximoCodigoUtf8(std::string_view s, std::size_t& i)
-{
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    char32_t c = 0;
-    char32_t minimo = 0;
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        n = 1, c = b0 & 0x1Fu, minimo = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        n = 2, c = b0 & 0x0Fu, minimo = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        n = 3, c = b0 & 0x07u, minimo = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + n >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (std::size_t k = 1; k <= n; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (b & 0x3Fu);
-    }
-    if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += n + 1;
-    return c;
-}
-
 bool utf8Valido(std::string_view bytes)
 {
     for (std::size_t i = 0; i < bytes.size();) {
