@@ -1,6 +1,7 @@
 #include "ConfiguracaoSuite.h"
 
 #include "Arquivos.h"
+#include "Brancos.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,20 +12,13 @@ namespace {
 
 constexpr std::size_t kLargRotulo = 48;
 constexpr std::size_t kInicioValor = 49; // column 50, counted from 0
-constexpr std::size_t kLargValor = 60;
 
 std::string valorDaLinha(std::string_view linha)
 {
     if (linha.size() <= kInicioValor) {
         return {};
     }
-    std::string_view v = linha.substr(kInicioValor, kLargValor);
-    const auto ini = v.find_first_not_of(' ');
-    if (ini == std::string_view::npos) {
-        return {};
-    }
-    const auto fim = v.find_last_not_of(' ');
-    return std::string(v.substr(ini, fim - ini + 1));
+    return std::string(semEspacos(linha.substr(kInicioValor, kLargValor)));
 }
 
 } // namespace

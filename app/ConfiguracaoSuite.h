@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ namespace zandoval {
 namespace configuracao {
 
 inline constexpr const char* kNomeArquivo = "QUINDALE.INI";
+// The most characters of a value read: columns 50 to 109 of its line. So the
+// server's name or address has at most 60 characters.
+inline constexpr std::size_t kLargValor = 60;
 inline constexpr const char* kRotuloServidor = "IP DO SERVIDOR CENTRAL.........................:";
 inline constexpr const char* kMensagemAusente =
     "Arquivo QUINDALE.INI não encontrado. Execute o programa Holbrick.exe para criá-lo.";

@@ -1,12 +1,13 @@
 #include "IdentificacaoEstacao.h"
 
-#include "ColumnLists.h"
-#include "ColunasRelatorio.h"
+#include "ComparacaoTexto.h"
 #include "Contexto.h"
-#include "Cp1252.h"
 #include "DM.h"
 #include "FormatarCNPJ.h"
 #include "Plataforma.h"
+#include "TamanhosColunas.h"
+#include "TodasAsColunas.h"
+#include "Utf8.h"
 
 namespace zandoval {
 
@@ -41,14 +42,14 @@ std::string IdentificarEstacao(DM& dm, Contexto& contexto, Plataforma& plataform
 {
     contexto.EstacaoLocal.clear();
     std::string resultado;
-    contexto.UsuarioWindows = prefixoUtf8(plataforma.usuarioLogado(), colunas::kUsuario);
+    contexto.UsuarioWindows = prefixoUtf8(plataforma.usuarioLogado(), tamanhos::kUsuario);
     const std::string usuario = maiusculasAscii(contexto.UsuarioWindows);
 
     DataSet& estacoes = dm.Estacoes;
     estacoes.close();
     estacoes.setCommandText(
-        std::string("Select ") + colunas::kEstacoes +
-            " from ESTACOES where upper(USUARIO) = " + colunas::texto(colunas::kUsuario),
+        std::string("Select ") + todasAsColunas::kEstacoes +
+            " from ESTACOES where upper(USUARIO) = " + tamanhos::texto(tamanhos::kUsuario),
         {usuario});
     estacoes.open();
 
@@ -59,9 +60,9 @@ std::string IdentificarEstacao(DM& dm, Contexto& contexto, Plataforma& plataform
             identificacao::mensagemUsuarioSemEstacao(contexto.UsuarioWindows));
     } else {
         contexto.EstacaoLocal =
-            prefixoUtf8(estacoes.field("ESTACAO").asString(), colunas::kEstacao);
+            prefixoUtf8(estacoes.field("ESTACAO").asString(), tamanhos::kEstacao);
         resultado = estacoes.field("DATBASNAM").asString();
-        contexto.CNPJEstacao = prefixoUtf8(estacoes.field("CNPJ").asString(), colunas::kLoja);
+        contexto.CNPJEstacao = prefixoUtf8(estacoes.field("CNPJ").asString(), tamanhos::kLoja);
         if (contexto.CNPJEstacao.empty()) {
             plataforma.mostrarMensagem(
                 identificacao::mensagemEstacaoSemCNPJ(contexto.EstacaoLocal));

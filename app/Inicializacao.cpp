@@ -10,18 +10,13 @@
 #include "DatabaseError.h"
 #include "IdentificacaoEstacao.h"
 #include "Plataforma.h"
+#include "Utf8.h"
 
 namespace zandoval {
 
-namespace {
-
-constexpr const char* kArquivoBiblioteca = "c:\\quindale\\CaminhoGDS.txt";
-
-} // namespace
-
 std::string bibliotecaDoArquivo(Plataforma& plataforma)
 {
-    const auto caminho = plataforma.arquivoDaSuite(kArquivoBiblioteca);
+    const auto caminho = plataforma.arquivoDaSuite(std::string(kPastaSuite) + "\\CaminhoGDS.txt");
     std::error_code ec;
     if (!std::filesystem::exists(caminho, ec)) {
         return {};
@@ -75,8 +70,8 @@ bool lerConfiguracaoSuite(Contexto& contexto, Plataforma& plataforma)
         plataforma.mostrarMensagem(configuracao::kMensagemAusente);
         return false;
     }
-    contexto.IPServidorCentral =
-        prefixoUtf8(configuracao::lerServidorCentral(lerArquivo(*arquivo)), 60);
+    contexto.IPServidorCentral = prefixoUtf8(configuracao::lerServidorCentral(lerArquivo(*arquivo)),
+                                             configuracao::kLargValor);
     return true;
 }
 
@@ -133,9 +128,8 @@ ResultadoInicio iniciar(DM& dm, DM2& dm2, Contexto& contexto, Plataforma& plataf
         bool identificada = true;
         const bool concluido = passo(plataforma, r, [&] {
             identificada =
-                modulo == 0
-                    ? DataModuleCreateDM(dm, contexto, plataforma)
-                    : DataModuleCreateDM2(dm2, dm, contexto, plataforma, !primeiraFalhou);
+                modulo == 0 ? DataModuleCreateDM(dm, contexto, plataforma)
+                            : DataModuleCreateDM2(dm2, dm, contexto, plataforma, !primeiraFalhou);
         });
         primeiraFalhou = !concluido;
         if (!identificada) {

@@ -1,6 +1,8 @@
 #include "PlataformaSistema.h"
 
 #include "Arquivos.h"
+#include "CaminhosBanco.h"
+#include "Utf8.h"
 
 #include <cctype>
 #include <iostream>
@@ -41,22 +43,7 @@ std::string deUtf16(std::u16string_view utf16)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        const auto byte = [&](char32_t b) { s.push_back(static_cast<char>(b)); };
-        if (c < 0x80) {
-            byte(c);
-        } else if (c < 0x800) {
-            byte(0xC0 | (c >> 6));
-            byte(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            byte(0xE0 | (c >> 12));
-            byte(0x80 | ((c >> 6) & 0x3F));
-            byte(0x80 | (c & 0x3F));
-        } else {
-            byte(0xF0 | (c >> 18));
-            byte(0x80 | ((c >> 12) & 0x3F));
-            byte(0x80 | ((c >> 6) & 0x3F));
-            byte(0x80 | (c & 0x3F));
-        }
+        anexarUtf8(s, c);
     }
     return s;
 }
@@ -122,15 +109,15 @@ std::vector<std::string> argumentosUtf8([[maybe_unused]] int argc, [[maybe_unuse
 
 std::filesystem::path PlataformaSistema::caminhoLocal(std::string_view caminhoWindows)
 {
-    constexpr std::string_view kRaiz = "c:\\quindale\\";
+    const std::string raiz = std::string(kPastaSuite) + "\\";
     std::string resto(caminhoWindows);
-    bool naRaiz = resto.size() >= kRaiz.size();
-    for (std::size_t i = 0; naRaiz && i < kRaiz.size(); ++i) {
+    bool naRaiz = resto.size() >= raiz.size();
+    for (std::size_t i = 0; naRaiz && i < raiz.size(); ++i) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(resto[i])));
-        naRaiz = c == kRaiz[i];
+        naRaiz = c == raiz[i];
     }
     if (naRaiz) {
-        resto.erase(0, kRaiz.size());
+        resto.erase(0, raiz.size());
     }
     for (char& c : resto) {
         if (c == '\\') {

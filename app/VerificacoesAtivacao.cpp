@@ -1,18 +1,20 @@
 #include "VerificacoesAtivacao.h"
 
 #include "Acompanhamento.h"
+#include "Brancos.h"
 #include "BulkInsert.h"
 #include "CarregarConsumo.h"
-#include "ColumnLists.h"
-#include "ColunasRelatorio.h"
-#include "Cp1252.h"
+#include "ComparacaoTexto.h"
 #include "DM.h"
 #include "DM2.h"
 #include "DatabaseError.h"
 #include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Statement.h"
+#include "TamanhosColunas.h"
+#include "TodasAsColunas.h"
 #include "Transaction.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <set>
@@ -36,7 +38,7 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
         // One rebuild at a time: the whole table is replaced.
         Transaction t(dm.suite, {"INSUMOS"});
         noPasso("apagando INSUMOS", [&] { t.execute("Delete from INSUMOS"); });
-        Statement componen(t, std::string("Select ") + colunas::kComponen +
+        Statement componen(t, std::string("Select ") + todasAsColunas::kComponen +
                                   " from COMPONEN where (GRUPO <> 'REV') and (GRUPO <> 'HOM') "
                                   "order by COMPONENTE");
         componen.open(t);
@@ -57,11 +59,12 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
             if (dcb.empty()) {
                 continue;
             }
-            if (!dcbs.insert(std::string(semBrancosFinais(dcb))).second) {
+            if (!dcbs.insert(std::string(semEspacosFinais(dcb))).second) {
                 continue; // the table's key refuses it: skipped, as before, without a message
             }
             // FATCORR takes the factor through its text form.
-            linhas.push_back({dcb, prefixoUtf8(nome, colunas::kDescricaoInsumo), r[cTipo], r[cLista],
+            linhas.push_back({dcb, prefixoUtf8(nome, tamanhos::kDescricaoInsumo), r[cTipo],
+                              r[cLista],
                               r[cFator].isNull() ? Value() : Value(r[cFator].asString())});
         }
         // The selector lists the materials in dictionary order, after its

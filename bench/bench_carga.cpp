@@ -11,7 +11,6 @@
 // 80,000 orders.
 #include "Acompanhamento.h"
 #include "CarregarConsumo.h"
-#include "ColumnLists.h"
 #include "Comum.h"
 #include "ConsolidarConsumo.h"
 #include "Contexto.h"
@@ -23,6 +22,7 @@
 #include "ParamRelatorio.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
+#include "TodasAsColunas.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -367,12 +367,12 @@ int main(int argc, char** argv)
         constexpr std::int64_t kBloco = 1000000;
         limpar(c);
         executeDirect(c, kInsertSelect, {6 * kBloco, "Pedido", de, ate});
-        std::string demais = colunas::kRpVendaMP;
+        std::string demais = todasAsColunas::kRpVendaMP;
         demais = demais.substr(demais.find("ESTLOCAL, ") + 10);
         const auto copiarMes = [&](std::int64_t deslocamento, const std::string& loja,
                                    const std::string& estacao) {
             executeDirect(c,
-                          "insert into RP_VENDAMP (" + std::string(colunas::kRpVendaMP) +
+                          "insert into RP_VENDAMP (" + std::string(todasAsColunas::kRpVendaMP) +
                               ") select CODIGOVENDA + ?, cast(? as varchar(14)), "
                               "cast(? as varchar(2)), " +
                               demais + " from RP_VENDAMP where CODIGOVENDA between ? and ?",

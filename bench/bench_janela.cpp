@@ -33,6 +33,7 @@
 #include "GeradorAmostra.h"
 #include "Inicializacao.h"
 #include "Mediana.h"
+#include "NumerosEmTexto.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
 #include "Value.h"

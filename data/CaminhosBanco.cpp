@@ -1,18 +1,19 @@
 #include "CaminhosBanco.h"
 
-#include "Cp1252.h"
+#include "Utf8.h"
 
 namespace zandoval {
 
 std::string caminhoBancoSuite(const std::string& ipServidorCentral)
 {
-    return ipServidorCentral + ":C:\\quindale\\dados\\quindale.bd";
+    return ipServidorCentral + ":" + std::string(kPastaSuiteNoServidor) + "\\dados\\quindale.bd";
 }
 
 std::string caminhoBancoInterface(const std::string& ipServidorCentral,
                                   const std::string& estacaoLocal)
 {
-    return ipServidorCentral + ":C:\\quindale\\Interfac" + estacaoLocal + "\\quindale.bd";
+    return ipServidorCentral + ":" + std::string(kPastaSuiteNoServidor) + "\\Interfac" +
+           estacaoLocal + "\\quindale.bd";
 }
 
 std::string caminhoBibliotecaCliente(const std::string& primeiraLinha)

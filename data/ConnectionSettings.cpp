@@ -1,5 +1,7 @@
 #include "ConnectionSettings.h"
 
+#include "CaminhosBanco.h"
+
 namespace zandoval {
 
 std::string servidorDoBanco(const std::string& database)
@@ -14,14 +16,14 @@ std::string servidorDoBanco(const std::string& database)
 ConnectionSettings ConnectionSettings::suiteDatabase()
 {
     ConnectionSettings s;
-    s.database = "c:\\quindale\\dados\\Quindale.bd";
+    s.database = std::string(kPastaSuite) + "\\dados\\Quindale.bd";
     return s;
 }
 
 ConnectionSettings ConnectionSettings::interfaceDatabase()
 {
     ConnectionSettings s;
-    s.database = "c:\\quindale\\interfac\\quindale.bd";
+    s.database = std::string(kPastaSuite) + "\\interfac\\quindale.bd";
     s.serverCharSet = "win1252";
     return s;
 }

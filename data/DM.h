@@ -5,10 +5,12 @@
 
 namespace zandoval {
 
-// The first data module: the connection to the suite database, on which the
-// workstation is identified (through `Estacoes`), the store is checked,
-// INSUMOS is rebuilt and the load reads the orders, their formulas and
-// ingredients, the suppliers and the unit conversions.
+// The first data module, the program's connection to the suite database
+// (`suite`) and the ESTACOES dataset on it (`Estacoes`, keyed by ESTACAO).
+// Start-up sets its path and client library and identifies the workstation
+// through `Estacoes`; the activation checks the store in force (DADOSGER) and
+// rebuilds INSUMOS on `suite`. A report run does not work on this connection:
+// it opens connections of its own with the same settings.
 class DM
 {
 public:

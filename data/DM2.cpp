@@ -1,6 +1,6 @@
 #include "DM2.h"
 
-#include "ColumnLists.h"
+#include "TodasAsColunas.h"
 #include "Transaction.h"
 
 namespace zandoval {
@@ -34,7 +34,7 @@ void guardarPeriodo(Connection& workstation, const PeriodoGuardado& periodo)
     // The table has no key: the first row is found by its other columns, as
     // they are now (NULLs match NULLs). Read and stored in one transaction
     // that no other writer of PERIODO interleaves with.
-    const std::string demais = colunas::kPeriodoDemais;
+    const std::string demais = todasAsColunas::kPeriodoDemais;
     Transaction t(workstation, {"PERIODO"});
     const RowSet atual = t.query("select first 1 " + demais + " from PERIODO");
     std::vector<Value> valores = {data(periodo.inicio), data(periodo.fim)};

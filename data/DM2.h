@@ -17,11 +17,14 @@ struct PeriodoGuardado
     friend bool operator==(const PeriodoGuardado&, const PeriodoGuardado&) = default;
 };
 
-// The second data module: a second, independent connection to the suite
-// database, on which the reporting tables RP_VENDAMP and RP_CONSMP are written
-// (so that the load reads on one connection while it writes on the other), and
-// the connection to the workstation's interface database, which keeps the
-// report period in PERIODO.
+// The second data module, two connections: `reporting`, a second one to the
+// suite database, and `workstation`, to the workstation's interface database,
+// which keeps the report period in PERIODO (read with periodoGuardado, stored
+// with guardarPeriodo). Start-up sets their paths; the activation lists the
+// stores of ESTACOES on `reporting`. A report run does not work on these
+// connections: it opens connections of its own with the same settings, one of
+// them to the suite database for writing RP_VENDAMP and RP_CONSMP while it
+// reads on another.
 class DM2
 {
 public:

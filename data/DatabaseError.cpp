@@ -1,7 +1,7 @@
 #include "DatabaseError.h"
 
 #include "ConnectionSettings.h"
-#include "Cp1252.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -82,8 +82,7 @@ DatabaseError DatabaseError::aoConectar(const std::string& database, int tempoLi
                                         double esperou) const
 {
     const std::string servidor = servidorDoBanco(database);
-    const std::string nome =
-        servidor.empty() ? "do banco de dados" : textoVisivel(servidor);
+    const std::string nome = servidor.empty() ? "do banco de dados" : textoVisivel(servidor);
     DatabaseError e(*this);
     // The client library says "connection rejected" both when the connect
     // timeout ran out and when the server refused at once (another protocol,

@@ -1,6 +1,8 @@
 #include "Unidades.h"
 
-#include "Cp1252.h"
+#include "Brancos.h"
+#include "ComparacaoTexto.h"
+#include "Utf8.h"
 
 #include <cstdlib>
 
@@ -14,18 +16,6 @@ constexpr UnidadeMedida kUnidadesMedida[] = {
 };
 
 } // namespace
-
-std::string_view semBrancos(std::string_view u)
-{
-    const auto branco = [](char c) { return c == ' ' || c == '\t'; };
-    while (!u.empty() && branco(u.front())) {
-        u.remove_prefix(1);
-    }
-    while (!u.empty() && branco(u.back())) {
-        u.remove_suffix(1);
-    }
-    return u;
-}
 
 std::string unidadeComparada(std::string_view u)
 {

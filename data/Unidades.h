@@ -8,9 +8,6 @@ namespace zandoval {
 
 // Units of measure as the suite's people type them: "mg", "Mg", "MG ", "UI".
 
-// A text without its surrounding blanks (spaces or tabs).
-std::string_view semBrancos(std::string_view texto);
-
 // A unit as compared: without its surrounding blanks, ASCII letters in upper
 // case ("mg " and "Mg" are both "MG"), cut to the five characters the reports
 // keep of a unit ("AMPOLA" is "AMPOL").

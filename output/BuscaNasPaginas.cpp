@@ -1,6 +1,6 @@
 #include "BuscaNasPaginas.h"
 
-#include "Cp1252.h"
+#include "ComparacaoTexto.h"
 
 #include <map>
 #include <string>

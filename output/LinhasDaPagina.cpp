@@ -1,6 +1,7 @@
 #include "LinhasDaPagina.h"
 
 #include "MetricasFonte.h"
+#include "NumerosEmTexto.h"
 #include "Value.h"
 
 #include <algorithm>

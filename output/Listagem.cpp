@@ -1,7 +1,8 @@
 #include "Listagem.h"
 
-#include "Cp1252.h"
+#include "Brancos.h"
 #include "ReportSurface.h"
+#include "Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -67,12 +68,6 @@ std::string preencherEsquerda(std::string s, std::size_t largura)
         s.insert(0, largura - n, ' ');
     }
     return s;
-}
-
-std::string semEspacosIniciais(const std::string& s)
-{
-    const auto ini = s.find_first_not_of(' ');
-    return ini == std::string::npos ? std::string() : s.substr(ini);
 }
 
 // A text broken into lines of at most `largura` characters, between words
@@ -175,7 +170,8 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
         surface.SetBold(l.colunasNegrito);
         for (std::size_t c = 0; c < colunas.size(); ++c) {
             const std::string titulo = prefixoUtf8(
-                preencherDireita(semEspacosIniciais(colunas[c].titulo), larguras[c]), larguras[c]);
+                preencherDireita(std::string(semEspacosIniciais(colunas[c].titulo)), larguras[c]),
+                larguras[c]);
             surface.PrintAtCursor(c == 0 ? titulo : "   " + titulo);
         }
         surface.SetUnderline(false);

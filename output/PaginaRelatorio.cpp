@@ -1,5 +1,6 @@
 #include "PaginaRelatorio.h"
 
+#include "NumerosEmTexto.h"
 #include "ParamRelatorio.h"
 #include "Value.h"
 

@@ -1,7 +1,7 @@
 #include "Planilha.h"
 
 #include "Arquivos.h"
-#include "Cp1252.h"
+#include "ComparacaoTexto.h"
 #include "FormatarCNPJ.h"
 
 #include <xlsxwriter.h>

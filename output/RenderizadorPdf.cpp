@@ -1,6 +1,7 @@
 #include "Renderizadores.h"
 
 #include "Arquivos.h"
+#include "Brancos.h"
 #include "FontesQt.h"
 #include "GravacaoArquivo.h"
 
@@ -58,10 +59,7 @@ std::error_code erroDoDispositivo(const std::filesystem::path& arquivo)
 // leaves the file shorter or its offsets wrong.
 bool pdfInteiro(const std::string& pdf)
 {
-    std::string_view v = pdf;
-    while (!v.empty() && (v.back() == '\n' || v.back() == '\r' || v.back() == ' ')) {
-        v.remove_suffix(1);
-    }
+    const std::string_view v = semEspacosEQuebrasFinais(pdf);
     if (!v.ends_with("%%EOF")) {
         return false;
     }

@@ -1,7 +1,8 @@
 #include "Renderizadores.h"
 
-#include "Cp1252.h"
+#include "Brancos.h"
 #include "LinhasDaPagina.h"
+#include "Utf8.h"
 
 namespace zandoval {
 
@@ -23,9 +24,7 @@ std::string renderizarTexto(const DocumentoRelatorio& d)
                 fim =
                     t->x + static_cast<double>(tamanhoUtf8(t->texto)) * larguraCaractere(t->fonte);
             }
-            while (!texto.empty() && texto.back() == ' ') {
-                texto.pop_back();
-            }
+            texto.resize(semEspacosFinais(texto).size());
             s += texto + '\n';
         }
     }

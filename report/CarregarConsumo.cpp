@@ -1,18 +1,20 @@
 #include "CarregarConsumo.h"
 
-#include "ColunasRelatorio.h"
+#include "TamanhosColunas.h"
 
 #include "Acompanhamento.h"
+#include "Brancos.h"
 #include "BulkInsert.h"
-#include "ColumnLists.h"
-#include "Cp1252.h"
 #include "FormatarCNPJ.h"
+#include "NumerosEmTexto.h"
 #include "ParamRelatorio.h"
 #include "RegrasQuantidade.h"
 #include "Retentativa.h"
 #include "Statement.h"
+#include "TodasAsColunas.h"
 #include "Transaction.h"
 #include "Unidades.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +82,7 @@ EstacoesDaLoja estacoesDaLoja(Transaction& t, const std::string& loja)
             continue;
         }
         const std::string codigo(
-            semBrancosFinais(prefixoUtf8(l[cEstacao].asString(), colunas::kEstacao)));
+            semEspacosFinais(prefixoUtf8(l[cEstacao].asString(), tamanhos::kEstacao)));
         lojas.insert(cnpj);
         e.comLoja.insert(codigo);
         if (cnpj == semBrancos(loja)) {
@@ -97,7 +99,7 @@ class Fornecedores
 public:
     explicit Fornecedores(Transaction& t)
         : m_consulta(t, "Select NOMEFANTASIA, CNPJ from FORNECED where NOMEFANTASIA = " +
-                            colunas::texto(colunas::kNomeFantasia))
+                            tamanhos::texto(tamanhos::kNomeFantasia))
         , m_t(t)
     {
     }
@@ -181,10 +183,10 @@ std::string consultaIngredientes(std::size_t estacoes)
         "left join COMPEDID C on C.ESTACAO = F.ESTACAO and C.NPEDIDO = F.NPEDIDO and "
         "C.NFORMULA = F.NFORMULA "
         "where P.TIPOPEDIDO = " +
-        colunas::texto(colunas::kTipoPedido) + " and P.DATAPEDIDO between ? and ?";
+        tamanhos::texto(tamanhos::kTipoPedido) + " and P.DATAPEDIDO between ? and ?";
     for (std::size_t i = 0; i < estacoes; ++i) {
         s += i == 0 ? " and P.ESTACAO in (" : ", ";
-        s += colunas::texto(colunas::kEstacao);
+        s += tamanhos::texto(tamanhos::kEstacao);
         s += i + 1 == estacoes ? ")" : "";
     }
     return s;
@@ -193,7 +195,7 @@ std::string consultaIngredientes(std::size_t estacoes)
 // The orders of the type and period, by station.
 const std::string kContaPedidos =
     "select ESTACAO, count(*) as PEDIDOS from PEDIDOS where TIPOPEDIDO = " +
-    colunas::texto(colunas::kTipoPedido) + " and DataPedido between ? and ? group by ESTACAO";
+    tamanhos::texto(tamanhos::kTipoPedido) + " and DataPedido between ? and ? group by ESTACAO";
 
 enum Col {
     cEstacao,
@@ -256,8 +258,8 @@ std::string apagarUmaAUma(const char* cursor, const std::string& onde)
 } // namespace
 
 const std::string kApagarDetalheAnterior =
-    "execute block (LOJA varchar(" + std::to_string(colunas::kLoja) + ") = ?, ESTACAO varchar(" +
-    std::to_string(colunas::kEstacao) +
+    "execute block (LOJA varchar(" + std::to_string(tamanhos::kLoja) + ") = ?, ESTACAO varchar(" +
+    std::to_string(tamanhos::kEstacao) +
     ") = ?, DESDE bigint = ?) "
     "returns (MAIORCODVENDA type of column RP_VENDAMP.CODIGOVENDA, "
     "PRIMEIRAAPAGADA type of column RP_VENDAMP.CODIGOVENDA, "
@@ -289,7 +291,7 @@ bool cabeNumeric15_6(const Decimal& d)
     if (d.scale < -6) {
         return cabeNumeric15_6(d.rescaled(-6));
     }
-    std::int64_t limite = colunas::kMaiorQuantidadeMilionesimos;
+    std::int64_t limite = tamanhos::kMaiorQuantidadeMilionesimos;
     for (int s = d.scale; s > -6; --s) {
         limite /= 10;
     }
@@ -302,7 +304,7 @@ ValorForaDaColuna foraDaColuna(const Ingrediente& ing, const Value& material,
                                const std::string& oQue)
 {
     return ValorForaDaColuna(regras::pedidoAVerificar(ing) + ", matéria prima \"" +
-                             material.asString() + "\": " + colunas::passaDoMaiorValor(oQue) +
+                             material.asString() + "\": " + tamanhos::passaDoMaiorValor(oQue) +
                              "A carga foi interrompida e nada foi gravado.");
 }
 
@@ -350,10 +352,11 @@ bool lojaCadastrada(Connection& suite, const std::string& cnpj)
     if (cnpj.empty()) {
         return false;
     }
-    const RowSet r = queryDirect(suite,
-                                 std::string("Select ") + colunas::kDadosGer +
-                                     " from DADOSGER where CGC = " + colunas::texto(colunas::kLoja),
-                                 {cnpj});
+    const RowSet r =
+        queryDirect(suite,
+                    std::string("Select ") + todasAsColunas::kDadosGer +
+                        " from DADOSGER where CGC = " + tamanhos::texto(tamanhos::kLoja),
+                    {cnpj});
     return !r.empty() && r.at(0, "CGC").asString() == cnpj;
 }
 
@@ -402,7 +405,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         const std::size_t cEstacaoPedido = porEstacao.column("ESTACAO"),
                           cPedidos = porEstacao.column("PEDIDOS");
         for (const auto& l : porEstacao.rows) {
-            const std::string estacao(semBrancosFinais(l[cEstacaoPedido].asString()));
+            const std::string estacao(semEspacosFinais(l[cEstacaoPedido].asString()));
             const int pedidos = static_cast<int>(l[cPedidos].asInt());
             if (!estacoes.filtrar || estacoes.daLoja.count(estacao)) {
                 resumo.pedidos += pedidos;

@@ -1,11 +1,11 @@
 #include "ConsolidarConsumo.h"
 
-#include "ColunasRelatorio.h"
+#include "TamanhosColunas.h"
 
 #include "Acompanhamento.h"
 #include "BulkInsert.h"
 #include "CarregarConsumo.h"
-#include "Cp1252.h"
+#include "ComparacaoTexto.h"
 #include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Transaction.h"
@@ -41,8 +41,9 @@ std::string consultaGrupos(bool faixa)
                "from (select min(CODIGOVENDA) as PRIMEIRO, sum(QDETOTAL) as TOTAL, count(*) as "
                "LINHAS "
                "      from RP_VENDAMP where CNPJ = ") +
-           colunas::texto(colunas::kLoja) + " and ESTLOCAL = " + colunas::texto(colunas::kEstacao) +
-           " " + (faixa ? "and CODIGOVENDA between ? and ? " : "") +
+           tamanhos::texto(tamanhos::kLoja) +
+           " and ESTLOCAL = " + tamanhos::texto(tamanhos::kEstacao) + " " +
+           (faixa ? "and CODIGOVENDA between ? and ? " : "") +
            "      group by coalesce(NOMEINSUMO, ''), octet_length(coalesce(NOMEINSUMO, '')), "
            "      coalesce(UNIDADEDEMEDIDA, ''), octet_length(coalesce(UNIDADEDEMEDIDA, ''))) g "
            "join RP_VENDAMP d on d.CODIGOVENDA = g.PRIMEIRO";
@@ -148,7 +149,7 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
             const std::string unidade = unidadeComparada(g[gUnidade].asString());
             if (unidadeMedida(unidade) != nullptr || unidade == "UN") {
                 throw ValorForaDaColuna(
-                    colunas::passaDoMaiorValor("O consumo total da matéria prima \"" + nome +
+                    tamanhos::passaDoMaiorValor("O consumo total da matéria prima \"" + nome +
                                                "\" (" + total.toString() + ")") +
                     "A consolidação foi interrompida e nada foi gravado.");
             }

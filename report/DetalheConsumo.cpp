@@ -1,6 +1,6 @@
 #include "DetalheConsumo.h"
 
-#include "ColunasRelatorio.h"
+#include "TamanhosColunas.h"
 
 #include "ParamRelatorio.h"
 #include "Statement.h"
@@ -13,7 +13,7 @@ namespace {
 const std::string kDetalhe =
     "select PEDIDO, FORMULA, DATAVENDA, NOMEINSUMO, QDEPORUNID, UNIDADEDEMEDIDA, UNIDFARMAC, "
     "QDEUNIDFARMAC, QDETOTAL, CNPJFORNECEDOR, NUMLOTE from RP_VENDAMP where CNPJ = " +
-    colunas::texto(colunas::kLoja) + " and ESTLOCAL = " + colunas::texto(colunas::kEstacao) +
+    tamanhos::texto(tamanhos::kLoja) + " and ESTLOCAL = " + tamanhos::texto(tamanhos::kEstacao) +
     " order by CODIGOVENDA";
 
 std::optional<Decimal> decimal(const Value& v)

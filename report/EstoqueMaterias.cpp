@@ -2,8 +2,10 @@
 
 #include "Unidades.h"
 
-#include "Cp1252.h"
+#include "Brancos.h"
+#include "ComparacaoTexto.h"
 #include "InteiroExato.h"
+#include "NumerosEmTexto.h"
 #include "RegrasQuantidade.h"
 #include "Statement.h"
 #include "Transaction.h"

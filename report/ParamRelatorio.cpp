@@ -1,8 +1,10 @@
 #include "ParamRelatorio.h"
 
-#include "ColunasRelatorio.h"
+#include "TamanhosColunas.h"
 
-#include "Cp1252.h"
+#include "Brancos.h"
+#include "ComparacaoTexto.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,15 +51,6 @@ std::vector<std::string> fontesOferecidas()
 }
 const std::vector<std::string> kSimNao = {"S", "N"};
 
-std::string semEspacos(const std::string& s)
-{
-    const auto ini = s.find_first_not_of(" \t");
-    if (ini == std::string::npos) {
-        return {};
-    }
-    return s.substr(ini, s.find_last_not_of(" \t") - ini + 1);
-}
-
 bool comecaComS(const std::string& s)
 {
     return !s.empty() && s[0] == 'S';
@@ -69,7 +62,7 @@ namespace listagem {
 
 double lerReal(const std::string& texto)
 {
-    const std::string s = semEspacos(texto);
+    const std::string s(semBrancos(texto));
     double v = 0;
     const char* ini = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
     const auto [p, ec] = std::from_chars(ini, s.data() + s.size(), v);
@@ -81,7 +74,7 @@ double lerReal(const std::string& texto)
 
 int lerInteiro(const std::string& texto)
 {
-    const std::string s = semEspacos(texto);
+    const std::string s(semBrancos(texto));
     int v = 0;
     const char* ini = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
     const auto [p, ec] = std::from_chars(ini, s.data() + s.size(), v);
@@ -181,12 +174,12 @@ SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& e)
 
 std::string ParamRelatorio::cnpjNasTabelas() const
 {
-    return prefixoUtf8(CNPJLoja, colunas::kCnpjNasTabelas);
+    return prefixoUtf8(CNPJLoja, tamanhos::kCnpjNasTabelas);
 }
 
 std::string ParamRelatorio::nomeNosTotais(std::string_view nomeDetalhe)
 {
-    return prefixoUtf8(nomeDetalhe, colunas::kNomeNosTotais);
+    return prefixoUtf8(nomeDetalhe, tamanhos::kNomeNosTotais);
 }
 
 std::string ParamRelatorio::recusaDoPeriodo() const
@@ -218,12 +211,12 @@ bool ParamRelatorio::incluiMateria(std::string_view nomeDetalhe) const
 
 void ParamRelatorio::definirLoja(std::string_view texto)
 {
-    CNPJLoja = prefixoUtf8(texto, colunas::kLoja);
+    CNPJLoja = prefixoUtf8(texto, tamanhos::kLoja);
 }
 
 void ParamRelatorio::definirTipoPedido(std::string_view texto)
 {
-    TipoPedido = prefixoUtf8(texto, colunas::kTipoPedido);
+    TipoPedido = prefixoUtf8(texto, tamanhos::kTipoPedido);
 }
 
 const std::vector<std::string>& fontesDeLarguraFixa()

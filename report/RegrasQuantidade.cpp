@@ -1,9 +1,12 @@
 #include "RegrasQuantidade.h"
 
-#include "ColunasRelatorio.h"
+#include "TamanhosColunas.h"
 
-#include "Cp1252.h"
+#include "ComparacaoTexto.h"
+#include "InteiroExato.h"
+#include "NumerosEmTexto.h"
 #include "Unidades.h"
+#include "Utf8.h"
 
 #include <cmath>
 
@@ -33,12 +36,6 @@ std::int64_t volumeArredondado(const Decimal& volume)
         q += d.units < 0 ? -1 : 1;
     }
     return q;
-}
-
-std::string caracteres(const std::string& s, std::size_t i, std::size_t j)
-{
-    const std::string ate = prefixoUtf8(s, j);
-    return ate.substr(prefixoUtf8(s, i - 1).size());
 }
 
 std::string formulaDoPedido(const Ingrediente& ing)
@@ -91,7 +88,7 @@ std::optional<std::string> unidadeDoConsumo(const std::string& unidadeDigitada)
     if (u == "UN") {
         return "un";
     }
-    return prefixoUtf8(u, colunas::kUnidadeMedida);
+    return prefixoUtf8(u, tamanhos::kUnidadeMedida);
 }
 
 Consumo calcularConsumo(const Ingrediente& ing,
@@ -134,7 +131,7 @@ Consumo calcularConsumo(const Ingrediente& ing,
                 classe = "EZeroDivide";
                 erro = "Floating point division by zero";
             }
-        } else if (std::fabs(numerador / vd) > colunas::kMaiorQuantidade) {
+        } else if (std::fabs(numerador / vd) > tamanhos::kMaiorQuantidade) {
             classe = "EOverflow";
             erro = "Floating point overflow";
         } else {
@@ -146,13 +143,13 @@ Consumo calcularConsumo(const Ingrediente& ing,
         }
     };
 
-    if (regras::caracteres(f, 3, 6) == "PSUL") {
+    if (trechoUtf8(f, 3, 6) == "PSUL") {
         c.unidFarmac = "cap";
         c.qdeUnidFarmac = produto(n, r);
-    } else if (regras::caracteres(f, 1, 4) == "COMP") {
+    } else if (trechoUtf8(f, 1, 4) == "COMP") {
         c.unidFarmac = "comp";
         c.qdeUnidFarmac = produto(n, r);
-    } else if (regras::caracteres(f, 1, 4) == "XARO" || regras::caracteres(f, 1, 4) == "DOSE") {
+    } else if (trechoUtf8(f, 1, 4) == "XARO" || trechoUtf8(f, 1, 4) == "DOSE") {
         c.unidFarmac = "ml";
         dividir(static_cast<double>(n) * q);
         c.qdeUnidFarmac = produto(v, r);

@@ -62,8 +62,6 @@ namespace regras {
 Decimal seisCasas(double v);
 // The total volume rounded to a whole number, halves to the even neighbour.
 std::int64_t volumeArredondado(const Decimal& volume);
-// Characters i to j (from 1) of a UTF-8 text; shorter or empty where it ends.
-std::string caracteres(const std::string& s, std::size_t i, std::size_t j);
 // The formula as the messages name it: ESTACAO.NPEDIDO.NFORMULA.
 std::string formulaDoPedido(const Ingrediente& ing);
 // "Favor verificar o pedido nº ESTACAO.NPEDIDO.NFORMULA": how every message

@@ -1,7 +1,7 @@
 #include "RessalvasConsumo.h"
 
-#include "ColunasRelatorio.h"
-#include "Cp1252.h"
+#include "ComparacaoTexto.h"
+#include "TamanhosColunas.h"
 
 #include <algorithm>
 #include <charconv>
@@ -115,7 +115,7 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
     for (const auto& t : r.totaisForaDaTabela) {
         frases.push_back("O total de " + t.materia + " (" + comVirgula(t.total) + " " + t.unidade +
                          ") passa do maior valor que a tabela RP_CONSMP guarda (" +
-                         comVirgula(colunas::kMaiorQuantidadeTexto) +
+                         comVirgula(tamanhos::kMaiorQuantidadeTexto) +
                          "): está no relatório, mas não na tabela.");
     }
     if (r.lojaSemEstacoes) {

@@ -1,10 +1,10 @@
 // The datasets: that a posted row of a write-through dataset is in the
 // database when the post returns, and what an edit, a refused row and a
 // re-read do.
-#include "ColumnLists.h"
 #include "DM2.h"
 #include "DatabaseError.h"
 #include "TestServer.h"
+#include "TodasAsColunas.h"
 #include "Transaction.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +73,8 @@ TEST_F(Datasets, APostedRowWithoutAKeyIsStoredAtOnce)
 {
     DataSet p(dm2.workstation, "PERIODO", {});
     p.afterPost = gravarELerDeNovo;
-    p.setCommandText(std::string("select DATAINICIAL, DATAFINAL, ") + colunas::kPeriodoDemais +
-                     " from PERIODO");
+    p.setCommandText(std::string("select DATAINICIAL, DATAFINAL, ") +
+                     todasAsColunas::kPeriodoDemais + " from PERIODO");
     p.open();
     p.edit(); // empty table: a new row
     const Date inicio{year{2008}, month{3}, day{1}};
@@ -138,7 +138,7 @@ TEST_F(Datasets, ThePeriodIsStoredInTheFirstRowOrANewOne)
         // Stored and committed: another connection sees it, and one row only.
         Connection outra(dm2.workstation.settings());
         const RowSet r = queryDirect(outra, std::string("select DATAINICIAL, DATAFINAL, ") +
-                                                colunas::kPeriodoDemais + " from PERIODO");
+                                                todasAsColunas::kPeriodoDemais + " from PERIODO");
         ASSERT_EQ(r.rows.size(), 1u);
         EXPECT_EQ(r.at(0, "DATAINICIAL").asDate(), c.periodo.inicio);
         EXPECT_EQ(r.at(0, "DATAFINAL").asDate(), c.periodo.fim);
@@ -165,7 +165,7 @@ TEST_F(Datasets, PostedDetailRowsAreWrittenThroughAndReadBackInOrder)
 {
     DataSet v(suite, "RP_VENDAMP", {"CODIGOVENDA"});
     v.afterPost = gravarELerDeNovo;
-    v.setCommandText(std::string("Select ") + colunas::kRpVendaMP +
+    v.setCommandText(std::string("Select ") + todasAsColunas::kRpVendaMP +
                          " from RP_VENDAMP where CNPJ = ? and ESTLOCAL = ? ORDER BY NOMEINSUMO",
                      {"11222333000181", "01"});
     v.open();
@@ -193,7 +193,7 @@ TEST_F(Datasets, ARefusedRowReachesTheCodeThatPostedIt)
 {
     DataSet i(suite, "INSUMOS", {"DCB"});
     i.afterPost = gravarELerDeNovo;
-    i.setCommandText(std::string("select ") + colunas::kInsumos + " from INSUMOS");
+    i.setCommandText(std::string("select ") + todasAsColunas::kInsumos + " from INSUMOS");
     i.open();
     i.append();
     i.setField("DCB", "01234");

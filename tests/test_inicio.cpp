@@ -2,7 +2,6 @@
 // builds itself: configuration file, client library, the two data modules and
 // the workstation's identification.
 #include "ClientLibrary.h"
-#include "ColumnLists.h"
 #include "Contexto.h"
 #include "DM.h"
 #include "DM2.h"
@@ -10,6 +9,7 @@
 #include "Inicializacao.h"
 #include "PlataformaTeste.h"
 #include "TestServer.h"
+#include "TodasAsColunas.h"
 #include "Transaction.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "GravacaoArquivo.h"
 #include "Inicializacao.h"
 #include "PlataformaSistema.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,9 @@
 // Windows-1252 texts and the number and date forms the program writes.
+#include "ComparacaoTexto.h"
 #include "Cp1252.h"
+#include "InteiroExato.h"
+#include "NumerosEmTexto.h"
+#include "Utf8.h"
 #include "Value.h"
 
 #include <gtest/gtest.h>

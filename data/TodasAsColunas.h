@@ -1,10 +1,12 @@
 #pragma once
 
-// The column lists of the tables the program reads whole, in the tables' column
+// Every column of the tables the program reads whole, in the tables' column
 // order, separated by ", ". A dataset's read is "Select " + list + " from " +
 // table + its where clause, so a row always carries every column of its table.
+// (The sizes of the columns the request and the statements deal with are in
+// report/TamanhosColunas.h.)
 
-namespace zandoval::colunas {
+namespace zandoval::todasAsColunas {
 
 // ESTACOES, 19 columns.
 inline constexpr const char* kEstacoes =
@@ -50,4 +52,4 @@ inline constexpr const char* kInsumos = "DCB, DESCRICAO, TIPORECEITA, LISTA, FAT
 inline constexpr const char* kPeriodoDemais =
     "HORAINICIAL, HORAFINAL, CHAVE, ESTACAO, NPEDIDO, NFORMULA, VALORTOTAL, VALORTOTAL2";
 
-} // namespace zandoval::colunas
+} // namespace zandoval::todasAsColunas

@@ -1,15 +1,21 @@
 #pragma once
 
+// Whole numbers computed exactly: the 64-bit product that says when it does
+// not fit, and a whole number of any size for sums and products that outgrow
+// 64 bits. Portable C++ only, so every compiler builds it the same.
+
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace zandoval {
 
+// a × b, or nothing when the product does not fit in 64 bits.
+std::optional<std::int64_t> produtoExato(std::int64_t a, std::int64_t b);
+
 // A whole number of any size, signed: the stock cover's products and sums
 // (a stock of six places times the days, against a consumption converted to
-// a smaller unit) outgrow 64 bits, and the result must be exact. Portable
-// C++ only, so every compiler builds it the same.
+// a smaller unit) outgrow 64 bits, and the result must be exact.
 class InteiroExato
 {
 public:

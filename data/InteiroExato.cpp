@@ -5,6 +5,21 @@
 
 namespace zandoval {
 
+std::optional<std::int64_t> produtoExato(std::int64_t a, std::int64_t b)
+{
+    using Limites = std::numeric_limits<std::int64_t>;
+    if (a == 0 || b == 0) {
+        return 0;
+    }
+    // The bounds a may lie within for a × b to fit, by the signs.
+    const bool cabe = a > 0 ? (b > 0 ? a <= Limites::max() / b : b >= Limites::min() / a)
+                            : (b > 0 ? a >= Limites::min() / b : a >= Limites::max() / b);
+    if (!cabe) {
+        return std::nullopt;
+    }
+    return a * b;
+}
+
 InteiroExato::InteiroExato(std::int64_t v)
 {
     m_negativo = v < 0;

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
-namespace zandoval::colunas {
+namespace zandoval::tamanhos {
 
 // The sizes of the columns the request and the report's statements deal with:
 // what the request keeps of a typed text, and the type a statement gives its
-// parameter for that column (texto(n): "cast(? as varchar(n))").
+// parameter for that column (texto(n): "cast(? as varchar(n))"); and the
+// largest value of the reporting tables' quantity columns. (The lists of every
+// column of a table are in data/TodasAsColunas.h.)
 
 inline constexpr std::size_t kLoja = 20;            // the request's store, DADOSGER.CGC
 inline constexpr std::size_t kCnpjNasTabelas = 14;  // CNPJ of RP_VENDAMP and RP_CONSMP
@@ -40,4 +42,4 @@ inline std::string passaDoMaiorValor(const std::string& oQue)
     return oQue + " passa do maior valor que o relatório grava (" + kMaiorQuantidadeTexto + "). ";
 }
 
-} // namespace zandoval::colunas
+} // namespace zandoval::tamanhos
