@@ -17,7 +17,7 @@ using namespace planilha;
 
 // The totals' columns (kTitulosDosTotais): widths and header formats.
 constexpr std::array<double, 3> kLarguras = {50, 14, 9};
-constexpr std::array<lxw_format* Formatos::*, 3> kCabecalhos = {
+constexpr std::array<lxw_format * Formatos::*, 3> kCabecalhos = {
     &Formatos::cabecalho, &Formatos::cabecalhoNumero, &Formatos::cabecalhoCentro};
 // The three columns together, across which a note of the account wraps.
 constexpr double kLarguraConsumo = kLarguras[0] + kLarguras[1] + kLarguras[2];

@@ -168,10 +168,9 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         const lxw_row_t primeira = h + 1;
         const lxw_row_t fim = h + static_cast<lxw_row_t>(std::min(aComprar, kComprasNoGrafico));
         std::string titulo = "O que comprar: dias de cobertura";
-        lxw_chart* grafico =
-            graficoDeBarras(livro, {nomeAba, primeira, fim, kCobertura, colunas[kCobertura].titulo,
-                                    titulo, colunas[kCobertura].titulo,
-                                    0xC0504D, "#,##0.0", "#,##0"});
+        lxw_chart* grafico = graficoDeBarras(
+            livro, {nomeAba, primeira, fim, kCobertura, colunas[kCobertura].titulo, titulo,
+                    colunas[kCobertura].titulo, 0xC0504D, "#,##0.0", "#,##0"});
         // Small enough for every material's name beside its bar.
         lxw_chart_font nomes{};
         nomes.size = 8;

@@ -11,8 +11,8 @@ inline constexpr const char* kRotuloUnidade = "Unidade";
 
 // The header block under the title, in its order: each fact's label.
 enum LinhaDoBloco { kBlocoCnpj, kBlocoInicio, kBlocoFim, kBlocoEmissao };
-inline constexpr std::array<const char*, 4> kRotulosDoBloco = {
-    "CNPJ da loja", "Início do período", "Fim do período", "Data de emissão"};
+inline constexpr std::array<const char*, 4> kRotulosDoBloco = {"CNPJ da loja", "Início do período",
+                                                               "Fim do período", "Data de emissão"};
 
 // The totals' columns, in their order: each column's title.
 enum ColunaDosTotais { kTotalMateria, kTotalQuantidade, kTotalUnidade };
