@@ -3,6 +3,7 @@
 #include "LivroXlsx.h"
 
 #include "Arquivos.h"
+#include "Papeis.h"
 
 #include <algorithm>
 #include <cctype>

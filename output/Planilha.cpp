@@ -5,6 +5,7 @@
 #include "AbasPlanilha.h"
 #include "Arquivos.h"
 #include "FormatarCNPJ.h"
+#include "NomePrograma.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,7 +37,7 @@ void gravarXlsx(const DadosPlanilha& dados, const fs::path& caminho)
         Livro livro(temporario, ec ? utf8(temporario.parent_path()) : utf8(tmp));
         lxw_doc_properties propriedades{};
         std::string titulo = dados.titulo;
-        std::string programa = "Zandoval";
+        std::string programa = kNomePrograma;
         propriedades.title = titulo.data();
         propriedades.author = programa.data();
         workbook_set_properties(livro.get(), &propriedades);
