@@ -59,8 +59,8 @@ struct DocumentoRelatorio
 
     friend bool operator==(const DocumentoRelatorio&, const DocumentoRelatorio&) = default;
 
-    // Paper size in inches for a paper name ("A4", "A5", "Letter"; anything
-    // else is taken as A4).
+    // Paper size in inches for a paper name, by papelPorNome's rule (a name
+    // no paper matches takes the default paper, A4).
     void definirPapel(const std::string& nome);
 
     // The snapshot file: a text format of our own, one line per item.
