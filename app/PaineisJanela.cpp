@@ -2,7 +2,6 @@
 // the progress panel with the pie gauge, and the notices over the client area.
 #include "FormSNGPC.h"
 
-#include "ControlesLayout.h"
 #include "ParamRelatorio.h"
 #include "Pizza.h"
 #include "TextosQt.h"
@@ -84,8 +83,7 @@ void FormSNGPC::criarPainelParametros()
         e->setInputMask(QStringLiteral("99/99/9900; "));
         e->setMaximumWidth(90);
     }
-    m_tipoPedido =
-        combo(pai, QStringLiteral("ComboBox1"), {"Pedido", "Orçam", "Repos", "Cancel", "Próprio"});
+    m_tipoPedido = combo(pai, QStringLiteral("ComboBox1"), itens(tiposDePedido()));
     m_botaoMontar = new QPushButton(QStringLiteral("Montar Relatório"), pai);
     m_botaoMontar->setObjectName(QStringLiteral("BitBtn1"));
     m_botaoMontar->setAutoDefault(true);
@@ -97,9 +95,9 @@ void FormSNGPC::criarPainelParametros()
         QWidget* w = nullptr;
         if (o.escolhas.empty()) {
             w = new QLineEdit(pai);
-            w->setObjectName(q(nomeDoControle(o.campo)));
+            w->setObjectName(q(o.controle));
         } else {
-            w = combo(pai, q(nomeDoControle(o.campo)), itens(o.escolhas));
+            w = combo(pai, q(o.controle), itens(o.escolhas));
         }
         m_controlesLayout.emplace_back(&o, w);
     }

@@ -1,5 +1,7 @@
 #include "PlataformaQt.h"
 
+#include "NomePrograma.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -8,8 +10,9 @@ namespace zandoval {
 namespace {
 void caixa(QMessageBox::Icon icone, const std::string& texto)
 {
-    QMessageBox m(icone, QStringLiteral("ZANDOVAL"), QString::fromStdString(quebrasDeLinha(texto)),
-                  QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox m(icone, QString::fromUtf8(kNomeProgramaTitulo),
+                  QString::fromStdString(quebrasDeLinha(texto)), QMessageBox::Ok,
+                  QApplication::activeWindow());
     m.exec();
 }
 } // namespace

@@ -6,19 +6,22 @@
 #include "DM2.h"
 #include "FormSNGPC.h"
 #include "Inicializacao.h"
+#include "NomePrograma.h"
 #include "PlataformaQt.h"
 
 #include <QApplication>
+
+#include <string>
 
 int main(int, char**)
 {
     using namespace zandoval;
     int argc = 1;
-    char nome[] = "zandoval";
-    char* argv[] = {nome, nullptr};
+    std::string nome = kNomeProgramaArquivos;
+    char* argv[] = {nome.data(), nullptr};
     PlataformaQt plataforma;
     AplicacaoQt<QApplication> app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZANDOVAL"));
+    QApplication::setApplicationName(QString::fromUtf8(kNomeProgramaTitulo));
 
     // The configuration, then the two data modules, then the window that works
     // on them. Errors of the window's work are reported where they happen

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NomePrograma.h"
+
 #include <QCoreApplication>
 #include <QHashFunctions>
 #include <QLibraryInfo>
@@ -43,7 +45,7 @@ public:
                 break;
             }
         }
-        if (m_programa.load(idioma, QStringLiteral("zandoval"), QStringLiteral("_"),
+        if (m_programa.load(idioma, QString::fromUtf8(kNomeProgramaArquivos), QStringLiteral("_"),
                             pastaDoPrograma)) {
             QCoreApplication::installTranslator(&m_programa);
         }

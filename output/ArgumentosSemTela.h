@@ -1,5 +1,10 @@
 #pragma once
 
+#include "NomePrograma.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace zandoval {
 
 // Arguments for a Qt application object that draws on no screen (the
@@ -7,11 +12,15 @@ namespace zandoval {
 class ArgumentosSemTela
 {
 public:
+    ArgumentosSemTela()
+    {
+        std::copy(std::begin(kNomeProgramaArquivos), std::end(kNomeProgramaArquivos), m_nome);
+    }
     int argc = 3;
     char** argv() { return m_argv; }
 
 private:
-    char m_nome[16] = "zandoval";
+    char m_nome[sizeof kNomeProgramaArquivos] = {};
     char m_opcao[16] = "-platform";
     char m_plataforma[16] = "offscreen";
     char* m_argv[4] = {m_nome, m_opcao, m_plataforma, nullptr};

@@ -6,6 +6,7 @@
 #include "EstoqueMaterias.h"
 #include "GravacaoArquivo.h"
 #include "Impressao.h"
+#include "NomePrograma.h"
 #include "Renderizadores.h"
 
 #include <QApplication>
@@ -44,8 +45,8 @@ namespace zandoval::motor {
 // the registry under HKEY_CURRENT_USER\Software\Zandoval).
 inline QSettings configuracoesDaEstacao()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zandoval"),
-                     QStringLiteral("Zandoval"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromUtf8(kNomePrograma), QString::fromUtf8(kNomePrograma));
 }
 inline constexpr const char* kChaveDiasCobertura = "planilha/diasCobertura";
 

@@ -38,8 +38,9 @@ struct PeriodoListagem
     std::optional<Date> fim;
 };
 
-// What the listing reads besides the layout options and its rows: the stored
-// period (read again for every page) and today's date.
+// What the listing reads besides the layout options and its rows: the
+// request's period (asked for by each page's header line when the layout
+// shows it, "Por período") and the emission date.
 struct FontesListagem
 {
     std::function<PeriodoListagem()> periodo;

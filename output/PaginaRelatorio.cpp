@@ -1,5 +1,6 @@
 #include "PaginaRelatorio.h"
 
+#include "NomePrograma.h"
 #include "NumerosEmTexto.h"
 #include "ParamRelatorio.h"
 #include "Value.h"
@@ -109,7 +110,8 @@ DocumentoRelatorio DocumentoRelatorio::desserializar(const std::string& texto)
     std::istringstream s(texto);
     std::string linha;
     if (!std::getline(s, linha) || linha != kAssinatura) {
-        throw std::runtime_error("o arquivo não é um relatório salvo pelo Zandoval");
+        throw std::runtime_error(std::string("o arquivo não é um relatório salvo pelo ") +
+                                 kNomePrograma);
     }
     DocumentoRelatorio d;
     while (std::getline(s, linha)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Papeis.h"
 #include "ParamRelatorio.h"
 
 #include <functional>
@@ -19,6 +20,10 @@ struct Fonte
 
     friend bool operator==(const Fonte&, const Fonte&) = default;
 };
+
+// A line of text is this many times its font's size high, on the pages and
+// in every file drawn from them.
+inline constexpr double kAlturaDaLinha = 1.2;
 
 // One piece of text on a page: its left edge and baseline in report units
 // (1/1.77 inch) from the page's left and top edges.
@@ -46,7 +51,7 @@ struct DocumentoRelatorio
     static constexpr double kUnidadesPorPolegada = 1.77;
 
     std::string titulo;
-    std::string papel = "A4"; // paper name as chosen
+    std::string papel = kPapelPadrao; // paper name as chosen
     // Its size, as the paper table has it.
     double larguraPolegadas = papelPorNome(papel).larguraPolegadas;
     double alturaPolegadas = papelPorNome(papel).alturaPolegadas;
@@ -54,8 +59,8 @@ struct DocumentoRelatorio
 
     friend bool operator==(const DocumentoRelatorio&, const DocumentoRelatorio&) = default;
 
-    // Paper size in inches for a paper name ("A4", "A5", "Letter"; anything
-    // else is taken as A4).
+    // Paper size in inches for a paper name, by papelPorNome's rule (a name
+    // no paper matches takes the default paper, A4).
     void definirPapel(const std::string& nome);
 
     // The snapshot file: a text format of our own, one line per item.

@@ -4,6 +4,7 @@
 #include "DetalheConsumo.h"
 #include "EstoqueMaterias.h"
 #include "GravacaoArquivo.h"
+#include "ParamRelatorio.h"
 #include "ResultadoRelatorio.h"
 #include "Value.h"
 
@@ -19,12 +20,12 @@ namespace zandoval {
 // Everything the spreadsheet files of one run hold.
 struct DadosPlanilha
 {
-    std::string titulo = "Consumo de Matérias Primas";
+    std::string titulo = kTituloRelatorio;
     std::string cnpjLoja; // as stored; punctuated when written
     std::optional<Date> inicio;
     std::optional<Date> fim;
     Date emissao{};
-    std::string papel = "A4";         // the paper the sheets print on, by name (papelPorNome)
+    std::string papel = kPapelPadrao; // the paper the sheets print on, by name (papelPorNome)
     std::vector<TotalConsumo> totais; // in the listing's order
     // Hands the run's detail rows to the visitor, one at a time (for instance
     // lerDetalheConsumo on an open connection). Empty: a sheet without rows.

@@ -4,6 +4,7 @@
 #include "Brancos.h"
 #include "FontesQt.h"
 #include "GravacaoArquivo.h"
+#include "NomePrograma.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -94,7 +95,7 @@ void gravarPdf(const DocumentoRelatorio& d, const std::string& caminho)
             QPdfWriter pdf(&buffer);
             pdf.setResolution(1200);
             pdf.setTitle(QString::fromStdString(d.titulo));
-            pdf.setCreator(QStringLiteral("Zandoval"));
+            pdf.setCreator(QString::fromUtf8(kNomePrograma));
             pdf.setPageSize(tamanhoPagina(d));
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
             if (!pintar(pdf, d) || !pdfInteiro(bytes.toStdString())) {

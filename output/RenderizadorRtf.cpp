@@ -73,7 +73,7 @@ std::string renderizarRtf(const DocumentoRelatorio& d)
     const auto twips = [](double pontos) { return std::lround(pontos * 20); };
     const auto baseline = [&](const TextoPosicionado& t) { return twips(unidadesParaPontos(t.y)); };
     const auto descendente = [&](const Fonte& f) { return twips(metricas.descendente(f)); };
-    const auto alturaLinha = [&](const Fonte& f) { return twips(1.2 * f.tamanho); };
+    const auto alturaLinha = [&](const Fonte& f) { return twips(kAlturaDaLinha * f.tamanho); };
 
     // The page margins carry the listing's: the left one is where its leftmost
     // text starts, the top one is the top of each page's first line. Word

@@ -23,7 +23,7 @@ ReportSurface::ReportSurface(DocumentoRelatorio& documento, MetricasFonte& metri
 
 double ReportSurface::alturaLinha() const
 {
-    return pontosParaUnidades(1.2 * m_fonte.tamanho);
+    return pontosParaUnidades(kAlturaDaLinha * m_fonte.tamanho);
 }
 
 double ReportSurface::descendente() const

@@ -12,7 +12,7 @@ namespace zandoval {
 // Positions are in report units (1/1.77 inch) from the page's left and top
 // edges; y is a text's baseline. Font sizes are in points.
 //
-// A line is 1.2 × the font size high. The first line of a page has its
+// A line is kAlturaDaLinha × the font size high. The first line of a page has its
 // baseline one line height, less the font's descent, below the top margin.
 // Nothing breaks a page by itself: going below the bottom margin keeps drawing
 // on the same page.

@@ -25,14 +25,9 @@ namespace {
 // is the dictionary's, worked out here (see ordenar).
 //
 // The groups are read back from the detail rows the load wrote in the same,
-// still uncommitted, transaction. Measured at 20,000 orders (188,295 detail
-// rows), five runs on a busy machine (load average about 10 on two cores):
-// the load took 16.7 s and this consolidation 1.5 s (medians); load and
-// consolidation together took 2.3 times the server's own INSERT ... SELECT of
-// the same rows (1.3 to 3.7 run by run), and the same report asked again over
-// those rows 19.9 s. The earlier load's deleted rows are not cleaned up during
-// this read: they belong to this transaction until it commits. Totals summed
-// by the load itself, without this read, were not measured in this form.
+// still uncommitted, transaction. The earlier load's deleted rows are not
+// cleaned up during this read: they belong to this transaction until it
+// commits.
 std::string consultaGrupos(bool faixa)
 {
     return std::string(

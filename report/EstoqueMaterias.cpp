@@ -1,99 +1,21 @@
+// The buying decision of the stock cover: each total beside its register
+// row's stock, the days that stock lasts, and what to buy and why.
 #include "EstoqueMaterias.h"
 
-#include "Unidades.h"
-
-#include "Brancos.h"
 #include "ComparacaoTexto.h"
-#include "InteiroExato.h"
-#include "NumerosEmTexto.h"
-#include "RegrasQuantidade.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "Brancos.h"
+#include "Cp1252.h"
+#include "QuantidadeExata.h"
+#include "Unidades.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
-#include <set>
 
 namespace zandoval {
 
 namespace {
-
-const char* const kCadastro =
-    "select CODIGO, COMPONENTE, UNID, CONTROLADA, LISTA, QDEESTOQUE, ESTOQUECRITICO, "
-    "ESTOQUEMAXIMO from COMPONEN order by CODIGO";
-
-// QDEESTOQUE, ESTOQUECRITICO and ESTOQUEMAXIMO are DOUBLE PRECISION. They are
-// taken to six decimal places (the places of the totals) through the value's
-// shortest decimal form, as the quantities of the formulas are
-// (regras::seisCasas): 0.1 g stays 0.1 g, not 0.1000000000000000055. NULL is
-// no figure, never zero. A value beyond six places' range (1E15) is no figure
-// either, and `m` keeps it for the note, so that one row of the register
-// never stops the workbook.
-std::optional<Decimal> quantidade(const Value& v, const char* nome, CadastroEstoque& m)
-{
-    if (v.isNull()) {
-        return std::nullopt;
-    }
-    try {
-        return regras::seisCasas(v.asDouble());
-    } catch (const DecimalForaDoAlcance&) {
-        // With the decimal comma, as every figure the user reads.
-        std::string valor = formatarReal(v.asDouble());
-        std::replace(valor.begin(), valor.end(), '.', ',');
-        m.foraDoAlcance.push_back(std::string(nome) + " " + valor);
-        return std::nullopt;
-    }
-}
-
-// `v` in `de` as a quantity in `para`, exactly: the factors are powers of
-// ten, so the conversion moves the decimal point. None when the units do not
-// compare. Throws DecimalForaDoAlcance when the result does not fit.
-std::optional<Decimal> converter(const Decimal& v, const std::string& de, const std::string& para)
-{
-    const std::optional<int> d = deslocamento(de, para);
-    if (!d) {
-        return std::nullopt;
-    }
-    if (*d <= 0) {
-        return Decimal{v.units, v.scale + *d};
-    }
-    return Decimal{v.rescaled(v.scale - *d).units, v.scale};
-}
-
-std::optional<Decimal> convertido(const std::optional<Decimal>& v, const std::string& de,
-                                  const std::string& para)
-{
-    return v ? converter(*v, de, para) : std::nullopt;
-}
-
-// An exact quantity, unidades × 10^expoente, with any exponent: a quantity
-// converted to a larger unit (mg to kg) keeps every digit.
-struct Exata
-{
-    InteiroExato unidades;
-    int expoente = 0;
-};
-
-Exata exata(const Decimal& d)
-{
-    return {InteiroExato(d.units), d.scale};
-}
-
-// The two quantities' units at the finer of their exponents.
-std::pair<InteiroExato, InteiroExato> alinhadas(const Exata& a, const Exata& b)
-{
-    const int e = std::min(a.expoente, b.expoente);
-    return {a.unidades * InteiroExato::potencia10(a.expoente - e),
-            b.unidades * InteiroExato::potencia10(b.expoente - e)};
-}
-
-Exata somada(const Exata& a, const Exata& b)
-{
-    const auto [x, y] = alinhadas(a, b);
-    return {x + y, std::min(a.expoente, b.expoente)};
-}
 
 // A unit as the purchase names it: the symbols of mass and volume as the
 // pharmacy writes them ("mg", "L"), "un", any other as compared ("UI").
@@ -148,7 +70,7 @@ struct Cadastros
 // The stock figures of `linha` from its material's row `c`. Returns the
 // total's consumption in the register's unit where the units compare and
 // the register has a stock: the total then shares that stock.
-std::optional<Exata> figurasDoCadastro(LinhaEstoque& linha, const CadastroEstoque& c)
+std::optional<QuantidadeExata> figurasDoCadastro(LinhaEstoque& linha, const CadastroEstoque& c)
 {
     if (materiaControlada(c.controlada)) {
         linha.lista = maiusculasAscii(semBrancos(c.lista));
@@ -187,9 +109,9 @@ std::optional<Exata> figurasDoCadastro(LinhaEstoque& linha, const CadastroEstoqu
         return std::nullopt;
     }
     try {
-        linha.estoque = converter(*c.estoque, de, para);
-        linha.critico = convertido(c.critico, de, para);
-        linha.maximo = convertido(c.maximo, de, para);
+        linha.estoque = converterUnidade(*c.estoque, de, para);
+        linha.critico = converterUnidade(c.critico, de, para);
+        linha.maximo = converterUnidade(c.maximo, de, para);
     } catch (const DecimalForaDoAlcance&) {
         linha.estoque.reset();
         linha.critico.reset();
@@ -198,7 +120,7 @@ std::optional<Exata> figurasDoCadastro(LinhaEstoque& linha, const CadastroEstoqu
     }
     linha.unidadeCompra = unidadeExibida(de, c.unidade);
     linha.casasCompra = casasDaCompra(de);
-    return Exata{InteiroExato(linha.consumo.units), linha.consumo.scale + *paraOCadastro};
+    return QuantidadeExata{InteiroExato(linha.consumo.units), linha.consumo.scale + *paraOCadastro};
 }
 
 // What one register row's stock gives for the totals that share it.
@@ -212,11 +134,11 @@ struct CoberturaDoCadastro
     bool comprar() const { return critico || abaixoDosDias; }
 };
 
-CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c, const Exata& consumo,
+CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c, const QuantidadeExata& consumo,
                                         const std::optional<std::int64_t>& dias, int diasCobertura)
 {
     CoberturaDoCadastro r;
-    const Exata estoque = exata(*c.estoque);
+    const QuantidadeExata estoque = exata(*c.estoque);
     if (c.critico) {
         const auto [e, k] = alinhadas(estoque, exata(*c.critico));
         r.critico = e <= k;
@@ -342,49 +264,6 @@ std::optional<std::int64_t> diasDaMedia(const std::optional<Date>& inicio,
     return diasNoPeriodo(inicio, fim);
 }
 
-EstoqueLido lerEstoque(Connection& suite, const std::vector<TotalConsumo>& totais)
-{
-    std::set<std::string> codigos, nomes;
-    for (const auto& t : totais) {
-        if (!t.codigoInsumo.empty()) {
-            codigos.insert(t.codigoInsumo);
-        }
-        nomes.insert(t.nomeInsumo);
-    }
-    EstoqueLido lido;
-    Transaction t(suite);
-    Statement consulta(t, kCadastro);
-    lido.lidoEm = agoraLocal();
-    consulta.open(t);
-    const ColumnNames& c = *consulta.columnNames();
-    const std::size_t cCodigo = c.at("CODIGO"), cNome = c.at("COMPONENTE"), cUnidade = c.at("UNID"),
-                      cControlada = c.at("CONTROLADA"), cLista = c.at("LISTA"),
-                      cEstoque = c.at("QDEESTOQUE"), cCritico = c.at("ESTOQUECRITICO"),
-                      cMaximo = c.at("ESTOQUEMAXIMO");
-    while (consulta.fetch()) {
-        const Row& r = consulta.row();
-        CadastroEstoque m;
-        m.codigo = r[cCodigo].asString();
-        m.nome = r[cNome].asString();
-        if (!codigos.count(m.codigo) && !nomes.count(m.nome)) {
-            continue;
-        }
-        m.unidade = r[cUnidade].asString();
-        m.controlada = r[cControlada].asString();
-        m.lista = r[cLista].asString();
-        m.estoque = quantidade(r[cEstoque], "estoque atual", m);
-        m.estoqueForaDoAlcance = !m.foraDoAlcance.empty();
-        m.critico = quantidade(r[cCritico], "estoque crítico", m);
-        const std::size_t antesDoMaximo = m.foraDoAlcance.size();
-        m.maximo = quantidade(r[cMaximo], "estoque máximo", m);
-        m.maximoForaDoAlcance = m.foraDoAlcance.size() > antesDoMaximo;
-        lido.materias.push_back(std::move(m));
-    }
-    consulta.close();
-    t.commit();
-    return lido;
-}
-
 std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& totais,
                                              const EstoqueLido& estoque,
                                              const std::optional<Date>& inicio,
@@ -403,7 +282,7 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
     // not compare or the register has no stock), and what the totals of each
     // such row consumed in its unit.
     std::vector<const CadastroEstoque*> cadastroDa(totais.size(), nullptr);
-    std::map<const CadastroEstoque*, Exata> consumoDo;
+    std::map<const CadastroEstoque*, QuantidadeExata> consumoDo;
     for (const auto& t : totais) {
         LinhaEstoque l;
         l.materia = t.nomeInsumo;
@@ -428,7 +307,7 @@ std::vector<LinhaEstoque> coberturaDoEstoque(const std::vector<TotalConsumo>& to
             }
         }
         if (c) {
-            if (const std::optional<Exata> consumo = figurasDoCadastro(l, *c)) {
+            if (const std::optional<QuantidadeExata> consumo = figurasDoCadastro(l, *c)) {
                 cadastroDa[linhas.size()] = c;
                 const auto [i, novo] = consumoDo.try_emplace(c, *consumo);
                 if (!novo) {

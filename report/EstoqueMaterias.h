@@ -1,6 +1,9 @@
+// The stock cover: each total of a run beside its material's stock (read by
+// LeituraEstoque.h), its days of cover and what to buy.
 #pragma once
 
 #include "ConsolidarConsumo.h"
+#include "LeituraEstoque.h"
 #include "Value.h"
 
 #include <cstdint>
@@ -9,8 +12,6 @@
 #include <vector>
 
 namespace zandoval {
-
-class Connection;
 
 // A material whose stock lasts fewer days than this is to be bought, unless
 // the request says otherwise (zandoval-batch --cobertura, the window's output
@@ -22,39 +23,6 @@ inline constexpr int kDiasCoberturaPadrao = 30;
 std::optional<int> lerDiasCobertura(const std::string& texto);
 inline constexpr const char* kDiasCoberturaComoUsar =
     "use um número inteiro de dias maior que zero";
-
-// One material of the register (COMPONEN) as the stock cover uses it. The
-// quantities are in the register's unit `unidade`; empty where the register
-// has none.
-struct CadastroEstoque
-{
-    std::string codigo;
-    std::string nome;
-    std::string unidade;
-    std::optional<Decimal> estoque; // QDEESTOQUE
-    std::optional<Decimal> critico; // ESTOQUECRITICO
-    std::optional<Decimal> maximo;  // ESTOQUEMAXIMO
-    std::string controlada;         // CONTROLADA as stored
-    std::string lista;              // LISTA as stored
-    // The figures above that no exact decimal of six places holds, each as
-    // the note names it ("estoque atual 1E15"); those figures stay empty.
-    std::vector<std::string> foraDoAlcance;
-    bool estoqueForaDoAlcance = false;
-    bool maximoForaDoAlcance = false;
-};
-
-// The register's rows that a run's totals name, and when they were read.
-struct EstoqueLido
-{
-    std::vector<CadastroEstoque> materias; // by code, byte order
-    Timestamp lidoEm{};                    // the workstation's local date and time
-};
-
-// Reads the stock of the materials the totals name (by code or by name) from
-// COMPONEN on the suite's connection, in one statement; the register's other
-// rows are passed over, so memory does not grow with the register. Throws
-// DatabaseError.
-EstoqueLido lerEstoque(Connection& suite, const std::vector<TotalConsumo>& totais);
 
 // Decimal places of the days of cover, as the sheet shows them.
 inline constexpr int kCasasCobertura = 1;

@@ -34,15 +34,6 @@ std::vector<std::string> tamanhosFonte()
     return t;
 }
 
-std::vector<std::string> nomesPapeis()
-{
-    std::vector<std::string> r;
-    for (const auto& p : papeis()) {
-        r.push_back(p.nome);
-    }
-    return r;
-}
-
 std::vector<std::string> fontesOferecidas()
 {
     std::vector<std::string> r = fontesDeLarguraFixa();
@@ -50,6 +41,7 @@ std::vector<std::string> fontesOferecidas()
     return r;
 }
 const std::vector<std::string> kSimNao = {"S", "N"};
+const std::vector<std::string> kNaoSim = {"N", "S"};
 
 bool comecaComS(const std::string& s)
 {
@@ -225,52 +217,17 @@ const std::vector<std::string>& fontesDeLarguraFixa()
     return fontes;
 }
 
-const std::vector<Papel>& papeis()
+const std::vector<std::string>& tiposDePedido()
 {
-    static const std::vector<Papel> lista = {
-        {"A4", 8.27, 11.69, "A4", "210mm", "297mm", 9},
-        {"A5", 5.83, 8.27, "A5", "148mm", "210mm", 11},
-        {"Letter", 8.5, 11, "letter", "8.5in", "11in", 1},
-    };
-    return lista;
+    static const std::vector<std::string> tipos = {kTipoPedidoPadrao, "Orçam", "Repos", "Cancel",
+                                                   "Próprio"};
+    return tipos;
 }
 
-std::optional<std::size_t> escolherPapel(const std::vector<std::string>& nomes,
-                                         const std::string& papel)
+const std::vector<std::string>& nomesDosPapeis()
 {
-    if (papel.empty()) {
-        return std::nullopt;
-    }
-    // Paper names are ASCII; other bytes compare as they are.
-    const auto minusculas = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
-            return static_cast<char>(c < 0x80 ? std::tolower(c) : c);
-        });
-        return s;
-    };
-    const std::string procurado = minusculas(papel);
-    for (std::size_t i = 0; i < nomes.size(); ++i) {
-        if (minusculas(nomes[i]).find(procurado) != std::string::npos) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
-const Papel& papelPorNome(const std::string& nome)
-{
-    const auto i = escolherPapel(nomesPapeis(), nome);
-    return papeis()[i.value_or(0)];
-}
-
-const Papel* papelDaLista(const std::string& nome)
-{
-    for (const auto& p : papeis()) {
-        if (p.nome == nome) {
-            return &p;
-        }
-    }
-    return nullptr;
+    static const std::vector<std::string> nomes = {kPapelPadrao, "A5", "Letter"};
+    return nomes;
 }
 
 const std::vector<OpcaoLayout>& opcoesLayout()
@@ -278,25 +235,28 @@ const std::vector<OpcaoLayout>& opcoesLayout()
     using L = LayoutListagem;
     static const std::vector<std::string> fontes = fontesOferecidas();
     static const std::vector<OpcaoLayout> opcoes = {
-        {&L::LinesPerPage, "Linhas por Pagina", numeros(10, 80), "60", false, "--linhas", "N",
-         "linhas por página"},
-        {&L::PaperName, "Papel", nomesPapeis(), "A4", false, "--papel", "NOME", "papel"},
-        {&L::TitleFontName, "Fonte Título", fontes, fontes.front(), false, "--fonte-titulo", "NOME",
-         "fonte do título"},
-        {&L::TitleFontSize, "Tam. Fonte Título", tamanhosFonte(), "13", false, "--tamanho-titulo",
-         "N", "tamanho da fonte do título"},
-        {&L::TitleUnderline, "Sublinhar Título", kSimNao, "S", false, "", "", ""},
-        {&L::TitleBold, "Negritar Título", kSimNao, "S", false, "", "", ""},
-        {&L::TitleLeftMargin, "Mag. Esq. Título", {}, "2", false, "", "", ""},
-        {&L::ColumnTitleUnderline, "Sublinhar Títulos Colunas", kSimNao, "S", false, "", "", ""},
-        {&L::ColumnTitleBold, "Negritar Títulos Colunas", {"N", "S"}, "N", false, "", "", ""},
-        {&L::BodyFontName, "Fonte Corpo", fontes, fontes.front(), false, "--fonte-corpo", "NOME",
-         "fonte do corpo"},
-        {&L::BodyFontSize, "Tam. Fonte Corpo", tamanhosFonte(), "10", false, "--tamanho-corpo", "N",
-         "tamanho da fonte do corpo"},
-        {&L::BodyTopMargin, "Mag. Sup. do Corpo", {}, "1.5", false, "", "", ""},
-        {&L::BodyLeftMargin, "Mag. Esq. do Corpo", {}, "2", false, "", "", ""},
-        {&L::ByPeriod, "Por período", kSimNao, "S", true, "--por-periodo", "S|N",
+        {&L::LinesPerPage, "ComboBox15", "Linhas por Pagina", numeros(10, 80), "60", false,
+         "--linhas", "N", "linhas por página"},
+        {&L::PaperName, "ComboBox7", "Papel", nomesDosPapeis(), kPapelPadrao, false, "--papel",
+         "NOME", "papel"},
+        {&L::TitleFontName, "ComboBox9", "Fonte Título", fontes, fontes.front(), false,
+         "--fonte-titulo", "NOME", "fonte do título"},
+        {&L::TitleFontSize, "ComboBox10", "Tam. Fonte Título", tamanhosFonte(), "13", false,
+         "--tamanho-titulo", "N", "tamanho da fonte do título"},
+        {&L::TitleUnderline, "ComboBox6", "Sublinhar Título", kSimNao, "S", false, "", "", ""},
+        {&L::TitleBold, "ComboBox8", "Negritar Título", kSimNao, "S", false, "", "", ""},
+        {&L::TitleLeftMargin, "Edit2", "Mag. Esq. Título", {}, "2", false, "", "", ""},
+        {&L::ColumnTitleUnderline, "ComboBox13", "Sublinhar Títulos Colunas", kSimNao, "S", false,
+         "", "", ""},
+        {&L::ColumnTitleBold, "ComboBox14", "Negritar Títulos Colunas", kNaoSim, "N", false, "", "",
+         ""},
+        {&L::BodyFontName, "ComboBox11", "Fonte Corpo", fontes, fontes.front(), false,
+         "--fonte-corpo", "NOME", "fonte do corpo"},
+        {&L::BodyFontSize, "ComboBox12", "Tam. Fonte Corpo", tamanhosFonte(), "10", false,
+         "--tamanho-corpo", "N", "tamanho da fonte do corpo"},
+        {&L::BodyTopMargin, "Edit4", "Mag. Sup. do Corpo", {}, "1.5", false, "", "", ""},
+        {&L::BodyLeftMargin, "Edit3", "Mag. Esq. do Corpo", {}, "2", false, "", "", ""},
+        {&L::ByPeriod, "ComboBox3", "Por período", kSimNao, "S", true, "--por-periodo", "S|N",
          "período no cabeçalho"},
     };
     return opcoes;

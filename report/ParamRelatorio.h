@@ -11,6 +11,15 @@
 
 namespace zandoval {
 
+// The report's title: the listing's and the spreadsheets' unless the layout
+// says otherwise.
+inline constexpr const char* kTituloRelatorio = "Consumo de Matérias Primas";
+
+// The order types the parameters panel offers, the first, kTipoPedidoPadrao,
+// the one chosen when nothing else is.
+inline constexpr const char* kTipoPedidoPadrao = "Pedido";
+const std::vector<std::string>& tiposDePedido();
+
 // How the listing and the spreadsheets show a total quantity: two decimals.
 inline constexpr const char* kFormatoQuantidade = "0.00";
 
@@ -22,7 +31,7 @@ struct LayoutListagem
 {
     LayoutListagem();
 
-    std::string ReportTitle = "Consumo de Matérias Primas";
+    std::string ReportTitle = kTituloRelatorio;
     std::string LinesPerPage;
     std::string PaperName;
     std::string TitleFontName;
@@ -162,43 +171,22 @@ SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& entrada);
 // writes them); the proportional ones follow them in the choices.
 const std::vector<std::string>& fontesDeLarguraFixa();
 
-// A paper the listing can be laid out on: its name as offered and chosen, its
-// size in inches as the page description records it, and how the files name
-// it: the CSS page size with the sheet's width and height, and the paper code
-// of a spreadsheet's page setup (0: none, the reader's default).
-struct Papel
-{
-    std::string nome;
-    double larguraPolegadas;
-    double alturaPolegadas;
-    std::string tamanhoCss = {};
-    std::string larguraCss = {};
-    std::string alturaCss = {};
-    int codigoPlanilha = 0;
-};
-// A4, A5 and Letter, in the order offered.
-const std::vector<Papel>& papeis();
+// The papers the listing offers, by name, in the order offered; the first,
+// kPapelPadrao, is the default. Their sizes and how each file names them are
+// the outputs' (Papeis.h).
+inline constexpr const char* kPapelPadrao = "A4";
+const std::vector<std::string>& nomesDosPapeis();
 
-// The one rule that turns a paper name into a paper, for the printer and for
-// every file: the first of `nomes` that contains `papel`, ignoring case ("A4"
-// takes "A4 Small" when it comes before "A4", "letter" takes "Letter"); none
-// when no name matches or `papel` is empty (an empty name would otherwise
-// match the first paper of any list).
-std::optional<std::size_t> escolherPapel(const std::vector<std::string>& nomes,
-                                         const std::string& papel);
-// The paper of a name among papeis() by that rule; A4 when none matches.
-const Papel& papelPorNome(const std::string& nome);
-// The paper among papeis() named exactly `nome`; none for any other paper (a
-// printer's own).
-const Papel* papelDaLista(const std::string& nome);
-
-// One layout option of the parameters panel and of the batch runner: the field
-// it sets, its label, the choices offered (none: free text), its default, and the batch runner's
-// option with the help text's argument and description (no option: the batch
-// runner keeps the default).
+// One layout option of the parameters panel and of the batch runner, named
+// here once: the field it sets, the panel's control that holds it (its
+// object name, the suite's component name, by which tests find it), its
+// label, the choices offered (none: free text), its default, and the batch
+// runner's option with the help text's argument and description (no option:
+// the batch runner keeps the default).
 struct OpcaoLayout
 {
     std::string LayoutListagem::*campo;
+    std::string controle;
     std::string rotulo;
     std::vector<std::string> escolhas;
     std::string padrao;

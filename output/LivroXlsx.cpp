@@ -1,0 +1,327 @@
+// The workbook wrapper: the workbook and its numbers in the "C" locale, the
+// shared cell formats, dates, a unit's places, printing and bar charts.
+#include "LivroXlsx.h"
+
+#include "Arquivos.h"
+#include "Papeis.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <system_error>
+
+#include <locale.h>
+
+namespace zandoval::xlsx {
+
+namespace fs = std::filesystem;
+
+// The workbook writer prints its numbers (cell values, column widths, page
+// margins, chart scales) with the C library's printf, which follows the
+// numeric locale: under pt_BR it would write "12,5" and no reader would open
+// the file. While it exists, this thread prints numbers in the "C" locale;
+// the previous one comes back when it goes, whatever the process set.
+class NumerosEmC
+{
+public:
+#ifdef _WIN32
+    NumerosEmC()
+        : m_modo(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE))
+    {
+        const char* antes = std::setlocale(LC_NUMERIC, nullptr);
+        m_antes = antes ? antes : "C";
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~NumerosEmC()
+    {
+        std::setlocale(LC_NUMERIC, m_antes.c_str());
+        _configthreadlocale(m_modo);
+    }
+#else
+    NumerosEmC()
+    {
+        // The thread's other categories (texts, collation) stay as they are.
+        const locale_t atual = duplocale(uselocale(static_cast<locale_t>(0)));
+        m_c = atual ? newlocale(LC_NUMERIC_MASK, "C", atual) : static_cast<locale_t>(0);
+        if (!m_c) {
+            if (atual) {
+                freelocale(atual);
+            }
+            throw RecusaDoConteudo("memória insuficiente. Feche outros programas e grave de novo.");
+        }
+        m_antes = uselocale(m_c);
+    }
+    ~NumerosEmC()
+    {
+        uselocale(m_antes);
+        freelocale(m_c);
+    }
+#endif
+    NumerosEmC(const NumerosEmC&) = delete;
+    NumerosEmC& operator=(const NumerosEmC&) = delete;
+
+private:
+#ifdef _WIN32
+    int m_modo;
+    std::string m_antes;
+#else
+    locale_t m_c{};
+    locale_t m_antes{};
+#endif
+};
+
+Livro::Livro(const fs::path& arquivo, const std::string& pastaTemporaria)
+    : m_numeros(std::make_unique<NumerosEmC>())
+    , m_arquivo(utf8(arquivo))
+    , m_pastaTemporaria(pastaTemporaria)
+{
+    lxw_workbook_options opcoes{};
+    opcoes.constant_memory = LXW_TRUE;
+    opcoes.tmpdir = m_pastaTemporaria.data();
+    errno = 0;
+    m_livro = workbook_new_opt(m_arquivo.c_str(), &opcoes);
+    if (!m_livro) {
+        falhou();
+    }
+}
+
+Livro::~Livro()
+{
+    if (m_livro) {
+        workbook_close(m_livro);
+    }
+}
+
+void Livro::fechar()
+{
+    errno = 0;
+    const lxw_error e = workbook_close(m_livro);
+    m_livro = nullptr;
+    if (e != LXW_NO_ERROR) {
+        falhou();
+    }
+}
+
+void Livro::falhou() const
+{
+    int erro = errno;
+    if (erro != ENOSPC && erro != EFBIG && erro != EACCES && erro != EPERM && erro != EROFS
+#ifdef EDQUOT
+        && erro != EDQUOT
+#endif
+    ) {
+        erro = EIO;
+    }
+    throw std::system_error(erro, std::generic_category());
+}
+
+lxw_datetime dataExcel(const Date& d)
+{
+    lxw_datetime r{};
+    r.year = static_cast<int>(d.year());
+    r.month = static_cast<int>(static_cast<unsigned>(d.month()));
+    r.day = static_cast<int>(static_cast<unsigned>(d.day()));
+    return r;
+}
+
+lxw_datetime dataHoraExcel(const Timestamp& t)
+{
+    lxw_datetime r = dataExcel(t.date);
+    r.hour = t.time.hours;
+    r.min = t.time.minutes;
+    r.sec = t.time.seconds;
+    return r;
+}
+
+bool dataRepresentavel(const Date& d)
+{
+    const int a = static_cast<int>(d.year());
+    return d.ok() && a >= 1900 && a <= 9999;
+}
+
+Formatos criarFormatos(lxw_workbook* livro)
+{
+    Formatos f{};
+    f.titulo = workbook_add_format(livro);
+    format_set_bold(f.titulo);
+    format_set_font_size(f.titulo, 14);
+    f.rotulo = workbook_add_format(livro);
+    format_set_bold(f.rotulo);
+    const auto cabecalho = [&](lxw_format_alignments alinhamento) {
+        lxw_format* c = workbook_add_format(livro);
+        format_set_bold(c);
+        format_set_bottom(c, LXW_BORDER_THIN);
+        format_set_text_wrap(c);
+        format_set_align(c, LXW_ALIGN_VERTICAL_TOP);
+        format_set_align(c, alinhamento);
+        return c;
+    };
+    f.cabecalho = cabecalho(LXW_ALIGN_LEFT);
+    f.cabecalhoNumero = cabecalho(LXW_ALIGN_RIGHT);
+    f.cabecalhoCentro = cabecalho(LXW_ALIGN_CENTER);
+    f.data = workbook_add_format(livro);
+    format_set_num_format(f.data, "dd/mm/yyyy");
+    format_set_align(f.data, LXW_ALIGN_LEFT);
+    f.dataCentro = workbook_add_format(livro);
+    format_set_num_format(f.dataCentro, "dd/mm/yyyy");
+    format_set_align(f.dataCentro, LXW_ALIGN_CENTER);
+    // The cells of a row start on its first line, level with a note that
+    // wraps onto more.
+    f.centro = workbook_add_format(livro);
+    format_set_align(f.centro, LXW_ALIGN_CENTER);
+    format_set_align(f.centro, LXW_ALIGN_VERTICAL_TOP);
+    f.texto = workbook_add_format(livro);
+    format_set_align(f.texto, LXW_ALIGN_VERTICAL_TOP);
+    f.quantidade = workbook_add_format(livro);
+    format_set_num_format(f.quantidade, "#,##0.00");
+    f.detalhe6 = workbook_add_format(livro);
+    format_set_num_format(f.detalhe6, "#,##0.000000");
+    f.inteiro = workbook_add_format(livro);
+    format_set_num_format(f.inteiro, "0");
+    format_set_align(f.inteiro, LXW_ALIGN_VERTICAL_TOP);
+    f.inteiroBloco = workbook_add_format(livro);
+    format_set_num_format(f.inteiroBloco, "0");
+    format_set_align(f.inteiroBloco, LXW_ALIGN_LEFT);
+    f.dataHora = workbook_add_format(livro);
+    format_set_num_format(f.dataHora, "dd/mm/yyyy hh:mm");
+    format_set_align(f.dataHora, LXW_ALIGN_LEFT);
+    std::string casas = "#,##0";
+    for (lxw_format*& c : f.casas) {
+        c = workbook_add_format(livro);
+        format_set_num_format(c, casas.c_str());
+        format_set_align(c, LXW_ALIGN_VERTICAL_TOP);
+        casas += casas.find('.') == std::string::npos ? ".0" : "0";
+    }
+    f.emFalta = workbook_add_format(livro);
+    format_set_bg_color(f.emFalta, 0xFFC7CE);
+    format_set_font_color(f.emFalta, 0x9C0006);
+    f.textoQuebrado = workbook_add_format(livro);
+    format_set_text_wrap(f.textoQuebrado);
+    format_set_align(f.textoQuebrado, LXW_ALIGN_VERTICAL_TOP);
+    return f;
+}
+
+void Aba::data(lxw_row_t l, lxw_col_t c, const std::optional<Date>& d, lxw_format* f)
+{
+    if (!d) {
+        return;
+    }
+    if (dataRepresentavel(*d)) {
+        lxw_datetime dt = dataExcel(*d);
+        m_livro.verificar(worksheet_write_datetime(m_aba, l, c, &dt, f));
+    } else {
+        textoCelula(l, c, formatarDataLonga(*d));
+    }
+}
+
+std::string letrasDaColuna(lxw_col_t coluna)
+{
+    char nome[LXW_MAX_COL_NAME_LENGTH] = {};
+    lxw_col_to_name(nome, coluna, LXW_TRUE);
+    return nome;
+}
+
+std::string celulaFixa(lxw_row_t linha, lxw_col_t coluna)
+{
+    char nome[LXW_MAX_CELL_NAME_LENGTH] = {};
+    lxw_rowcol_to_cell_abs(nome, linha, coluna, LXW_TRUE, LXW_TRUE);
+    return nome;
+}
+
+std::uint8_t codigoPapel(const DadosPlanilha& d)
+{
+    return static_cast<std::uint8_t>(papelPorNome(d.papel).codigoPlanilha);
+}
+
+int casasDaUnidade(const std::optional<std::string>& unidade)
+{
+    std::string u = unidade.value_or("");
+    std::transform(u.begin(), u.end(), u.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return u == "g" || u == "ml" ? 3 : u == "un" ? 0 : 2;
+}
+
+lxw_format* formatoDaUnidade(const Formatos& f, const std::optional<std::string>& unidade)
+{
+    return f.casas[casasDaUnidade(unidade)];
+}
+
+std::string formatoTextoDaUnidade(const std::optional<std::string>& unidade)
+{
+    const int casas = casasDaUnidade(unidade);
+    return "#,##0" + (casas > 0 ? "." + std::string(static_cast<std::size_t>(casas), '0') : "");
+}
+
+void imprimirComoTabela(lxw_worksheet* aba, const DadosPlanilha& d, lxw_row_t cabecalho,
+                        bool paisagem)
+{
+    worksheet_repeat_rows(aba, cabecalho, cabecalho);
+    if (paisagem) {
+        worksheet_set_landscape(aba);
+    }
+    worksheet_set_paper(aba, codigoPapel(d));
+    worksheet_set_margins(aba, 0.4, 0.4, 0.5, 0.6);
+    worksheet_fit_to_pages(aba, 1, 0);
+    worksheet_set_footer(aba, "&L&A&RPágina &P de &N");
+}
+
+int linhasDoTexto(const std::string& texto, double largura)
+{
+    const auto porLinha = static_cast<std::size_t>(std::max(1.0, largura - 2));
+    std::size_t linhas = 0, coluna = 0;
+    std::size_t palavra = 0;
+    const auto fechar = [&] {
+        if (palavra == 0) {
+            return;
+        }
+        if (coluna > 0 && coluna + 1 + palavra > porLinha) {
+            ++linhas;
+            coluna = 0;
+        }
+        coluna += (coluna > 0 ? 1 : 0) + palavra;
+        while (coluna > porLinha) {
+            ++linhas;
+            coluna -= porLinha;
+        }
+        palavra = 0;
+    };
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(texto[i]);
+        if (c == ' ') {
+            fechar();
+        } else if ((c & 0xC0) != 0x80) { // one character, not a UTF-8 continuation
+            ++palavra;
+        }
+    }
+    fechar();
+    return static_cast<int>(linhas + (coluna > 0 ? 1 : 0));
+}
+
+lxw_chart* graficoDeBarras(const Livro& livro, const BarrasDoGrafico& b)
+{
+    lxw_chart* grafico = workbook_add_chart(livro.get(), LXW_CHART_BAR);
+    if (!grafico) {
+        livro.falhou();
+    }
+    lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
+    chart_series_set_categories(serie, b.aba, b.primeira, 0, b.ultima, 0);
+    chart_series_set_values(serie, b.aba, b.primeira, b.valores, b.ultima, b.valores);
+    chart_series_set_name(serie, b.serie.c_str());
+    lxw_chart_fill preenchimento{};
+    preenchimento.color = b.cor;
+    chart_series_set_fill(serie, &preenchimento);
+    chart_set_series_gap(grafico, 60);
+    chart_series_set_labels(serie);
+    chart_series_set_labels_num_format(serie, b.formatoRotulos);
+    chart_title_set_name(grafico, b.titulo.c_str());
+    // In a bar chart the x axis is the horizontal one, the values'.
+    chart_axis_set_name(grafico->x_axis, b.eixo.c_str());
+    chart_axis_set_num_format(grafico->x_axis, b.formatoEixo);
+    chart_axis_set_reverse(grafico->y_axis);
+    chart_axis_set_crossing_max(grafico->y_axis);
+    chart_legend_set_position(grafico, LXW_CHART_LEGEND_NONE);
+    return grafico;
+}
+
+} // namespace zandoval::xlsx

@@ -1,0 +1,73 @@
+// The papers' sizes and file codes, and the rule that finds a paper by name.
+#include "Papeis.h"
+
+#include "ParamRelatorio.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace zandoval {
+
+const std::vector<Papel>& papeis()
+{
+    // By name, so each of the names offered finds its own sizes.
+    static const std::vector<Papel> medidas = {
+        {"A4", 8.27, 11.69, "A4", "210mm", "297mm", 9},
+        {"A5", 5.83, 8.27, "A5", "148mm", "210mm", 11},
+        {"Letter", 8.5, 11, "letter", "8.5in", "11in", 1},
+    };
+    static const std::vector<Papel> lista = [] {
+        std::vector<Papel> r;
+        for (const auto& nome : nomesDosPapeis()) {
+            const auto p = std::find_if(medidas.begin(), medidas.end(),
+                                        [&](const Papel& m) { return m.nome == nome; });
+            if (p == medidas.end()) {
+                throw std::logic_error("papel oferecido sem medidas: " + nome);
+            }
+            r.push_back(*p);
+        }
+        return r;
+    }();
+    return lista;
+}
+
+std::optional<std::size_t> escolherPapel(const std::vector<std::string>& nomes,
+                                         const std::string& papel)
+{
+    if (papel.empty()) {
+        return std::nullopt;
+    }
+    // Paper names are ASCII; other bytes compare as they are.
+    const auto minusculas = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
+            return static_cast<char>(c < 0x80 ? std::tolower(c) : c);
+        });
+        return s;
+    };
+    const std::string procurado = minusculas(papel);
+    for (std::size_t i = 0; i < nomes.size(); ++i) {
+        if (minusculas(nomes[i]).find(procurado) != std::string::npos) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+const Papel& papelPorNome(const std::string& nome)
+{
+    // papeis() in the order of the names, the default first.
+    return papeis()[escolherPapel(nomesDosPapeis(), nome).value_or(0)];
+}
+
+const Papel* papelDaLista(const std::string& nome)
+{
+    for (const auto& p : papeis()) {
+        if (p.nome == nome) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace zandoval
