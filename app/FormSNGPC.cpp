@@ -194,7 +194,7 @@ void FormSNGPC::criarMenu()
 {
     QMenu* montar = menuBar()->addMenu(QStringLiteral("Montar Relatório"));
     QMenu* materias = montar->addMenu(QStringLiteral("Matérias Primas"));
-    m_acaoConsumo = materias->addAction(QStringLiteral("Consumo de Matérias Primas"));
+    m_acaoConsumo = materias->addAction(QString::fromUtf8(kTituloRelatorio));
     m_acaoConsumo->setObjectName(QStringLiteral("Sada2"));
     connect(m_acaoConsumo, &QAction::triggered, this, [this] { abrirParametros(); });
     m_acaoSair = menuBar()->addAction(QStringLiteral("Sair"));

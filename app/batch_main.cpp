@@ -249,7 +249,7 @@ int main(int argc, char** argv)
     // argument: refused before anything reaches the database, with the
     // window's message.
     EntradaRelatorio entrada;
-    entrada.tipoPedido = valor("--tipo", "Pedido");
+    entrada.tipoPedido = valor("--tipo", kTipoPedidoPadrao);
     entrada.materia = valor("--materia", ParamRelatorio::kTodasAsMaterias);
     entrada.inicio = args->de;
     entrada.fim = args->ate;
