@@ -258,25 +258,6 @@ void BulkInsert::waitIdle()
 void BulkInsert::send(std::vector<Value> block)
 {
     const std::size_t linhas = block.size() / valuesPerRow();
-    if (linhas == m_rowsPerBlock) {
-        if (!m_block) {
-            waitIdle();
-            m_block = noPasso(m_table + ", preparando a inserção em bloco",
-                              [&] { return prepareBlock(m_rowsPerBlock); });
-        }
-        sendEncoded(nullptr, m_block.get(), std::move(block), linhas);
-    } else {
-        waitIdle(); // the shorter block's statement is prepared on the same connection
-        auto ultimo = noPasso(m_table + ", preparando a inserção em bloco",
-                              [&] { return prepareBlock(linhas); });
-        Statement* s = ultimo.get();
-        sendEncoded(std::move(ultimo), s, std::move(block), linhas);
-    }
-}
-
-void BulkInsert::sendEncoded(std::unique_ptr<Statement> own, Statement* statement,
-                             std::vector<Value> block, std::size_t rows)
-{
     // The constants come first among the statement's parameters.
     std::vector<Value> params;
     params.reserve(block.size() + m_constants.size());
@@ -284,18 +265,39 @@ void BulkInsert::sendEncoded(std::unique_ptr<Statement> own, Statement* statemen
         params.push_back(c.second);
     }
     std::move(block.begin(), block.end(), std::back_inserter(params));
-    // Encoded here, while the thread may still be sending the previous block.
-    auto mensagem = std::make_unique<Statement::Message>(statement->encode(m_transaction, params));
     waitIdle();
     {
         const std::lock_guard trava(m_mutex);
-        m_sendingOwn = std::move(own);
-        m_sendingStatement = statement;
-        m_sending = std::move(mensagem);
-        m_sendingRows = rows;
+        m_sending = std::move(params);
+        m_sendingRows = linhas;
         m_busy = true;
     }
     m_cv.notify_all();
+}
+
+void BulkInsert::sendBlock(std::vector<Value> params, std::size_t rows)
+{
+    // A full block on the statement kept for it, prepared with the first
+    // one; a last, shorter block on one of its own size.
+    std::unique_ptr<Statement> curto;
+    Statement* statement = nullptr;
+    if (rows == m_rowsPerBlock) {
+        if (!m_block) {
+            m_block = noPasso(m_table + ", preparando a inserção em bloco",
+                              [&] { return prepareBlock(m_rowsPerBlock); });
+        }
+        statement = m_block.get();
+    } else {
+        curto = noPasso(m_table + ", preparando a inserção em bloco",
+                        [&] { return prepareBlock(rows); });
+        statement = curto.get();
+    }
+    try {
+        statement->execute(m_transaction, statement->encode(m_transaction, params));
+    } catch (const DatabaseError& e) {
+        // Named for the caller, which gets it on another thread.
+        throw e.noPasso(m_table + ", inserindo um bloco de " + std::to_string(rows) + " linhas");
+    }
 }
 
 void BulkInsert::work()
@@ -306,23 +308,19 @@ void BulkInsert::work()
         if (!m_busy) {
             return;
         }
+        std::vector<Value> params = std::move(m_sending);
+        const std::size_t linhas = m_sendingRows;
         trava.unlock();
         std::exception_ptr erro;
         try {
-            m_sendingStatement->execute(m_transaction, *m_sending);
-        } catch (const DatabaseError& e) {
-            // Named for the caller, which gets it on another thread.
-            erro = std::make_exception_ptr(e.noPasso(m_table + ", inserindo um bloco de " +
-                                                     std::to_string(m_sendingRows) + " linhas"));
+            sendBlock(std::move(params), linhas);
         } catch (...) {
             erro = std::current_exception();
         }
         trava.lock();
         if (!erro) {
-            m_written += m_sendingRows;
+            m_written += linhas;
         }
-        m_sending.reset();
-        m_sendingOwn.reset();
         m_error = erro;
         m_busy = false;
         m_cv.notify_all();

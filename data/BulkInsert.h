@@ -31,9 +31,12 @@ class Transaction;
 // keeps the blocks small.
 //
 // A full block goes to the server from a thread of its own while the caller
-// fills the next one, so the caller must not use the transaction's connection
-// between the first add() and flush(). An error of the server comes out of the
-// next add() or of flush().
+// fills the next one. That thread alone prepares, encodes and executes the
+// blocks' statements; the caller hands it a block's values and waits for it
+// to be idle before it uses the transaction itself (rowsWithoutSource, the
+// destructor), so the connection is used by one thread at a time. The caller
+// must not use the transaction's connection between the first add() and
+// flush(). An error of the server comes out of the next add() or of flush().
 class BulkInsert
 {
 public:
@@ -66,7 +69,11 @@ public:
     void flush();
 
     std::size_t rowsPerBlock() const { return m_rowsPerBlock; }
-    std::uint64_t rowsWritten() const { return m_written; }
+    std::uint64_t rowsWritten() const
+    {
+        const std::lock_guard trava(m_mutex);
+        return m_written;
+    }
     // Rows written so far whose key found no source row (after flush()).
     std::int64_t rowsWithoutSource();
 
@@ -77,9 +84,11 @@ private:
     std::pair<std::string, std::string> rowText(std::size_t first) const;
     std::string contextoSemOrigem() const;
     std::size_t valuesPerRow() const { return m_columns.size() + m_origem.chave.size(); }
+    // Hands a block's values to the sending thread, once it is idle.
     void send(std::vector<Value> block);
-    void sendEncoded(std::unique_ptr<Statement> own, Statement* statement, std::vector<Value> block,
-                     std::size_t rows);
+    // On the sending thread: prepares (the first time), encodes and executes
+    // the statement of a block of `rows` rows.
+    void sendBlock(std::vector<Value> params, std::size_t rows);
     void waitIdle();
     void work();
 
@@ -98,19 +107,18 @@ private:
     std::string m_origemRefs; // ",:o0,:o1…"
     std::vector<std::string> m_constantTypes;
     std::size_t m_rowsPerBlock = 1;
-    std::unique_ptr<Statement> m_block;
     std::vector<Value> m_pending;
-    std::uint64_t m_written = 0;
 
     // The sending thread and the one block it works on.
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_cv;
-    // What the thread sends: the statement (owned when it is a last, shorter
-    // block), its encoded parameters and how many rows they hold.
-    std::unique_ptr<Statement> m_sendingOwn;
-    Statement* m_sendingStatement = nullptr;
-    std::unique_ptr<Statement::Message> m_sending;
+    // The full block's statement: the sending thread's alone.
+    std::unique_ptr<Statement> m_block;
+    // What the thread sends: the block's parameters (the constants first) and
+    // how many rows they hold.
+    std::vector<Value> m_sending;
     std::size_t m_sendingRows = 0;
+    std::uint64_t m_written = 0;
     bool m_busy = false;
     bool m_stop = false;
     std::exception_ptr m_error;

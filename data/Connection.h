@@ -35,8 +35,11 @@ class ClientLibrary;
 // rollback has returned. A server that answers but is slow (a lock held by
 // another workstation, a long query) is waited for.
 //
-// Not shared between threads (the check runs on a thread of its own, and only
-// ever cuts the connection's link).
+// Used by one thread at a time: a connection may pass from one thread to
+// another (a run's connections go to the run's thread and back; a bulk
+// insert's sending thread works on its transaction while the caller waits),
+// never be used by two at once. The check runs on a thread of its own, and
+// only ever cuts the connection's link.
 class Connection
 {
 public:
