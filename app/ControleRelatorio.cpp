@@ -119,7 +119,7 @@ void ControleRelatorio::abrirConexoes()
     }
 }
 
-bool ControleRelatorio::iniciar(ParamRelatorio solicitacao)
+bool ControleRelatorio::iniciar(ParamRelatorio solicitacao, std::function<void()> aoAceitarLoja)
 {
     if (m_emAndamento) {
         return false;
@@ -129,12 +129,17 @@ bool ControleRelatorio::iniciar(ParamRelatorio solicitacao)
     m_desfecho = {};
     m_execucao.setFuture(QtConcurrent::run(
         &m_pool, [this, antes = m_tarefa, conexoes = m_conexoes,
-                  solicitacao = std::move(solicitacao)]() mutable {
+                  solicitacao = std::move(solicitacao),
+                  aoAceitarLoja = std::move(aoAceitarLoja)]() mutable {
             antes.waitForFinished();
             DesfechoRelatorio d;
             Acompanhamento acompanhamento(*this);
             MontagemRelatorio montagem(std::move(solicitacao), conexoes);
-            montagem.aoAceitarLoja = [this, loja = q(montagem.solicitacao().CNPJLoja)] {
+            montagem.aoAceitarLoja = [this, &aoAceitarLoja,
+                                      loja = q(montagem.solicitacao().CNPJLoja)] {
+                if (aoAceitarLoja) {
+                    aoAceitarLoja();
+                }
                 emit lojaAceita(loja);
             };
             try {

@@ -54,8 +54,9 @@ public:
     void abrirConexoes();
 
     // Starts the run of `solicitacao`; false, with nothing done, while a run
-    // lasts.
-    bool iniciar(ParamRelatorio solicitacao);
+    // lasts. `aoAceitarLoja`, when given, runs on the run's thread once the
+    // store is found, before anything is written (MontagemRelatorio).
+    bool iniciar(ParamRelatorio solicitacao, std::function<void()> aoAceitarLoja = {});
     bool emAndamento() const { return m_emAndamento; }
     // How the run ended, once `terminado` has been signalled, until `liberar`.
     DesfechoRelatorio& desfecho() { return m_desfecho; }

@@ -10,11 +10,13 @@
 #include "DM.h"
 #include "DM2.h"
 #include "Inicializacao.h"
-#include "MontagemRelatorio.h"
+#include "ControleRelatorio.h"
 #include "PlataformaSistema.h"
 #include "Renderizadores.h"
 #include "VerificacoesAtivacao.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -258,6 +260,8 @@ int main(int argc, char** argv)
             entrada.layout.*o.campo = valor(o.opcaoBatch, o.padrao);
         }
     }
+    // Checked now, before anything reaches the database; the request itself
+    // is built once start-up knows the workstation's store and station.
     SolicitacaoConferida c = conferirSolicitacao(entrada);
     if (!c.solicitacao) {
         if (c.recusaDoPeriodo) {
@@ -271,14 +275,18 @@ int main(int argc, char** argv)
         return kArgumentos;
     }
 
-    // Only a file needs the listing's fonts, and they need an application
-    // object (it draws on no screen). A run without one never starts Qt's
-    // platform plugin, fontconfig or the font files.
+    // Only a file needs the listing's fonts, and they need a graphical
+    // application object (it draws on no screen). A run without one never
+    // starts Qt's platform plugin, fontconfig or the font files; the run
+    // controller's signals need only the core one.
     const auto saida = args->valores.find("--saida");
     ArgumentosSemTela argumentos;
     std::optional<AplicacaoQt<QGuiApplication>> app;
+    std::optional<QCoreApplication> nucleo;
     if (saida != args->valores.end()) {
         app.emplace(argumentos.argc, argumentos.argv());
+    } else {
+        nucleo.emplace(argumentos.argc, argumentos.argv());
     }
 
     PlataformaBatch plataforma;
@@ -298,21 +306,30 @@ int main(int argc, char** argv)
         return kInicio;
     }
     try {
-        ParamRelatorio& solicitacao = *c.solicitacao;
-        solicitacao.definirLoja(valor("--loja", contexto.CNPJEstacao));
-        solicitacao.EstacaoLocal = contexto.EstacaoLocal;
-        const auto conexoes = std::make_shared<ConexoesRelatorio>(dm, dm2);
-        MontagemRelatorio montagem(std::move(solicitacao), conexoes);
+        entrada.loja = valor("--loja", contexto.CNPJEstacao);
+        entrada.estacao = contexto.EstacaoLocal;
+        c = conferirSolicitacao(entrada);
+        // The run as the window has it run, followed to its end here: the
+        // rows it replaced are cleaned up while its result is written, and
+        // the controller waits for that before the program ends.
+        ControleRelatorio controle(dm, dm2);
+        QEventLoop espera;
+        QObject::connect(&controle, &ControleRelatorio::terminado, &espera, &QEventLoop::quit);
         // Once the store is found, what the window's activation does before
         // a report can be asked for.
-        montagem.aoAceitarLoja = [&dm] { reconstruirInsumos(dm); };
-        ResultadoRelatorio r = montagem.montar(acompanhamento);
+        controle.iniciar(std::move(*c.solicitacao), [&dm] { reconstruirInsumos(dm); });
+        espera.exec();
+        DesfechoRelatorio& desfecho = controle.desfecho();
+        for (const auto& texto : desfecho.mensagens) {
+            acompanhamento.mensagem(texto);
+        }
+        if (desfecho.falha) {
+            std::rethrow_exception(desfecho.falha);
+        }
+        ResultadoRelatorio& r = *desfecho.resultado;
         if (r.lojaRecusada) {
             return kLojaAusente;
         }
-        // The rows the run replaced, cleaned up at once, whatever the output
-        // step does: the run has committed.
-        recolherSobrasDaExecucao(conexoes->suite, r.carga);
         const ParamRelatorio& p = r.solicitacao;
         std::cout << "Loja " << p.CNPJLoja << ", estação " << p.EstacaoLocal << ", tipo \""
                   << p.TipoPedido << "\", período " << textoPeriodo(p.DataInicial, p.DataFinal)
