@@ -83,7 +83,7 @@ private:
 
 ControleRelatorio::ControleRelatorio(const DM& dm, const DM2& dm2, QObject* pai)
     : QObject(pai)
-    , m_conexoes(std::make_shared<ConexoesRelatorio>(dm, dm2))
+    , m_conexoes(std::make_unique<ConexoesRelatorio>(dm, dm2))
 {
     // A run and the work on its connections, never more: neither waits for a
     // thread that the other holds.
@@ -104,7 +104,7 @@ ControleRelatorio::~ControleRelatorio()
 
 void ControleRelatorio::naSequencia(std::function<void(ConexoesRelatorio&)> trabalho)
 {
-    m_tarefa = QtConcurrent::run(&m_pool, [antes = m_tarefa, conexoes = m_conexoes,
+    m_tarefa = QtConcurrent::run(&m_pool, [antes = m_tarefa, conexoes = m_conexoes.get(),
                                            trabalho = std::move(trabalho)]() mutable {
         antes.waitForFinished();
         trabalho(*conexoes);
@@ -128,13 +128,13 @@ bool ControleRelatorio::iniciar(ParamRelatorio solicitacao, std::function<void()
     m_conexoesAbertas = true; // the run opens what is still closed
     m_desfecho = {};
     m_execucao.setFuture(QtConcurrent::run(
-        &m_pool, [this, antes = m_tarefa, conexoes = m_conexoes,
+        &m_pool, [this, antes = m_tarefa, conexoes = m_conexoes.get(),
                   solicitacao = std::move(solicitacao),
                   aoAceitarLoja = std::move(aoAceitarLoja)]() mutable {
             antes.waitForFinished();
             DesfechoRelatorio d;
             Acompanhamento acompanhamento(*this);
-            MontagemRelatorio montagem(std::move(solicitacao), conexoes);
+            MontagemRelatorio montagem(std::move(solicitacao), *conexoes);
             montagem.aoAceitarLoja = [this, &aoAceitarLoja,
                                       loja = q(montagem.solicitacao().CNPJLoja)] {
                 if (aoAceitarLoja) {

@@ -83,7 +83,11 @@ private:
     void naSequencia(std::function<void(ConexoesRelatorio&)> trabalho);
 
     QThreadPool m_pool;
-    std::shared_ptr<ConexoesRelatorio> m_conexoes;
+    // The run's connections, the controller's alone: a run borrows them from
+    // its start to `liberar` (its result reads on them), the work between
+    // runs while it lasts, one after the other; the clean-up, on its own
+    // connection of the set, overlaps the output step.
+    std::unique_ptr<ConexoesRelatorio> m_conexoes;
     bool m_conexoesAbertas = false;
     // The last work on the connections between runs (opening, clean-up):
     // the next run starts after it.

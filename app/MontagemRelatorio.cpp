@@ -66,10 +66,9 @@ FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao)
     return fontes;
 }
 
-MontagemRelatorio::MontagemRelatorio(ParamRelatorio solicitacao,
-                                     std::shared_ptr<ConexoesRelatorio> conexoes)
+MontagemRelatorio::MontagemRelatorio(ParamRelatorio solicitacao, ConexoesRelatorio& conexoes)
     : m_solicitacao(std::move(solicitacao))
-    , m_conexoes(std::move(conexoes))
+    , m_conexoes(conexoes)
 {
 }
 
@@ -77,7 +76,7 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
 {
     ResultadoRelatorio r;
     r.solicitacao = m_solicitacao;
-    if (!lojaCadastrada(m_conexoes->suite, r.solicitacao.CNPJLoja)) {
+    if (!lojaCadastrada(m_conexoes.suite, r.solicitacao.CNPJLoja)) {
         r.lojaRecusada = true;
         // A CNPJ that cannot be one is a typo to correct here, not a store to
         // have registered by the suite's support. The store DADOSGER holds
@@ -90,12 +89,12 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
     if (aoAceitarLoja) {
         aoAceitarLoja();
     }
-    guardarPeriodo(m_conexoes->workstation, {r.solicitacao.DataInicial, r.solicitacao.DataFinal});
-    const std::string chave = chaveDoInicio(m_conexoes->reporting.settings().database,
+    guardarPeriodo(m_conexoes.workstation, {r.solicitacao.DataInicial, r.solicitacao.DataFinal});
+    const std::string chave = chaveDoInicio(m_conexoes.reporting.settings().database,
                                             r.solicitacao.cnpjNasTabelas(),
                                             r.solicitacao.EstacaoLocal);
     ConsumoDoPeriodo consumo =
-        CarregarEConsolidar(r.solicitacao, m_conexoes->suite, m_conexoes->reporting,
+        CarregarEConsolidar(r.solicitacao, m_conexoes.suite, m_conexoes.reporting,
                             acompanhamento, inicioGuardado(chave));
     guardarInicio(chave, consumo.carga.linhas > 0
                              ? std::optional<std::int64_t>(consumo.carga.codigos.primeiro)
@@ -110,11 +109,11 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
             MetricasQt metricas;
             return gerarListagem(layout, totais, fontes, metricas, aoIniciarPagina, observacoes);
         };
-    r.lerDetalhe = [conexoes = m_conexoes,
+    r.lerDetalhe = [conexoes = &m_conexoes,
                     solicitacao = r.solicitacao](const VisitaDetalhe& visita) {
         lerDetalheConsumo(conexoes->reporting, solicitacao, visita);
     };
-    r.lerEstoque = [conexoes = m_conexoes](const std::vector<TotalConsumo>& totais) {
+    r.lerEstoque = [conexoes = &m_conexoes](const std::vector<TotalConsumo>& totais) {
         return lerEstoque(conexoes->suite, totais);
     };
     return r;

@@ -65,7 +65,9 @@ FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao);
 class MontagemRelatorio
 {
 public:
-    MontagemRelatorio(ParamRelatorio solicitacao, std::shared_ptr<ConexoesRelatorio> conexoes);
+    // `conexoes` must outlive the result: its lerDetalhe and lerEstoque read
+    // on them during the output step.
+    MontagemRelatorio(ParamRelatorio solicitacao, ConexoesRelatorio& conexoes);
 
     // Called on the run's thread once the store has been found, before
     // anything is written.
@@ -77,7 +79,7 @@ public:
 
 private:
     ParamRelatorio m_solicitacao;
-    std::shared_ptr<ConexoesRelatorio> m_conexoes;
+    ConexoesRelatorio& m_conexoes;
 };
 
 } // namespace zandoval

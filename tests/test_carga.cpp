@@ -414,7 +414,8 @@ TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheRunBeforeAnythingChanges)
 
         // The activation's check, then a run.
         EXPECT_FALSE(verificarLoja(dm, caso.cnpj, msgs));
-        MontagemRelatorio montagem(solicitacao, std::make_shared<ConexoesRelatorio>(dm, dm2));
+        ConexoesRelatorio conexoes(dm, dm2);
+        MontagemRelatorio montagem(solicitacao, conexoes);
         bool aceita = false;
         montagem.aoAceitarLoja = [&] { aceita = true; };
         const ResultadoRelatorio r = montagem.montar(msgs);
@@ -446,7 +447,8 @@ TEST_F(Carga, ACnpjWithWrongCheckDigitsIsATypoUnlessDADOSGERHoldsIt)
         SCOPED_TRACE(c.cnpj);
         msgs.textos.clear();
         solicitacao.CNPJLoja = c.cnpj;
-        MontagemRelatorio montagem(solicitacao, std::make_shared<ConexoesRelatorio>(dm, dm2));
+        ConexoesRelatorio conexoes(dm, dm2);
+        MontagemRelatorio montagem(solicitacao, conexoes);
         const ResultadoRelatorio r = montagem.montar(msgs);
         EXPECT_EQ(r.lojaRecusada, c.mensagem != nullptr);
         EXPECT_EQ(msgs.textos,
@@ -820,7 +822,8 @@ TEST_F(Carga, ARunRemembersWhereTheStationsRowsStart)
     linhaDeAntes(40, kLojaA, "01");
     pedidoDeUmIngrediente(1, "A");
     const auto executar = [&] {
-        MontagemRelatorio montagem(solicitacao, std::make_shared<ConexoesRelatorio>(dm, dm2));
+        ConexoesRelatorio conexoes(dm, dm2);
+        MontagemRelatorio montagem(solicitacao, conexoes);
         return montagem.montar(msgs).carga;
     };
     const ResumoCarga primeira = executar();
