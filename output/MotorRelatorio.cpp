@@ -6,16 +6,50 @@
 #include "Renderizadores.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <functional>
 
 namespace zandoval {
 
 using namespace motor;
+
+namespace {
+
+// Runs `trabalho` on a thread of Qt's pool while this thread's event loop
+// goes on, and returns when it is done, with what it threw.
+void foraDaJanela(const std::function<void()>& trabalho)
+{
+    std::exception_ptr falha;
+    QFutureWatcher<void> vigia;
+    QEventLoop espera;
+    QObject::connect(&vigia, &QFutureWatcher<void>::finished, &espera, &QEventLoop::quit);
+    vigia.setFuture(QtConcurrent::run([&] {
+        try {
+            trabalho();
+        } catch (...) {
+            falha = std::current_exception();
+        }
+    }));
+    if (!vigia.isFinished()) {
+        espera.exec();
+    }
+    vigia.waitForFinished();
+    if (falha) {
+        std::rethrow_exception(falha);
+    }
+}
+
+} // namespace
 
 void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento)
 {
@@ -184,7 +218,14 @@ void SaidaDoRelatorio::executar(
                     status.hide();
                 }
                 documento = selecionarPaginas(documento, o.paginas);
-                salvarNoFormato(resultado, o.arquivo, f);
+                if (planilha) {
+                    // Every detail row and the register are read for it: off
+                    // the window's thread, under the status window, modal,
+                    // which keeps the window painted and closed to input.
+                    foraDaJanela([&] { salvarNoFormato(resultado, o.arquivo, f); });
+                } else {
+                    salvarNoFormato(resultado, o.arquivo, f);
+                }
                 status.hide();
                 // Said where the user looks, without a box to close.
                 if (auto* principal = qobject_cast<QMainWindow*>(janela)) {

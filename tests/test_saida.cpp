@@ -38,6 +38,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -598,11 +599,18 @@ TEST(Saida, ARunsTotalsAndDetailAsSpreadsheetsFromTheOutputDialog)
     const auto pasta = std::filesystem::temp_directory_path() / "zandoval_planilhas";
     std::filesystem::remove_all(pasta);
     std::filesystem::create_directories(pasta);
-    const ResultadoRelatorio r = resultado();
+    ResultadoRelatorio r = resultado();
+    // The workbook reads the detail off the window's thread.
+    bool lidoNaJanela = false;
+    r.lerDetalhe = [lerDetalhe = r.lerDetalhe, &lidoNaJanela](const VisitaDetalhe& v) {
+        lidoNaJanela = lidoNaJanela || QThread::currentThread() == qApp->thread();
+        lerDetalhe(v);
+    };
 
     // A name without an extension gets the chosen format's.
     QTimer::singleShot(0, [&] { escolherArquivo("Planilha Excel (XLSX)", pasta / "consumo"); });
     ExecuteReport(nullptr, r);
+    EXPECT_FALSE(lidoNaJanela);
     const Leitura x = lerXlsx(pasta / "consumo.xlsx");
     EXPECT_EQ(x["Consumo!A1"].valor, "Consumo de Matérias Primas");
     EXPECT_EQ(x["Consumo!B2"].valor, "11.222.333/0001-81");
