@@ -29,12 +29,14 @@ struct DesfechoRelatorio
     std::vector<std::string> mensagens;
 };
 
-// The report's runs for the window, off the window's thread, one at a time:
+// The report's runs, for the window and the batch runner alike, off the
+// calling thread, one at a time:
 // the run of a checked request (MontagemRelatorio) on a thread of Qt's pool,
 // on the run's own connections, and the work on those connections between
 // runs (their opening ahead of the first request, the clean-up of the rows a
 // run replaced). Without widgets: the window follows a run by the signals,
-// which reach it queued, on its own thread; the run never waits for the window
+// which reach it queued, on its own thread, and the batch runner waits for
+// `terminado` in an event loop; the run never waits for the window
 // or the user (its message, a store refused, ends it and is shown once it has
 // ended).
 //

@@ -18,8 +18,9 @@ namespace {
 
 // Where, on this workstation, a store's and station's detail rows start in a
 // database: the first code of the last run that wrote them (CarregarConsumo's
-// `inicioAnterior`), kept with the program's settings. Lost or wrong, it costs
-// a read of the whole table, nothing else: the load checks it first.
+// `inicioAnterior`), kept with the program's settings. Lost, or with its row
+// gone or another store's or station's, it costs a read of the whole table,
+// nothing else: the load checks that row first.
 std::string chaveDoInicio(const std::string& banco, const std::string& loja,
                           const std::string& estacao)
 {
