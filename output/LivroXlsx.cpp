@@ -2,6 +2,9 @@
 // shared cell formats, dates, a unit's places, printing and bar charts.
 #include "LivroXlsx.h"
 
+#include <cstdint>
+#include <initializer_list>
+
 #include "Arquivos.h"
 #include "Papeis.h"
 
@@ -160,32 +163,28 @@ Formatos criarFormatos(lxw_workbook* livro)
     f.cabecalho = cabecalho(LXW_ALIGN_LEFT);
     f.cabecalhoNumero = cabecalho(LXW_ALIGN_RIGHT);
     f.cabecalhoCentro = cabecalho(LXW_ALIGN_CENTER);
-    f.data = workbook_add_format(livro);
-    format_set_num_format(f.data, "dd/mm/yyyy");
-    format_set_align(f.data, LXW_ALIGN_LEFT);
-    f.dataCentro = workbook_add_format(livro);
-    format_set_num_format(f.dataCentro, "dd/mm/yyyy");
-    format_set_align(f.dataCentro, LXW_ALIGN_CENTER);
+    // A number format (none: nullptr) and its alignments.
+    const auto formato = [&](const char* numero, std::initializer_list<std::uint8_t> alinhamentos) {
+        lxw_format* c = workbook_add_format(livro);
+        if (numero) {
+            format_set_num_format(c, numero);
+        }
+        for (const std::uint8_t a : alinhamentos) {
+            format_set_align(c, a);
+        }
+        return c;
+    };
+    f.data = formato("dd/mm/yyyy", {LXW_ALIGN_LEFT});
+    f.dataCentro = formato("dd/mm/yyyy", {LXW_ALIGN_CENTER});
     // The cells of a row start on its first line, level with a note that
     // wraps onto more.
-    f.centro = workbook_add_format(livro);
-    format_set_align(f.centro, LXW_ALIGN_CENTER);
-    format_set_align(f.centro, LXW_ALIGN_VERTICAL_TOP);
-    f.texto = workbook_add_format(livro);
-    format_set_align(f.texto, LXW_ALIGN_VERTICAL_TOP);
-    f.quantidade = workbook_add_format(livro);
-    format_set_num_format(f.quantidade, "#,##0.00");
-    f.detalhe6 = workbook_add_format(livro);
-    format_set_num_format(f.detalhe6, "#,##0.000000");
-    f.inteiro = workbook_add_format(livro);
-    format_set_num_format(f.inteiro, "0");
-    format_set_align(f.inteiro, LXW_ALIGN_VERTICAL_TOP);
-    f.inteiroBloco = workbook_add_format(livro);
-    format_set_num_format(f.inteiroBloco, "0");
-    format_set_align(f.inteiroBloco, LXW_ALIGN_LEFT);
-    f.dataHora = workbook_add_format(livro);
-    format_set_num_format(f.dataHora, "dd/mm/yyyy hh:mm");
-    format_set_align(f.dataHora, LXW_ALIGN_LEFT);
+    f.centro = formato(nullptr, {LXW_ALIGN_CENTER, LXW_ALIGN_VERTICAL_TOP});
+    f.texto = formato(nullptr, {LXW_ALIGN_VERTICAL_TOP});
+    f.quantidade = formato("#,##0.00", {});
+    f.detalhe6 = formato("#,##0.000000", {});
+    f.inteiro = formato("0", {LXW_ALIGN_VERTICAL_TOP});
+    f.inteiroBloco = formato("0", {LXW_ALIGN_LEFT});
+    f.dataHora = formato("dd/mm/yyyy hh:mm", {LXW_ALIGN_LEFT});
     std::string casas = "#,##0";
     for (lxw_format*& c : f.casas) {
         c = workbook_add_format(livro);
