@@ -339,7 +339,7 @@ void FormSNGPC::montarRelatorio()
 void FormSNGPC::perguntarDestino()
 {
     Execucao* e = m_execucao.get();
-    if (saida || !e || e->fecharAoTerminar || e->destinoRespondido || e->perguntando) {
+    if (passoDeSaida || !e || e->fecharAoTerminar || e->destinoRespondido || e->perguntando) {
         return;
     }
     // The run goes on meanwhile, its progress shown behind the dialog; the
@@ -397,8 +397,8 @@ void FormSNGPC::concluirRelatorio()
                        if (e->fecharAoTerminar) {
                            return;
                        }
-                       if (saida) {
-                           saida(*d.resultado);
+                       if (passoDeSaida) {
+                           passoDeSaida(*d.resultado);
                        } else {
                            if (!e->destinoRespondido) {
                                // The run ended before the dialog could open.

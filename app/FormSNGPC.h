@@ -93,7 +93,7 @@ public:
     // figures), and the report is generated and output where chosen once the
     // run has ended. Set, it replaces the engine and runs with the result once
     // the run has ended.
-    std::function<void(const ResultadoRelatorio&)> saida;
+    std::function<void(const ResultadoRelatorio&)> passoDeSaida;
 
     // The controls of the panel in their tab order.
     QList<QWidget*> ordemTabulacao() const;

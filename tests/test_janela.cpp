@@ -66,7 +66,7 @@ protected:
     {
         janela = std::make_unique<FormSNGPC>(contexto, plataforma, dm, dm2);
         // No printer here: the output step keeps what it was given.
-        janela->saida = [this](const ResultadoRelatorio& r) {
+        janela->passoDeSaida = [this](const ResultadoRelatorio& r) {
             ++saidas;
             mensagensNaSaida = plataforma.mensagens.size();
             papelPedido = r.solicitacao.layout.papel;
@@ -412,7 +412,7 @@ TEST_F(Janela, TheRunsAccountIsOneMessageAfterTheOutput)
 // its figures written and its account said.
 TEST_F(Janela, TheOutputDialogOpensDuringTheLoadAndCancellingItEndsTheRun)
 {
-    janela->saida = nullptr;
+    janela->passoDeSaida = nullptr;
     bool perguntou = false;
     bool carregando = false;
     quandoModal<QDialog>(
@@ -571,7 +571,7 @@ TEST_F(Janela, TheOutputStepIsPartOfTheRun)
     janela->abrirParametros();
     edit("DBEdit9")->setText("01/03/08");
     edit("DBEdit10")->setText("31/03/08");
-    const auto saidaDoTeste = janela->saida;
+    const auto saidaDoTeste = janela->passoDeSaida;
     bool sondado = false;
     bool emAndamento = false;
     bool menuDesativado = false;
@@ -579,7 +579,7 @@ TEST_F(Janela, TheOutputStepIsPartOfTheRun)
     int ativacoesDepois = -1;
     bool fechou = true;
     bool visivel = false;
-    janela->saida = [&](const ResultadoRelatorio& r) {
+    janela->passoDeSaida = [&](const ResultadoRelatorio& r) {
         if (!sondado) {
             sondado = true;
             emAndamento = janela->relatorioEmAndamento();

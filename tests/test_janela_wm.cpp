@@ -39,7 +39,7 @@ protected:
         plataforma.configurarServidor(TestServer::address());
         ASSERT_FALSE(iniciar(dm, dm2, contexto, plataforma).encerrar);
         janela = std::make_unique<FormSNGPC>(contexto, plataforma, dm, dm2);
-        janela->saida = [](const ResultadoRelatorio&) {};
+        janela->passoDeSaida = [](const ResultadoRelatorio&) {};
     }
     template <class Condicao> static bool esperar(Condicao c, int ms = 5000)
     {

@@ -85,7 +85,7 @@ struct JanelaDoTeste
             return;
         }
         janela = std::make_unique<FormSNGPC>(contexto, plataforma, dm, dm2);
-        janela->saida = [this](const ResultadoRelatorio&) { ++saidas; };
+        janela->passoDeSaida = [this](const ResultadoRelatorio&) { ++saidas; };
         janela->show();
         QApplication::setActiveWindow(janela.get());
         for (int i = 0; i < 300 && janela->ativacoes() == 0; ++i) {
