@@ -330,9 +330,9 @@ int main(int argc, char** argv)
         if (r.lojaRecusada) {
             return kLojaAusente;
         }
-        const ParamRelatorio& p = r.solicitacao;
-        std::cout << "Loja " << p.CNPJLoja << ", estação " << p.EstacaoLocal << ", tipo \""
-                  << p.TipoPedido << "\", período " << textoPeriodo(p.DataInicial, p.DataFinal)
+        const ParamRelatorio& solicitacao = r.solicitacao;
+        std::cout << "Loja " << solicitacao.CNPJLoja << ", estação " << solicitacao.EstacaoLocal << ", tipo \""
+                  << solicitacao.TipoPedido << "\", período " << textoPeriodo(solicitacao.DataInicial, solicitacao.DataFinal)
                   << "\n"
                   << "Pedidos lidos: " << r.carga.pedidos << "\n"
                   << "Linhas de detalhe gravadas: " << r.carga.linhas << "\n"

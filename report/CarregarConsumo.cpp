@@ -360,14 +360,14 @@ bool lojaCadastrada(Connection& suite, const std::string& cnpj)
     return !r.empty() && r.at(0, "CGC").asString() == cnpj;
 }
 
-ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connection& reporting,
+ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite, Connection& reporting,
                             Acompanhamento& acompanhamento, const PassoNaCarga* depois,
                             std::optional<std::int64_t> inicioAnterior)
 {
     ResumoCarga resumo;
-    const std::string loja = p.cnpjNasTabelas();
+    const std::string loja = solicitacao.cnpjNasTabelas();
     const auto data = [](const std::optional<Date>& d) { return d ? Value(*d) : Value(); };
-    const std::string periodo = textoPeriodo(p.DataInicial, p.DataFinal);
+    const std::string periodo = textoPeriodo(solicitacao.DataInicial, solicitacao.DataFinal);
 
     acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas", 0);
     // However the load ends, the progress surfaces go away.
@@ -396,7 +396,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         }
         Transaction escrita(reporting, reservadas);
 
-        std::vector<Value> filtro = {p.TipoPedido, data(p.DataInicial), data(p.DataFinal)};
+        std::vector<Value> filtro = {solicitacao.TipoPedido, data(solicitacao.DataInicial), data(solicitacao.DataFinal)};
         const EstacoesDaLoja estacoes = estacoesDaLoja(leitura, loja);
         RessalvasConsumo& ressalvas = resumo.ressalvas;
         ressalvas = {};
@@ -424,7 +424,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         noPasso("apagando RP_VENDAMP", [&] {
             const RowSet r = escrita.query(
                 kApagarDetalheAnterior,
-                {loja, p.EstacaoLocal, inicioAnterior ? Value(*inicioAnterior) : Value()});
+                {loja, solicitacao.EstacaoLocal, inicioAnterior ? Value(*inicioAnterior) : Value()});
             codigo = r.at(0, "MAIORCODVENDA").asInt();
             resumo.apagadas = {};
             resumo.apagadasPelaChave = r.at(0, "PELACHAVE").asInt() == 1;
@@ -438,7 +438,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
         ressalvas.conversoes = conversoesContrariadas(leitura);
         Fornecedores fornecedores(leitura);
         BulkInsert detalhe(escrita, "RP_VENDAMP", kColunasDetalhe,
-                           {{"CNPJ", loja}, {"ESTLOCAL", p.EstacaoLocal}, {"PERIODO", periodo}},
+                           {{"CNPJ", loja}, {"ESTLOCAL", solicitacao.EstacaoLocal}, {"PERIODO", periodo}},
                            colunasDoPedido());
 
         Statement ingredientes(leitura,
@@ -479,7 +479,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& p, Connection& suite, Connecti
             ing.nformula = l[cNformula].asString();
             atual = &ing;
             const Consumo c = consumoQueCabe(ing, avisar, l[cComponente], l[cPreco]);
-            if (p.incluiMateria(l[cComponente].asString())) {
+            if (solicitacao.incluiMateria(l[cComponente].asString())) {
                 if (!c.unidadeMedida) {
                     ++ressalvas
                           .semUnidade[ParamRelatorio::nomeNosTotais(l[cComponente].asString())];

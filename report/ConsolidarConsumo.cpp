@@ -88,7 +88,7 @@ void ordenar(RowSet& grupos)
 
 // The consolidation's work in the caller's transaction, which holds RP_CONSMP
 // reserved; it commits nothing.
-std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelatorio& p,
+std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelatorio& solicitacao,
                                                 Acompanhamento& acompanhamento,
                                                 std::optional<FaixaCodigos> faixa)
 {
@@ -99,9 +99,9 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
         ~Painel() { a.ocultarProgresso(); }
     } painel{acompanhamento};
 
-    const std::string loja = p.cnpjNasTabelas();
+    const std::string loja = solicitacao.cnpjNasTabelas();
     noPasso("apagando RP_CONSMP", [&] { t.execute("Delete from RP_ConsMP"); });
-    std::vector<Value> filtro = {loja, p.EstacaoLocal};
+    std::vector<Value> filtro = {loja, solicitacao.EstacaoLocal};
     if (faixa) {
         filtro.insert(filtro.end(), {faixa->primeiro, faixa->ultimo});
     }
@@ -124,7 +124,7 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
     int progresso = 0;
     for (const auto& g : grupos.rows) {
         const std::string detalheNome = g[gNome].asString();
-        if (!p.incluiMateria(detalheNome)) {
+        if (!solicitacao.incluiMateria(detalheNome)) {
             continue;
         }
         // Lines without a unit are added to no total (the load's account names
@@ -149,7 +149,7 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
                     "A consolidação foi interrompida e nada foi gravado.");
             }
             foraDaTabela.push_back({static_cast<std::size_t>(codigo),
-                                    TotalConsumo{0, loja, p.EstacaoLocal,
+                                    TotalConsumo{0, loja, solicitacao.EstacaoLocal,
                                                  g[gPeriodo].asString(), g[gCodigo].asString(),
                                                  nome, g[gUnidade].asString(), total}});
             progresso += static_cast<int>(g[gLinhas].asInt());
@@ -159,7 +159,7 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
         progresso += static_cast<int>(g[gLinhas].asInt());
         acompanhamento.avancarProgresso(progresso, nome);
         noPasso("gravando RP_CONSMP", [&] {
-            escrita.add({++codigo, loja, p.EstacaoLocal, g[gPeriodo], g[gCodigo], nome, g[gUnidade],
+            escrita.add({++codigo, loja, solicitacao.EstacaoLocal, g[gPeriodo], g[gCodigo], nome, g[gUnidade],
                          total});
         });
     }
@@ -201,7 +201,7 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
 
 } // namespace
 
-std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection& reporting,
+std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& solicitacao, Connection& reporting,
                                             Acompanhamento& acompanhamento,
                                             std::optional<FaixaCodigos> faixa)
 {
@@ -209,22 +209,22 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& p, Connection&
     comRetentativa([&] {
         // One consolidation at a time: the table is emptied and numbered anew.
         Transaction t(reporting, {"RP_CONSMP"});
-        totais = consolidarNaTransacao(t, p, acompanhamento, faixa);
+        totais = consolidarNaTransacao(t, solicitacao, acompanhamento, faixa);
         noPasso("gravando RP_CONSMP", [&] { t.commit(); });
     });
     return totais;
 }
 
-ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& p, Connection& suite,
+ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connection& suite,
                                      Connection& reporting, Acompanhamento& acompanhamento,
                                      std::optional<std::int64_t> inicioAnterior)
 {
     ConsumoDoPeriodo r;
     const PassoNaCarga consolidacao{{"RP_CONSMP"}, [&](Transaction& t, const ResumoCarga& carga) {
-                                        r.totais = consolidarNaTransacao(t, p, acompanhamento,
+                                        r.totais = consolidarNaTransacao(t, solicitacao, acompanhamento,
                                                                          carga.codigos);
                                     }};
-    r.carga = CarregarConsumo(p, suite, reporting, acompanhamento, &consolidacao, inicioAnterior);
+    r.carga = CarregarConsumo(solicitacao, suite, reporting, acompanhamento, &consolidacao, inicioAnterior);
     for (const auto& t : r.totais) {
         if (t.codigo == 0) {
             r.carga.ressalvas.totaisForaDaTabela.push_back(

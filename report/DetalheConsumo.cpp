@@ -26,12 +26,12 @@ std::optional<Decimal> decimal(const Value& v)
 
 } // namespace
 
-std::uint64_t lerDetalheConsumo(Connection& conexao, const ParamRelatorio& param,
+std::uint64_t lerDetalheConsumo(Connection& conexao, const ParamRelatorio& solicitacao,
                                 const VisitaDetalhe& visita)
 {
     Transaction t(conexao);
     Statement consulta(t, kDetalhe);
-    consulta.open(t, {param.cnpjNasTabelas(), param.EstacaoLocal});
+    consulta.open(t, {solicitacao.cnpjNasTabelas(), solicitacao.EstacaoLocal});
     const ColumnNames& c = *consulta.columnNames();
     const std::size_t cPedido = c.at("PEDIDO"), cFormula = c.at("FORMULA"),
                       cData = c.at("DATAVENDA"), cMateria = c.at("NOMEINSUMO"),
@@ -44,7 +44,7 @@ std::uint64_t lerDetalheConsumo(Connection& conexao, const ParamRelatorio& param
     while (consulta.fetch()) {
         const Row& r = consulta.row();
         linha.materia = r[cMateria].asString();
-        if (!param.incluiMateria(linha.materia)) {
+        if (!solicitacao.incluiMateria(linha.materia)) {
             continue;
         }
         linha.pedido = r[cPedido].asString();

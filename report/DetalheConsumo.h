@@ -38,7 +38,7 @@ using VisitaDetalhe = std::function<void(const LinhaDetalhe&)>;
 // matérias primas") only that material's rows come, its name compared exactly
 // as the consolidation compares it. Returns the number of rows handed over.
 // Throws DatabaseError.
-std::uint64_t lerDetalheConsumo(Connection& conexao, const ParamRelatorio& param,
+std::uint64_t lerDetalheConsumo(Connection& conexao, const ParamRelatorio& solicitacao,
                                 const VisitaDetalhe& visita);
 
 } // namespace zandoval
