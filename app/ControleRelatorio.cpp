@@ -23,10 +23,10 @@ QString q(const std::string& texto)
 // thousands of orders, and painting each would only keep the window busy. The
 // last position held back goes before the panel changes, so a phase ends with
 // its gauge where it stopped. A message is kept for the run's end.
-class ControleRelatorio::Acompanhamento : public zandoval::Acompanhamento
+class ControleRelatorio::SinaisDaExecucao : public Acompanhamento
 {
 public:
-    explicit Acompanhamento(ControleRelatorio& controle)
+    explicit SinaisDaExecucao(ControleRelatorio& controle)
         : m_controle(controle)
     {
     }
@@ -85,9 +85,9 @@ ControleRelatorio::ControleRelatorio(const DM& dm, const DM2& dm2, QObject* pai)
     : QObject(pai)
     , m_conexoes(std::make_unique<ConexoesRelatorio>(dm, dm2))
 {
-    // A run and the work on its connections, never more: neither waits for a
-    // thread that the other holds.
-    m_pool.setMaxThreadCount(2);
+    // A run, the clean-up after the last one and the next clean-up waiting
+    // for it: none waits for a thread that another holds.
+    m_pool.setMaxThreadCount(3);
     connect(&m_execucao, &QFutureWatcher<DesfechoRelatorio>::finished, this,
             &ControleRelatorio::aoTerminar);
 }
@@ -95,27 +95,25 @@ ControleRelatorio::ControleRelatorio(const DM& dm, const DM2& dm2, QObject* pai)
 ControleRelatorio::~ControleRelatorio()
 {
     // Nothing of that work waits for this thread: the run's signals are
-    // queued, and its message is kept for its end.
+    // queued, and its message is kept for its end. A run that ends now is
+    // cleaned up after all.
     m_execucao.disconnect(this);
     m_execucao.waitForFinished();
-    m_tarefa.waitForFinished();
+    if (m_emAndamento && !m_terminou) {
+        limparApos(m_execucao.result());
+    }
+    m_limpeza.waitForFinished();
+    m_abertura.waitForFinished();
     m_pool.waitForDone();
-}
-
-void ControleRelatorio::naSequencia(std::function<void(ConexoesRelatorio&)> trabalho)
-{
-    m_tarefa = QtConcurrent::run(&m_pool, [antes = m_tarefa, conexoes = m_conexoes.get(),
-                                           trabalho = std::move(trabalho)]() mutable {
-        antes.waitForFinished();
-        trabalho(*conexoes);
-    });
 }
 
 void ControleRelatorio::abrirConexoes()
 {
     if (!m_conexoesAbertas) {
         m_conexoesAbertas = true;
-        naSequencia([](ConexoesRelatorio& c) { zandoval::abrirConexoes(c); });
+        m_abertura = QtConcurrent::run(&m_pool, [conexoes = m_conexoes.get()] {
+            zandoval::abrirConexoes(*conexoes);
+        });
     }
 }
 
@@ -125,15 +123,18 @@ bool ControleRelatorio::iniciar(ParamRelatorio solicitacao, std::function<void()
         return false;
     }
     m_emAndamento = true;
+    m_terminou = false;
     m_conexoesAbertas = true; // the run opens what is still closed
     m_desfecho = {};
+    // The run waits for the connections' opening, never for the clean-up
+    // after the last run, which works on a connection of its own.
     m_execucao.setFuture(QtConcurrent::run(
-        &m_pool, [this, antes = m_tarefa, conexoes = m_conexoes.get(),
+        &m_pool, [this, antes = m_abertura, conexoes = m_conexoes.get(),
                   solicitacao = std::move(solicitacao),
                   aoAceitarLoja = std::move(aoAceitarLoja)]() mutable {
             antes.waitForFinished();
             DesfechoRelatorio d;
-            Acompanhamento acompanhamento(*this);
+            SinaisDaExecucao sinais(*this);
             MontagemRelatorio montagem(std::move(solicitacao), *conexoes);
             montagem.aoAceitarLoja = [this, &aoAceitarLoja,
                                       loja = q(montagem.solicitacao().CNPJLoja)] {
@@ -143,29 +144,39 @@ bool ControleRelatorio::iniciar(ParamRelatorio solicitacao, std::function<void()
                 emit lojaAceita(loja);
             };
             try {
-                d.resultado = montagem.montar(acompanhamento);
+                d.resultado = montagem.montar(sinais);
             } catch (...) {
                 d.falha = std::current_exception();
             }
-            d.mensagens = std::move(acompanhamento.mensagens);
+            d.mensagens = std::move(sinais.mensagens);
             return d;
         }));
     return true;
 }
 
+void ControleRelatorio::limparApos(const DesfechoRelatorio& desfecho)
+{
+    const auto& r = desfecho.resultado;
+    if (desfecho.falha || !r || r->lojaRecusada) {
+        return; // nothing was replaced
+    }
+    // On a connection of its own, after the clean-up before it.
+    m_limpeza = QtConcurrent::run(&m_pool, [antes = m_limpeza, conexoes = m_conexoes.get(),
+                                            carga = r->carga]() mutable {
+        antes.waitForFinished();
+        recolherSobrasDaExecucao(conexoes->limpeza, carga);
+    });
+}
+
 void ControleRelatorio::aoTerminar()
 {
+    m_terminou = true;
     m_desfecho = m_execucao.result();
-    const auto& r = m_desfecho.resultado;
-    if (!m_desfecho.falha && r && !r->lojaRecusada) {
-        // The rows the run replaced, cleaned up now, on a connection of their
-        // own, while the output step goes on: where nobody waits, also when
-        // the output is cancelled or the program ends right after (the
-        // controller waits for it, at its destruction).
-        naSequencia([carga = r->carga](ConexoesRelatorio& c) {
-            recolherSobrasDaExecucao(c.limpeza, carga);
-        });
-    }
+    // The rows the run replaced, cleaned up now, while the output step goes
+    // on: where nobody waits, also when the output is cancelled or the
+    // program ends right after (the controller waits for it, at its
+    // destruction).
+    limparApos(m_desfecho);
     emit terminado();
 }
 

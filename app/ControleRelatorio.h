@@ -78,11 +78,11 @@ signals:
     void terminado();
 
 private:
-    class Acompanhamento;
+    class SinaisDaExecucao;
 
     void aoTerminar();
-    // Runs `trabalho` on the connections once the work before it on them is over.
-    void naSequencia(std::function<void(ConexoesRelatorio&)> trabalho);
+    // The clean-up of the rows a run that ended replaced, if it replaced any.
+    void limparApos(const DesfechoRelatorio& desfecho);
 
     QThreadPool m_pool;
     // The run's connections, the controller's alone: a run borrows them from
@@ -91,12 +91,14 @@ private:
     // connection of the set, overlaps the output step.
     std::unique_ptr<ConexoesRelatorio> m_conexoes;
     bool m_conexoesAbertas = false;
-    // The last work on the connections between runs (opening, clean-up):
-    // the next run starts after it.
-    QFuture<void> m_tarefa;
+    // The connections' opening ahead of the first run, which waits for it.
+    QFuture<void> m_abertura;
+    // The last clean-up after a run, on the connections' own `limpeza`.
+    QFuture<void> m_limpeza;
     QFutureWatcher<DesfechoRelatorio> m_execucao;
     DesfechoRelatorio m_desfecho;
     bool m_emAndamento = false;
+    bool m_terminou = false; // aoTerminar has taken the run's end
 };
 
 } // namespace zandoval

@@ -2,11 +2,11 @@
 
 #include "Acompanhamento.h"
 #include "CarregarConsumo.h"
+#include "ConfiguracoesPrograma.h"
 #include "ConsolidarConsumo.h"
 #include "DM.h"
 #include "DM2.h"
 #include "DetalheConsumo.h"
-#include "DialogoSaida.h"
 #include "FontesQt.h"
 #include "FormatarCNPJ.h"
 
@@ -33,13 +33,13 @@ std::optional<std::int64_t> inicioGuardado(const std::string& chave)
 {
     bool ok = false;
     const qlonglong inicio =
-        motor::configuracoesDaEstacao().value(QString::fromStdString(chave)).toLongLong(&ok);
+        configuracoesDoPrograma().value(QString::fromStdString(chave)).toLongLong(&ok);
     return ok && inicio > 0 ? std::optional<std::int64_t>(inicio) : std::nullopt;
 }
 
 void guardarInicio(const std::string& chave, std::optional<std::int64_t> inicio)
 {
-    QSettings configuracoes = motor::configuracoesDaEstacao();
+    QSettings configuracoes = configuracoesDoPrograma();
     if (inicio) {
         configuracoes.setValue(QString::fromStdString(chave), static_cast<qlonglong>(*inicio));
     } else {

@@ -2,6 +2,7 @@
 
 #include "Arquivos.h"
 #include "ComumMotor.h"
+#include "ConfiguracoesPrograma.h"
 #include "DialogoPreview.h"
 #include "EstoqueMaterias.h"
 #include "GravacaoArquivo.h"
@@ -28,7 +29,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
@@ -40,21 +40,15 @@
 
 namespace zandoval::motor {
 
-// What this workstation keeps of the output options: the days of cover of the
-// workbook's stock sheet. The program's own settings, per user (on Windows,
-// the registry under HKEY_CURRENT_USER\Software\Zandoval).
-inline QSettings configuracoesDaEstacao()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QString::fromUtf8(kNomePrograma), QString::fromUtf8(kNomePrograma));
-}
+// The days of cover of the workbook's stock sheet, kept with the program's
+// settings.
 inline constexpr const char* kChaveDiasCobertura = "planilha/diasCobertura";
 
 // The days of cover the workstation used last; the default where it has none
 // (or one no longer valid).
 inline int diasCoberturaGuardados()
 {
-    const QString t = configuracoesDaEstacao().value(QLatin1String(kChaveDiasCobertura)).toString();
+    const QString t = configuracoesDoPrograma().value(QLatin1String(kChaveDiasCobertura)).toString();
     return lerDiasCobertura(t.toStdString()).value_or(kDiasCoberturaPadrao);
 }
 
@@ -259,7 +253,7 @@ public:
         }
         if (coberturaNaSaida()) {
             // The next report of this workstation starts from them.
-            configuracoesDaEstacao().setValue(QLatin1String(kChaveDiasCobertura),
+            configuracoesDoPrograma().setValue(QLatin1String(kChaveDiasCobertura),
                                               diasCobertura->text().trimmed());
         }
         QDialog::accept();

@@ -226,16 +226,18 @@ enum Col {
 // costs the same whatever the table holds. The highest code is taken before
 // the delete, so that it counts the rows deleted here too.
 //
-// The store's and station's rows are found in one of two ways. Given the code
-// their last load started at (DESDE), and while the row of that code is still
-// theirs, they all lie at or above it: every load takes its codes above the
-// highest code, one load at a time, after deleting the station's earlier rows,
-// so once that load committed nothing of the station's lies below its first
-// row. They are then read through the key, from that code up: what the last
+// The store's and station's rows are found in one of two ways. Every load
+// deletes the station's earlier rows and writes its own as one unbroken run of
+// codes above the highest code, one load at a time: so where the row of a code
+// is the station's and the row just below it is not, that code is the first of
+// the station's rows, and nothing of the station's lies below it. Given the
+// code the station's last load started at (DESDE), and while that still holds
+// of it, the rows are read through the key, from that code up: what the last
 // load wrote and what other stations wrote since, whatever the table holds of
-// other months. When that row is gone or another's (the station loaded
-// elsewhere since, the database restored or emptied), or without a code, the
-// server reads the table through and its own filter picks the rows. The codes of the deleted rows, lowest and highest, tell the
+// other months. Otherwise (the row gone or another's, the station loaded
+// elsewhere since from a lower code, after a restore or with the table
+// emptied), or without a code, the server reads the table through and its own
+// filter picks the rows. The codes of the deleted rows, lowest and highest, tell the
 // clean-up after the run where to look (recolherLinhasSubstituidas).
 namespace {
 
@@ -270,6 +272,7 @@ const std::string kApagarDetalheAnterior =
     "declare TETO bigint; "
     "declare MEIO bigint; "
     "begin "
+    // From the lowest code up to the highest, by halving the range above it.
     "  MAIORCODVENDA = (select min(CODIGOVENDA) from RP_VENDAMP); "
     "  TETO = 2147483647; "
     "  while (MAIORCODVENDA is not null and MAIORCODVENDA < TETO) do "
@@ -279,7 +282,9 @@ const std::string kApagarDetalheAnterior =
     "    if (ACIMA is null) then TETO = MEIO - 1; else MAIORCODVENDA = ACIMA; "
     "  end "
     "  PELACHAVE = iif(exists(select 1 from RP_VENDAMP where CODIGOVENDA = :DESDE "
-    "                         and CNPJ = :LOJA and ESTLOCAL = :ESTACAO), 1, 0); "
+    "                         and CNPJ = :LOJA and ESTLOCAL = :ESTACAO) "
+    "                  and not exists(select 1 from RP_VENDAMP where CODIGOVENDA = :DESDE - 1 "
+    "                                 and CNPJ = :LOJA and ESTLOCAL = :ESTACAO), 1, 0); "
     "  if (PELACHAVE = 1) then " +
     apagarUmaAUma("DESDECODIGO", "CODIGOVENDA >= :DESDE and CNPJ = :LOJA and ESTLOCAL = :ESTACAO") +
     "  else " + apagarUmaAUma("TODAS", "CNPJ = :LOJA and ESTLOCAL = :ESTACAO") +

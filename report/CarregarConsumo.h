@@ -94,9 +94,9 @@ struct PassoNaCarga
 //
 // `inicioAnterior`, when known, is the first code of the store's and station's
 // last load that wrote rows (its ResumoCarga::codigos.primeiro, once
-// committed): while that row is still theirs, their earlier rows are looked
-// for from there up, through the key, instead of through the whole table
-// (kApagarDetalheAnterior).
+// committed): while that row is still their first (theirs, and the row below
+// it not), their earlier rows are looked for from there up, through the key,
+// instead of through the whole table (kApagarDetalheAnterior).
 ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite,
                             Connection& reporting, Acompanhamento& acompanhamento,
                             const PassoNaCarga* depois = nullptr,
@@ -107,7 +107,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite
 // or NULL): the table's highest CODIGOVENDA (MAIORCODVENDA), then the store's
 // and station's rows deleted, the lowest and highest of their codes
 // (PRIMEIRAAPAGADA, ULTIMAAPAGADA; NULL when none), and whether they were
-// looked for through the key from the code given, its row being theirs
+// looked for through the key from the code given, its row being their first
 // (PELACHAVE 1), or through the whole table (0).
 extern const std::string kApagarDetalheAnterior;
 

@@ -3,12 +3,12 @@
 // several workstations at once.
 #include "Acompanhamento.h"
 #include "CarregarConsumo.h"
+#include "ConfiguracoesPrograma.h"
 #include "ConsolidarConsumo.h"
-#include "DM.h"
-#include "DM2.h"
 #include "DatabaseError.h"
 #include "DetalheConsumo.h"
-#include "DialogoSaida.h"
+#include "DM.h"
+#include "DM2.h"
 #include "MontagemRelatorio.h"
 #include "ParamRelatorio.h"
 #include "TestServer.h"
@@ -785,6 +785,8 @@ TEST_F(Carga, TheStationsEarlierRowsFromWhereItsLastLoadStarted)
     } casos[] = {
         {"sem início", std::nullopt, false},
         {"a primeira linha da última carga", 20, true},
+        // Another load of the station's, from a lower code, ran past it.
+        {"linha do meio das linhas da estação", 21, false},
         {"linha de outra loja", 30, false},
         {"linha de outra estação", 5, false},
         {"código sem linha", 25, false},
@@ -818,7 +820,7 @@ TEST_F(Carga, TheStationsEarlierRowsFromWhereItsLastLoadStarted)
 // wrote nothing leaves nothing to start from.
 TEST_F(Carga, ARunRemembersWhereTheStationsRowsStart)
 {
-    motor::configuracoesDaEstacao().remove(QStringLiteral("detalhe"));
+    configuracoesDoPrograma().remove(QStringLiteral("detalhe"));
     linhaDeAntes(40, kLojaA, "01");
     pedidoDeUmIngrediente(1, "A");
     const auto executar = [&] {

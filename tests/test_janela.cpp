@@ -5,6 +5,7 @@
 #include "BancosDoPrograma.h"
 #include "Connection.h"
 #include "Contexto.h"
+#include "ControleRelatorio.h"
 #include "DM.h"
 #include "DM2.h"
 #include "FormSNGPC.h"
@@ -196,6 +197,87 @@ ScratchDatabase* Janela::s_suite = nullptr;
 ScratchDatabase* Janela::s_if = nullptr;
 
 } // namespace
+
+// The run controller on its own: a run's signals in their order, one run at a
+// time, a run over the rows of the last, a store refused, a run that fails,
+// and the controller destroyed while a run goes on.
+TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
+{
+    janela.reset();
+    const auto solicitacao = [&](const std::string& loja) {
+        EntradaRelatorio entrada;
+        entrada.loja = loja;
+        entrada.estacao = contexto.EstacaoLocal;
+        entrada.tipoPedido = kTipoPedidoPadrao;
+        entrada.inicio = lerData("01/03/08");
+        entrada.fim = lerData("31/03/08");
+        return *conferirSolicitacao(entrada).solicitacao;
+    };
+    struct Caso
+    {
+        const char* nome;
+        std::string loja;
+        bool falha = false;
+        std::vector<std::string> sinais;
+        bool resultado = true;
+        std::size_t mensagens = 0;
+    };
+    const Caso casos[] = {
+        {"primeira", contexto.CNPJEstacao, false, {"lojaAceita", "terminado"}},
+        {"de novo, sobre as linhas da primeira", contexto.CNPJEstacao, false,
+         {"lojaAceita", "terminado"}},
+        {"loja recusada", "99888777000166", false, {"terminado"}, true, 1},
+        {"falha", contexto.CNPJEstacao, true, {"lojaAceita", "terminado"}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Connection admin(s_suite->suiteSettings());
+        if (c.falha) {
+            executeDirect(admin, "create exception RECUSADO 'recusado'");
+            executeDirect(admin, "create trigger RECUSA for RP_CONSMP before insert as begin "
+                                 "exception RECUSADO; end");
+        }
+        std::vector<std::string> sinais;
+        {
+            ControleRelatorio controle(dm, dm2);
+            QObject::connect(&controle, &ControleRelatorio::lojaAceita,
+                             [&] { sinais.push_back("lojaAceita"); });
+            QObject::connect(&controle, &ControleRelatorio::terminado,
+                             [&] { sinais.push_back("terminado"); });
+            ASSERT_TRUE(controle.iniciar(solicitacao(c.loja)));
+            EXPECT_FALSE(controle.iniciar(solicitacao(c.loja)));
+            esperar([&] { return !sinais.empty() && sinais.back() == "terminado"; }, 60000);
+            EXPECT_EQ(sinais, c.sinais);
+            const DesfechoRelatorio& d = controle.desfecho();
+            EXPECT_EQ(d.resultado.has_value(), c.resultado);
+            EXPECT_EQ(static_cast<bool>(d.falha), c.falha);
+            EXPECT_EQ(d.mensagens.size(), c.mensagens);
+            if (d.resultado && !c.mensagens) {
+                EXPECT_GT(d.resultado->carga.linhas, 0u);
+            }
+            controle.liberar();
+        }
+        if (c.falha) {
+            executeDirect(admin, "drop trigger RECUSA");
+            executeDirect(admin, "drop exception RECUSADO");
+        }
+    }
+
+    // Destroyed while a run goes on: it returns once the run (and its
+    // clean-up) is over, the run committed.
+    s_suite->run("delete from RP_VENDAMP");
+    {
+        ControleRelatorio controle(dm, dm2);
+        controle.iniciar(solicitacao(contexto.CNPJEstacao));
+    }
+    Connection leitor(s_suite->suiteSettings());
+    EXPECT_GT(queryDirect(leitor, "select count(*) from RP_VENDAMP where CNPJ = ?",
+                          {contexto.CNPJEstacao})
+                  .rows.at(0)
+                  .at(0)
+                  .asInt(),
+              0);
+}
 
 TEST_F(Janela, SizeTitleMenuAndHiddenSurfaces)
 {
