@@ -309,6 +309,10 @@ int main(int argc, char** argv)
         entrada.loja = valor("--loja", contexto.CNPJEstacao);
         entrada.estacao = contexto.EstacaoLocal;
         c = conferirSolicitacao(entrada);
+        if (!c.solicitacao) { // the same checks as above: not with these texts
+            std::cerr << "zandoval-batch: " << c.recusa << "\n";
+            return kArgumentos;
+        }
         // The run as the window has it run, followed to its end here: the
         // rows it replaced are cleaned up while its result is written, and
         // the controller waits for that before the program ends.

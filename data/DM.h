@@ -9,8 +9,10 @@ namespace zandoval {
 // (`suite`) and the ESTACOES dataset on it (`Estacoes`, keyed by ESTACAO).
 // Start-up sets its path and client library and identifies the workstation
 // through `Estacoes`; the activation checks the store in force (DADOSGER) and
-// rebuilds INSUMOS on `suite`. A report run does not work on this connection:
-// it opens connections of its own with the same settings.
+// rebuilds INSUMOS on `suite`. A report run works on connections of its own,
+// with the same settings; only the batch runner, which has no activation,
+// has its run rebuild INSUMOS on `suite` once the store is found, while its
+// own thread waits for the run.
 class DM
 {
 public:

@@ -4,8 +4,10 @@
 #include "BuscaNasPaginas.h"
 #include "ComumMotor.h"
 #include "DialogoSaida.h"
+#include "ForaDaJanela.h"
 #include "GravacaoArquivo.h"
 #include "Impressao.h"
+#include "JanelaStatus.h"
 #include "Renderizadores.h"
 #include "ResultadoRelatorio.h"
 
@@ -137,7 +139,15 @@ public:
                 executarNoSlot(relatorNaJanela(this), [&] {
                     // The format of the filter chosen, by the output dialog's rule.
                     const auto& f = DialogoSaida::formatoDoFiltro(filtro);
-                    salvarNoFormato(m_resultado, nome.toStdString(), f);
+                    if (f.precisaDados) {
+                        // The workbook reads every detail row: off the
+                        // window's thread, under the modal status window.
+                        JanelaStatus status(this);
+                        status.gravandoPlanilha();
+                        foraDaJanela([&] { salvarNoFormato(m_resultado, nome.toStdString(), f); });
+                    } else {
+                        salvarNoFormato(m_resultado, nome.toStdString(), f);
+                    }
                     m_status->showMessage(arquivoGravado(nomeComExtensao(nome.toStdString(), f)));
                 });
             }

@@ -34,10 +34,10 @@ public:
         auto* c = new QVBoxLayout(this);
         m_texto = new QLabel(this);
         m_texto->setMinimumWidth(240);
-        auto* cancelar = new QPushButton(tr("Cancel"), this);
+        m_botaoCancelar = new QPushButton(tr("Cancel"), this);
         c->addWidget(m_texto);
-        c->addWidget(cancelar, 0, Qt::AlignCenter);
-        connect(cancelar, &QPushButton::clicked, this, [this] { m_cancelado = true; });
+        c->addWidget(m_botaoCancelar, 0, Qt::AlignCenter);
+        connect(m_botaoCancelar, &QPushButton::clicked, this, [this] { m_cancelado = true; });
     }
     // What the engine makes, shown as it starts: a page generated, a page
     // printed, or the workbook written (which has no pages). Each lets the
@@ -45,7 +45,13 @@ public:
     // pressed.
     void gerando(int pagina) { mostrar(tr("Generating page %p"), pagina); }
     void imprimindo(int pagina) { mostrar(tr("Printing page %p"), pagina); }
-    void gravandoPlanilha() { mostrar(tr("Writing the workbook"), 0); }
+    // A workbook is written in one piece, off the window's thread: nothing
+    // stops it halfway, and Cancel is shown disabled meanwhile.
+    void gravandoPlanilha()
+    {
+        m_botaoCancelar->setEnabled(false);
+        mostrar(tr("Writing the workbook"), 0);
+    }
     QString texto() const { return m_texto->text(); }
 
 private:
@@ -63,6 +69,7 @@ private:
     }
 
     QLabel* m_texto;
+    QPushButton* m_botaoCancelar;
     bool m_cancelado = false;
 };
 

@@ -1,55 +1,23 @@
 #include "MotorRelatorio.h"
 
 #include "DialogoSaida.h"
+#include "ForaDaJanela.h"
 #include "JanelaPreview.h"
 #include "JanelaStatus.h"
 #include "Renderizadores.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <exception>
-#include <functional>
 
 namespace zandoval {
 
 using namespace motor;
 
-namespace {
-
-// Runs `trabalho` on a thread of Qt's pool while this thread's event loop
-// goes on, and returns when it is done, with what it threw.
-void foraDaJanela(const std::function<void()>& trabalho)
-{
-    std::exception_ptr falha;
-    QFutureWatcher<void> vigia;
-    QEventLoop espera;
-    QObject::connect(&vigia, &QFutureWatcher<void>::finished, &espera, &QEventLoop::quit);
-    vigia.setFuture(QtConcurrent::run([&] {
-        try {
-            trabalho();
-        } catch (...) {
-            falha = std::current_exception();
-        }
-    }));
-    if (!vigia.isFinished()) {
-        espera.exec();
-    }
-    vigia.waitForFinished();
-    if (falha) {
-        std::rethrow_exception(falha);
-    }
-}
-
-} // namespace
 
 void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento)
 {

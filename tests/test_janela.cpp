@@ -711,9 +711,8 @@ TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
     edit("DBEdit10")->setText("31/03/08");
     janela->montarRelatorio();
     ASSERT_TRUE(janela->relatorioEmAndamento());
-    // The run posts its message and waits for the box; the window's thread,
-    // not turning its event loop, leaves the message posted until the window
-    // drops it.
+    // The run keeps its message for its end; the window's thread, not
+    // turning its event loop, never hears of that end before it goes.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     janela.reset();
     EXPECT_EQ(plataforma.mensagens.size(), mensagens);
