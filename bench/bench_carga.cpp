@@ -401,6 +401,15 @@ int main(int argc, char** argv)
         recolherTudo(c);
         const auto linhasNaTabela =
             queryDirect(c, "select count(*) from RP_VENDAMP").rows.at(0).at(0).asInt();
+        // The batch runner's first run, with no start of the station's rows
+        // kept (a new user or computer, settings lost): its earlier rows are
+        // looked for through the whole table.
+        const auto t0Frio = Relogio::now();
+        if (picoMemoriaKb(comandoBatch) < 0) {
+            std::exit(1);
+        }
+        const double frio = segundos(t0Frio);
+        recolherTudo(c);
         const int trios = std::max(3, repeticoes / 2 + 1);
         std::vector<double> doServidor, daSubstituicao, doBatch, razoes, razoesSubstituicao, antes,
             depois;
@@ -485,7 +494,8 @@ int main(int argc, char** argv)
                     "(%.2f–%.2f)\n"
                     "  contra a mesma substituição feita pelo servidor (%.2f s): razão %.2f "
                     "(%.2f–%.2f)\n"
-                    "  versões deixadas para o próximo leitor: %lld\n",
+                    "  versões deixadas para o próximo leitor: %lld\n"
+                    "  a primeira execução, sem o início das linhas da estação guardado: %.2f s\n",
                     static_cast<long long>(linhasNaTabela), mediana(doBatch),
                     mediana(doServidor), mediana(razoes),
                     *std::min_element(razoes.begin(), razoes.end()),
@@ -493,7 +503,7 @@ int main(int argc, char** argv)
                     mediana(razoesSubstituicao),
                     *std::min_element(razoesSubstituicao.begin(), razoesSubstituicao.end()),
                     *std::max_element(razoesSubstituicao.begin(), razoesSubstituicao.end()),
-                    static_cast<long long>(sobras));
+                    static_cast<long long>(sobras), frio);
         std::printf("  maior código e exclusão das linhas anteriores de uma estação: pela tabela "
                     "toda %.2f s, pela chave %.2f s (medianas; na ordem: pela tabela%s, pela chave%s)\n",
                     mediana(antes), mediana(depois), emOrdem(antes).c_str(),
