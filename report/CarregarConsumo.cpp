@@ -365,17 +365,143 @@ bool lojaCadastrada(Connection& suite, const std::string& cnpj)
     return !r.empty() && r.at(0, "CGC").asString() == cnpj;
 }
 
-ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite, Connection& reporting,
-                            Acompanhamento& acompanhamento, const PassoNaCarga* depois,
-                            std::optional<std::int64_t> inicioAnterior)
+ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& leitura,
+                                Transaction& escrita, Acompanhamento& acompanhamento,
+                                std::optional<std::int64_t> inicioAnterior)
 {
     ResumoCarga resumo;
     const std::string loja = solicitacao.cnpjNasTabelas();
     const auto data = [](const std::optional<Date>& d) { return d ? Value(*d) : Value(); };
     const std::string periodo = textoPeriodo(solicitacao.DataInicial, solicitacao.DataFinal);
 
+    std::vector<Value> filtro = {solicitacao.TipoPedido, data(solicitacao.DataInicial), data(solicitacao.DataFinal)};
+    const EstacoesDaLoja estacoes = estacoesDaLoja(leitura, loja);
+    RessalvasConsumo& ressalvas = resumo.ressalvas;
+    ressalvas = {};
+    resumo.pedidos = 0;
+    const RowSet porEstacao = leitura.query(kContaPedidos, filtro);
+    const std::size_t cEstacaoPedido = porEstacao.column("ESTACAO"),
+                      cPedidos = porEstacao.column("PEDIDOS");
+    for (const auto& l : porEstacao.rows) {
+        const std::string estacao(semEspacosFinais(l[cEstacaoPedido].asString()));
+        const int pedidos = static_cast<int>(l[cPedidos].asInt());
+        if (!estacoes.filtrar || estacoes.daLoja.count(estacao)) {
+            resumo.pedidos += pedidos;
+        } else if (!estacoes.comLoja.count(estacao)) {
+            ressalvas.pedidosSemLoja[estacao] += pedidos;
+        }
+    }
+    ressalvas.lojaSemEstacoes = estacoes.filtrar && estacoes.daLoja.empty();
+    if (estacoes.filtrar) {
+        filtro.insert(filtro.end(), estacoes.daLoja.begin(), estacoes.daLoja.end());
+    }
+    acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas",
+                                    resumo.pedidos);
+
+    std::int64_t codigo = 0;
+    noPasso("apagando RP_VENDAMP", [&] {
+        const RowSet r = escrita.query(
+            kApagarDetalheAnterior,
+            {loja, solicitacao.EstacaoLocal, inicioAnterior ? Value(*inicioAnterior) : Value()});
+        codigo = r.at(0, "MAIORCODVENDA").asInt();
+        resumo.apagadas = {};
+        resumo.apagadasPelaChave = r.at(0, "PELACHAVE").asInt() == 1;
+        if (!r.at(0, "PRIMEIRAAPAGADA").isNull()) {
+            resumo.apagadas = {r.at(0, "PRIMEIRAAPAGADA").asInt(),
+                               r.at(0, "ULTIMAAPAGADA").asInt()};
+        }
+    });
+    resumo.codigos.primeiro = codigo + 1;
+
+    ressalvas.conversoes = conversoesContrariadas(leitura);
+    Fornecedores fornecedores(leitura);
+    BulkInsert detalhe(escrita, "RP_VENDAMP", kColunasDetalhe,
+                       {{"CNPJ", loja}, {"ESTLOCAL", solicitacao.EstacaoLocal}, {"PERIODO", periodo}},
+                       colunasDoPedido());
+
+    Statement ingredientes(leitura,
+                           consultaIngredientes(estacoes.filtrar ? estacoes.daLoja.size() : 0));
+    // A store without stations among several has no orders.
+    if (!ressalvas.lojaSemEstacoes) {
+        ingredientes.open(leitura, filtro);
+    }
+    std::string pedidoAtual;
+    int contagem = 0;
+    // The lines whose quantity could not be divided by the volume: the
+    // run's account names their formulas.
+    const Ingrediente* atual = nullptr;
+    const auto avisar = [&](const std::string&) {
+        ressalvas.semDivisao.anotar(regras::formulaDoPedido(*atual));
+    };
+    while (!ressalvas.lojaSemEstacoes && ingredientes.fetch()) {
+        const Row& l = ingredientes.row();
+        std::string pedido = l[cEstacao].asString() + "." + l[cNpedido].asString();
+        if (pedido != pedidoAtual) {
+            pedidoAtual = std::move(pedido);
+            acompanhamento.avancarProgresso(++contagem, "Pedido " + pedidoAtual);
+        }
+        if (l[cComponente].isNull()) {
+            continue; // an order or formula without ingredients
+        }
+        Ingrediente ing;
+        ing.qde = l[cQde].asDouble();
+        ing.unid = l[cUnid].asString();
+        ing.fatorDiluicao = l[cDiluicao].asDecimal(-2);
+        ing.formaFarma = l[cForma].asString();
+        ing.unidadeFormula = l[cUnidade].asString();
+        ing.qdeCapsulas = l[cCapsulas].asInt();
+        ing.qdeRotulos = l[cRotulos].asInt();
+        ing.volumeTotal = l[cVolume].asDecimal(-2);
+        ing.estacao = l[cEstacao].asString();
+        ing.npedido = l[cNpedido].asString();
+        ing.nformula = l[cNformula].asString();
+        atual = &ing;
+        const Consumo c = consumoQueCabe(ing, avisar, l[cComponente], l[cPreco]);
+        if (solicitacao.incluiMateria(l[cComponente].asString())) {
+            if (!c.unidadeMedida) {
+                ++ressalvas
+                      .semUnidade[ParamRelatorio::nomeNosTotais(l[cComponente].asString())];
+            } else if (!c.unidFarmac) {
+                ressalvas.semForma.anotar(regras::formulaDoPedido(ing));
+            }
+        }
+
+        std::vector<Value> linha = {++codigo,
+                                    l[cNformula],
+                                    l[cCodigo],
+                                    l[cComponente],
+                                    l[cLote],
+                                    fornecedores.cnpj(l[cFornecedor].asString()),
+                                    c.qdePorUnid,
+                                    opcional(c.unidadeMedida),
+                                    opcional(c.unidFarmac),
+                                    opcional(c.qdeUnidFarmac),
+                                    c.qdeTotal,
+                                    l[cPreco],
+                                    l[cEstacao],
+                                    l[cNpedido]};
+        noPasso("gravando RP_VENDAMP", [&] { detalhe.add(std::move(linha)); });
+    }
+    noPasso("gravando RP_VENDAMP", [&] { detalhe.flush(); });
+    // An order deleted or renumbered on another workstation between the
+    // reading of its ingredients and the writing of its rows: the load
+    // starts again, as after any other conflict.
+    if (detalhe.rowsWithoutSource() > 0) {
+        throw DatabaseError::conflito("Pedidos do período foram alterados em outra estação "
+                                      "durante a carga. Nada foi gravado; monte o relatório "
+                                      "de novo.");
+    }
+    resumo.linhas = detalhe.rowsWritten();
+    resumo.codigos.ultimo = codigo;
+    return resumo;
+}
+
+int naEscrita(Connection& suite, Connection& reporting, const std::vector<std::string>& tabelas,
+              Acompanhamento& acompanhamento,
+              const std::function<void(Transaction& leitura, Transaction& escrita)>& trabalho)
+{
     acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas", 0);
-    // However the load ends, the progress surfaces go away.
+    // However the work ends, the progress surfaces go away.
     struct Paineis
     {
         Acompanhamento& a;
@@ -385,7 +511,7 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite
             a.mostrarSalvando(false);
         }
     } paineis{acompanhamento};
-    resumo.tentativas = comRetentativa([&] {
+    return comRetentativa([&] {
         Transaction leitura(suite);
         // One load at a time writes the detail, so that the codes read below
         // stay free until this load commits. The tables of the work that
@@ -395,134 +521,8 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite
         // a second workstation waits at its start, with nothing written, until
         // the first one ends, and no two runs can each hold a table the other
         // waits for.
-        std::vector<std::string> reservadas = {"RP_VENDAMP"};
-        if (depois) {
-            reservadas.insert(reservadas.end(), depois->tabelas.begin(), depois->tabelas.end());
-        }
-        Transaction escrita(reporting, reservadas);
-
-        std::vector<Value> filtro = {solicitacao.TipoPedido, data(solicitacao.DataInicial), data(solicitacao.DataFinal)};
-        const EstacoesDaLoja estacoes = estacoesDaLoja(leitura, loja);
-        RessalvasConsumo& ressalvas = resumo.ressalvas;
-        ressalvas = {};
-        resumo.pedidos = 0;
-        const RowSet porEstacao = leitura.query(kContaPedidos, filtro);
-        const std::size_t cEstacaoPedido = porEstacao.column("ESTACAO"),
-                          cPedidos = porEstacao.column("PEDIDOS");
-        for (const auto& l : porEstacao.rows) {
-            const std::string estacao(semEspacosFinais(l[cEstacaoPedido].asString()));
-            const int pedidos = static_cast<int>(l[cPedidos].asInt());
-            if (!estacoes.filtrar || estacoes.daLoja.count(estacao)) {
-                resumo.pedidos += pedidos;
-            } else if (!estacoes.comLoja.count(estacao)) {
-                ressalvas.pedidosSemLoja[estacao] += pedidos;
-            }
-        }
-        ressalvas.lojaSemEstacoes = estacoes.filtrar && estacoes.daLoja.empty();
-        if (estacoes.filtrar) {
-            filtro.insert(filtro.end(), estacoes.daLoja.begin(), estacoes.daLoja.end());
-        }
-        acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas",
-                                        resumo.pedidos);
-
-        std::int64_t codigo = 0;
-        noPasso("apagando RP_VENDAMP", [&] {
-            const RowSet r = escrita.query(
-                kApagarDetalheAnterior,
-                {loja, solicitacao.EstacaoLocal, inicioAnterior ? Value(*inicioAnterior) : Value()});
-            codigo = r.at(0, "MAIORCODVENDA").asInt();
-            resumo.apagadas = {};
-            resumo.apagadasPelaChave = r.at(0, "PELACHAVE").asInt() == 1;
-            if (!r.at(0, "PRIMEIRAAPAGADA").isNull()) {
-                resumo.apagadas = {r.at(0, "PRIMEIRAAPAGADA").asInt(),
-                                   r.at(0, "ULTIMAAPAGADA").asInt()};
-            }
-        });
-        resumo.codigos.primeiro = codigo + 1;
-
-        ressalvas.conversoes = conversoesContrariadas(leitura);
-        Fornecedores fornecedores(leitura);
-        BulkInsert detalhe(escrita, "RP_VENDAMP", kColunasDetalhe,
-                           {{"CNPJ", loja}, {"ESTLOCAL", solicitacao.EstacaoLocal}, {"PERIODO", periodo}},
-                           colunasDoPedido());
-
-        Statement ingredientes(leitura,
-                               consultaIngredientes(estacoes.filtrar ? estacoes.daLoja.size() : 0));
-        // A store without stations among several has no orders.
-        if (!ressalvas.lojaSemEstacoes) {
-            ingredientes.open(leitura, filtro);
-        }
-        std::string pedidoAtual;
-        int contagem = 0;
-        // The lines whose quantity could not be divided by the volume: the
-        // run's account names their formulas.
-        const Ingrediente* atual = nullptr;
-        const auto avisar = [&](const std::string&) {
-            ressalvas.semDivisao.anotar(regras::formulaDoPedido(*atual));
-        };
-        while (!ressalvas.lojaSemEstacoes && ingredientes.fetch()) {
-            const Row& l = ingredientes.row();
-            std::string pedido = l[cEstacao].asString() + "." + l[cNpedido].asString();
-            if (pedido != pedidoAtual) {
-                pedidoAtual = std::move(pedido);
-                acompanhamento.avancarProgresso(++contagem, "Pedido " + pedidoAtual);
-            }
-            if (l[cComponente].isNull()) {
-                continue; // an order or formula without ingredients
-            }
-            Ingrediente ing;
-            ing.qde = l[cQde].asDouble();
-            ing.unid = l[cUnid].asString();
-            ing.fatorDiluicao = l[cDiluicao].asDecimal(-2);
-            ing.formaFarma = l[cForma].asString();
-            ing.unidadeFormula = l[cUnidade].asString();
-            ing.qdeCapsulas = l[cCapsulas].asInt();
-            ing.qdeRotulos = l[cRotulos].asInt();
-            ing.volumeTotal = l[cVolume].asDecimal(-2);
-            ing.estacao = l[cEstacao].asString();
-            ing.npedido = l[cNpedido].asString();
-            ing.nformula = l[cNformula].asString();
-            atual = &ing;
-            const Consumo c = consumoQueCabe(ing, avisar, l[cComponente], l[cPreco]);
-            if (solicitacao.incluiMateria(l[cComponente].asString())) {
-                if (!c.unidadeMedida) {
-                    ++ressalvas
-                          .semUnidade[ParamRelatorio::nomeNosTotais(l[cComponente].asString())];
-                } else if (!c.unidFarmac) {
-                    ressalvas.semForma.anotar(regras::formulaDoPedido(ing));
-                }
-            }
-
-            std::vector<Value> linha = {++codigo,
-                                        l[cNformula],
-                                        l[cCodigo],
-                                        l[cComponente],
-                                        l[cLote],
-                                        fornecedores.cnpj(l[cFornecedor].asString()),
-                                        c.qdePorUnid,
-                                        opcional(c.unidadeMedida),
-                                        opcional(c.unidFarmac),
-                                        opcional(c.qdeUnidFarmac),
-                                        c.qdeTotal,
-                                        l[cPreco],
-                                        l[cEstacao],
-                                        l[cNpedido]};
-            noPasso("gravando RP_VENDAMP", [&] { detalhe.add(std::move(linha)); });
-        }
-        noPasso("gravando RP_VENDAMP", [&] { detalhe.flush(); });
-        // An order deleted or renumbered on another workstation between the
-        // reading of its ingredients and the writing of its rows: the load
-        // starts again, as after any other conflict.
-        if (detalhe.rowsWithoutSource() > 0) {
-            throw DatabaseError::conflito("Pedidos do período foram alterados em outra estação "
-                                          "durante a carga. Nada foi gravado; monte o relatório "
-                                          "de novo.");
-        }
-        resumo.linhas = detalhe.rowsWritten();
-        resumo.codigos.ultimo = codigo;
-        if (depois) {
-            depois->executar(escrita, resumo);
-        }
+        Transaction escrita(reporting, tabelas);
+        trabalho(leitura, escrita);
         acompanhamento.ocultarProgresso();
         acompanhamento.mostrarSalvando(true);
         // The reading ends before the writing commits: a suite connection lost
@@ -530,12 +530,25 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite
         // failing it after its tables were committed.
         leitura.commit();
         std::string gravadas;
-        for (const auto& tabela : reservadas) {
+        for (const auto& tabela : tabelas) {
             gravadas += (gravadas.empty() ? "" : " e ") + tabela;
         }
         noPasso("gravando " + gravadas, [&] { escrita.commit(); });
     });
-    acompanhamento.mostrarSalvando(false);
+}
+
+ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite,
+                            Connection& reporting, Acompanhamento& acompanhamento,
+                            std::optional<std::int64_t> inicioAnterior)
+{
+    ResumoCarga resumo;
+    const int tentativas = naEscrita(suite, reporting, {"RP_VENDAMP"}, acompanhamento,
+                                     [&](Transaction& leitura, Transaction& escrita) {
+                                         resumo = carregarNaTransacao(solicitacao, leitura, escrita,
+                                                                      acompanhamento,
+                                                                      inicioAnterior);
+                                     });
+    resumo.tentativas = tentativas;
     return resumo;
 }
 

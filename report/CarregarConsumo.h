@@ -59,16 +59,6 @@ struct ResumoCarga
     bool apagadasPelaChave = false;
 };
 
-// Work that belongs with a load: it runs in the load's writing transaction,
-// after the detail rows are written and before the commit, so that what it
-// writes commits with them or not at all. `tabelas` are the tables it
-// replaces, reserved with RP_VENDAMP when the transaction starts.
-struct PassoNaCarga
-{
-    std::vector<std::string> tabelas;
-    std::function<void(Transaction& escrita, const ResumoCarga& carga)> executar;
-};
-
 // Turns the orders of the request's order type and period into detail rows
 // of RP_VENDAMP for the request's store and station: one row for every
 // ingredient of every formula, with its consumption worked out by the quantity
@@ -89,9 +79,6 @@ struct PassoNaCarga
 // out or assume goes into the summary's account (`ressalvas`), not to message
 // boxes: the caller says it once.
 //
-// `depois`, when given, runs in the same transaction (PassoNaCarga), again with
-// the load when a conflict makes the load start over.
-//
 // `inicioAnterior`, when known, is the first code of the store's and station's
 // last load that wrote rows (its ResumoCarga::codigos.primeiro, once
 // committed): while that row is still their first (theirs, and the row below
@@ -99,8 +86,25 @@ struct PassoNaCarga
 // instead of through the whole table (kApagarDetalheAnterior).
 ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite,
                             Connection& reporting, Acompanhamento& acompanhamento,
-                            const PassoNaCarga* depois = nullptr,
                             std::optional<std::int64_t> inicioAnterior = {});
+
+// The load's own work (CarregarConsumo's), in transactions the caller owns:
+// `leitura` on the suite database, `escrita` on the reporting one, which has
+// reserved RP_VENDAMP. Nothing is committed; `tentativas` is left for the
+// caller.
+ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& leitura,
+                                Transaction& escrita, Acompanhamento& acompanhamento,
+                                std::optional<std::int64_t> inicioAnterior = {});
+
+// A run's writing, which starts with the load: a reading transaction on
+// `suite` and a writing one on `reporting` that reserves `tabelas` when it
+// starts, `trabalho` in them, then the saving notice, the reading committed
+// and the writing committed, all again when a conflict with another
+// workstation makes it start over (comRetentativa). The progress surfaces go
+// away however it ends. Returns the attempts made.
+int naEscrita(Connection& suite, Connection& reporting, const std::vector<std::string>& tabelas,
+              Acompanhamento& acompanhamento,
+              const std::function<void(Transaction& leitura, Transaction& escrita)>& trabalho);
 
 // The statement that starts a load, in its writing transaction (parameters:
 // the store as in the tables, the station, the first code of their last load

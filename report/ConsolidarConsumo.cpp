@@ -220,11 +220,15 @@ ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connecti
                                      std::optional<std::int64_t> inicioAnterior)
 {
     ConsumoDoPeriodo r;
-    const PassoNaCarga consolidacao{{"RP_CONSMP"}, [&](Transaction& t, const ResumoCarga& carga) {
-                                        r.totais = consolidarNaTransacao(t, solicitacao, acompanhamento,
-                                                                         carga.codigos);
-                                    }};
-    r.carga = CarregarConsumo(solicitacao, suite, reporting, acompanhamento, &consolidacao, inicioAnterior);
+    const int tentativas =
+        naEscrita(suite, reporting, {"RP_VENDAMP", "RP_CONSMP"}, acompanhamento,
+                  [&](Transaction& leitura, Transaction& escrita) {
+                      r.carga = carregarNaTransacao(solicitacao, leitura, escrita, acompanhamento,
+                                                    inicioAnterior);
+                      r.totais = consolidarNaTransacao(escrita, solicitacao, acompanhamento,
+                                                       r.carga.codigos);
+                  });
+    r.carga.tentativas = tentativas;
     for (const auto& t : r.totais) {
         if (t.codigo == 0) {
             r.carga.ressalvas.totaisForaDaTabela.push_back(

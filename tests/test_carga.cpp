@@ -801,8 +801,8 @@ TEST_F(Carga, TheStationsEarlierRowsFromWhereItsLastLoadStarted)
             linhaDeAntes(codigo, kLojaA, "01");
         }
         linhaDeAntes(30, kLojaB, "01");
-        const ResumoCarga r = CarregarConsumo(solicitacao, dm.suite, dm2.reporting, msgs,
-                                              nullptr, c.inicio);
+        const ResumoCarga r =
+            CarregarConsumo(solicitacao, dm.suite, dm2.reporting, msgs, c.inicio);
         EXPECT_EQ(r.apagadasPelaChave, c.pelaChave);
         EXPECT_EQ(r.apagadas.primeiro, 20);
         EXPECT_EQ(r.apagadas.ultimo, 22);
