@@ -7,6 +7,7 @@
 #include "DM.h"
 #include "DM2.h"
 #include "ErroNoSlot.h"
+#include "ForaDaJanela.h"
 #include "IdentificacaoEstacao.h"
 #include "MontagemRelatorio.h"
 #include "MotorRelatorio.h"
@@ -46,19 +47,13 @@ QString textoData(const std::optional<Date>& d)
     return d ? q(formatarData(*d)) : QString();
 }
 
-// The messages of the activation checks, shown at once: they run on the
-// window's thread.
-class MensagensDaJanela : public Acompanhamento
+// The messages of the activation checks, kept while they run off the
+// window's thread, to be shown once they are done.
+class MensagensGuardadas : public Acompanhamento
 {
 public:
-    explicit MensagensDaJanela(Plataforma& plataforma)
-        : m_plataforma(plataforma)
-    {
-    }
-    void mensagem(const std::string& texto) override { m_plataforma.mostrarMensagem(texto); }
-
-private:
-    Plataforma& m_plataforma;
+    void mensagem(const std::string& texto) override { textos.push_back(texto); }
+    std::vector<std::string> textos;
 };
 
 } // namespace
@@ -219,7 +214,7 @@ void FormSNGPC::showEvent(QShowEvent* e)
 
 void FormSNGPC::ativar()
 {
-    if (m_execucao) {
+    if (ocupada()) {
         return; // the report under way reads nothing of what this would change
     }
     ++m_ativacoes;
@@ -231,9 +226,30 @@ void FormSNGPC::ativar()
     }
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
                    [this] {
-                       MensagensDaJanela mensagens(m_plataforma);
-                       const ResultadoAtivacao achado =
-                           executarAtivacao(m_dm, m_dm2, m_lojaEmVigor, mensagens);
+                       // The checks' database work off the window's thread:
+                       // the window is painted meanwhile and takes no
+                       // request; their messages come once they are done.
+                       MensagensGuardadas mensagens;
+                       ResultadoAtivacao achado;
+                       m_ativando = true;
+                       menuBar()->setEnabled(false);
+                       m_painelParametros->setEnabled(false);
+                       struct Fim
+                       {
+                           FormSNGPC& f;
+                           ~Fim()
+                           {
+                               f.m_ativando = false;
+                               f.menuBar()->setEnabled(true);
+                               f.m_painelParametros->setEnabled(true);
+                           }
+                       } fim{*this};
+                       motor::foraDaJanela([&] {
+                           achado = executarAtivacao(m_dm, m_dm2, m_lojaEmVigor, mensagens);
+                       });
+                       for (const auto& texto : mensagens.textos) {
+                           m_plataforma.mostrarMensagem(texto);
+                       }
                        m_lojaAusente = achado.lojaAusente;
                        if (m_lojaAusente) {
                            return;
@@ -263,7 +279,7 @@ void FormSNGPC::preencherPeriodo()
 
 void FormSNGPC::abrirParametros()
 {
-    if (m_execucao) {
+    if (ocupada()) {
         return;
     }
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
@@ -300,7 +316,7 @@ bool FormSNGPC::lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate)
 
 void FormSNGPC::montarRelatorio()
 {
-    if (m_execucao) {
+    if (ocupada()) {
         return; // one report at a time
     }
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
@@ -462,6 +478,10 @@ bool FormSNGPC::eventFilter(QObject* alvo, QEvent* e)
 
 void FormSNGPC::closeEvent(QCloseEvent* e)
 {
+    if (m_ativando) {
+        e->ignore(); // the checks end within the connection's timeout
+        return;
+    }
     if (m_execucao) {
         // The report under way is saved first; the window closes at its end,
         // and says so meanwhile.

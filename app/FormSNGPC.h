@@ -86,6 +86,9 @@ public:
     void cancelarParametros();
     // A run under way, or its output step.
     bool relatorioEmAndamento() const { return m_execucao != nullptr; }
+    // A report under way, or the activation checks: a further request, the
+    // panel and the checks wait.
+    bool ocupada() const { return m_execucao != nullptr || m_ativando; }
 
     // The report output step. Empty (the default), the report engine's: its
     // "Output Options" opens as soon as the run has found the store, while
@@ -146,6 +149,8 @@ private:
     std::unique_ptr<ControleRelatorio> m_controle;
     // The window's side of the run under way, if any.
     std::unique_ptr<Execucao> m_execucao;
+    // The activation checks are under way, off the window's thread.
+    bool m_ativando = false;
 
     QAction* m_acaoConsumo = nullptr;
     QAction* m_acaoSair = nullptr;

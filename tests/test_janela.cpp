@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cmath>
@@ -277,6 +278,26 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
                   .at(0)
                   .asInt(),
               0);
+}
+
+// The activation checks wait for the server off the window's thread: while
+// another workstation holds INSUMOS, the window's event loop goes on.
+TEST_F(Janela, TheActivationChecksWaitForTheServerOffTheWindowsThread)
+{
+    Connection outra(s_suite->suiteSettings());
+    auto reserva = std::make_unique<Transaction>(outra, std::vector<std::string>{"INSUMOS"});
+    std::atomic<bool> solta{false};
+    std::thread soltar([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        solta = true;
+        reserva->commit();
+    });
+    bool girouAntesDeSoltar = false;
+    QTimer::singleShot(200, [&] { girouAntesDeSoltar = !solta; });
+    mostrar();
+    soltar.join();
+    EXPECT_TRUE(girouAntesDeSoltar);
+    EXPECT_GT(combo("ComboBox4")->count(), 1);
 }
 
 TEST_F(Janela, SizeTitleMenuAndHiddenSurfaces)
