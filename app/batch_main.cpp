@@ -253,6 +253,7 @@ int main(int argc, char** argv)
     EntradaRelatorio entrada;
     entrada.tipoPedido = valor("--tipo", kTipoPedidoPadrao);
     entrada.materia = valor("--materia", ParamRelatorio::kTodasAsMaterias);
+    entrada.diasCobertura = args->diasCobertura;
     entrada.inicio = args->de;
     entrada.fim = args->ate;
     for (const auto& o : opcoesLayout()) {
@@ -354,7 +355,6 @@ int main(int argc, char** argv)
         }
 
         if (saida != args->valores.end()) {
-            r.diasCobertura = args->diasCobertura;
             r.documento = r.gerarPaginas({});
             salvarRelatorio(r, saida->second);
             std::cout << "Arquivo gravado em " << saida->second << "\n";

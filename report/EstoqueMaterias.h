@@ -4,6 +4,7 @@
 
 #include "ConsolidarConsumo.h"
 #include "LeituraEstoque.h"
+#include "ParamRelatorio.h"
 #include "Value.h"
 
 #include <cstdint>
@@ -13,10 +14,6 @@
 
 namespace zandoval {
 
-// A material whose stock lasts fewer days than this is to be bought, unless
-// the request says otherwise (zandoval-batch --cobertura, the window's output
-// options).
-inline constexpr int kDiasCoberturaPadrao = 30;
 
 // The days of cover as typed: a positive whole number of days, in digits
 // only; none for anything else (the caller says kDiasCoberturaComoUsar).
