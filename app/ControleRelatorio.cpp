@@ -111,9 +111,8 @@ void ControleRelatorio::abrirConexoes()
 {
     if (!m_conexoesAbertas) {
         m_conexoesAbertas = true;
-        m_abertura = QtConcurrent::run(&m_pool, [conexoes = m_conexoes.get()] {
-            zandoval::abrirConexoes(*conexoes);
-        });
+        m_abertura = QtConcurrent::run(
+            &m_pool, [conexoes = m_conexoes.get()] { zandoval::abrirConexoes(*conexoes); });
     }
 }
 
@@ -128,10 +127,10 @@ bool ControleRelatorio::iniciar(ParamRelatorio solicitacao, std::function<void()
     m_desfecho = {};
     // The run waits for the connections' opening, never for the clean-up
     // after the last run, which works on a connection of its own.
-    m_execucao.setFuture(QtConcurrent::run(
-        &m_pool, [this, antes = m_abertura, conexoes = m_conexoes.get(),
-                  solicitacao = std::move(solicitacao),
-                  aoAceitarLoja = std::move(aoAceitarLoja)]() mutable {
+    m_execucao.setFuture(
+        QtConcurrent::run(&m_pool, [this, antes = m_abertura, conexoes = m_conexoes.get(),
+                                    solicitacao = std::move(solicitacao),
+                                    aoAceitarLoja = std::move(aoAceitarLoja)]() mutable {
             antes.waitForFinished();
             DesfechoRelatorio d;
             SinaisDaExecucao sinais(*this);
@@ -161,11 +160,11 @@ void ControleRelatorio::limparApos(const DesfechoRelatorio& desfecho)
         return; // nothing was replaced
     }
     // On a connection of its own, after the clean-up before it.
-    m_limpeza = QtConcurrent::run(&m_pool, [antes = m_limpeza, conexoes = m_conexoes.get(),
-                                            carga = r->carga]() mutable {
-        antes.waitForFinished();
-        recolherSobrasDaExecucao(conexoes->limpeza, carga);
-    });
+    m_limpeza = QtConcurrent::run(
+        &m_pool, [antes = m_limpeza, conexoes = m_conexoes.get(), carga = r->carga]() mutable {
+            antes.waitForFinished();
+            recolherSobrasDaExecucao(conexoes->limpeza, carga);
+        });
 }
 
 void ControleRelatorio::aoTerminar()

@@ -32,7 +32,6 @@
 #include <QTimer>
 #include <QWindow>
 
-
 namespace zandoval {
 
 using textosQt::itens;

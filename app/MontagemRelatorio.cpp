@@ -24,8 +24,8 @@ namespace {
 std::string chaveDoInicio(const std::string& banco, const std::string& loja,
                           const std::string& estacao)
 {
-    const QByteArray onde = QUrl::toPercentEncoding(
-        QString::fromStdString(banco + "|" + loja + "|" + estacao));
+    const QByteArray onde =
+        QUrl::toPercentEncoding(QString::fromStdString(banco + "|" + loja + "|" + estacao));
     return "detalhe/" + onde.toStdString();
 }
 
@@ -91,12 +91,12 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
         aoAceitarLoja();
     }
     guardarPeriodo(m_conexoes.workstation, {r.solicitacao.DataInicial, r.solicitacao.DataFinal});
-    const std::string chave = chaveDoInicio(m_conexoes.reporting.settings().database,
-                                            r.solicitacao.cnpjNasTabelas(),
-                                            r.solicitacao.EstacaoLocal);
+    const std::string chave =
+        chaveDoInicio(m_conexoes.reporting.settings().database, r.solicitacao.cnpjNasTabelas(),
+                      r.solicitacao.EstacaoLocal);
     ConsumoDoPeriodo consumo =
-        CarregarEConsolidar(r.solicitacao, m_conexoes.suite, m_conexoes.reporting,
-                            acompanhamento, inicioGuardado(chave));
+        CarregarEConsolidar(r.solicitacao, m_conexoes.suite, m_conexoes.reporting, acompanhamento,
+                            inicioGuardado(chave));
     guardarInicio(chave, consumo.carga.linhas > 0
                              ? std::optional<std::int64_t>(consumo.carga.codigos.primeiro)
                              : std::nullopt);

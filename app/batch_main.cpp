@@ -6,11 +6,11 @@
 #include "ArgumentosSemTela.h"
 #include "Arquivos.h"
 #include "Contexto.h"
+#include "ControleRelatorio.h"
 #include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
 #include "Inicializacao.h"
-#include "ControleRelatorio.h"
 #include "PlataformaSistema.h"
 #include "Renderizadores.h"
 #include "VerificacoesAtivacao.h"
@@ -336,9 +336,9 @@ int main(int argc, char** argv)
             return kLojaAusente;
         }
         const ParamRelatorio& solicitacao = r.solicitacao;
-        std::cout << "Loja " << solicitacao.CNPJLoja << ", estação " << solicitacao.EstacaoLocal << ", tipo \""
-                  << solicitacao.TipoPedido << "\", período " << textoPeriodo(solicitacao.DataInicial, solicitacao.DataFinal)
-                  << "\n"
+        std::cout << "Loja " << solicitacao.CNPJLoja << ", estação " << solicitacao.EstacaoLocal
+                  << ", tipo \"" << solicitacao.TipoPedido << "\", período "
+                  << textoPeriodo(solicitacao.DataInicial, solicitacao.DataFinal) << "\n"
                   << "Pedidos lidos: " << r.carga.pedidos << "\n"
                   << "Linhas de detalhe gravadas: " << r.carga.linhas << "\n"
                   << "Totais: " << r.totais.size() << "\n";

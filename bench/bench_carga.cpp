@@ -480,8 +480,8 @@ int main(int argc, char** argv)
                 const auto t0 = Relogio::now();
                 {
                     Transaction t(c);
-                    t.query(kApagarDetalheAnterior, {std::string(kLojaMatriz), "02",
-                                                     novo ? Value(inicioGemea) : Value()});
+                    t.query(kApagarDetalheAnterior,
+                            {std::string(kLojaMatriz), "02", novo ? Value(inicioGemea) : Value()});
                     (novo ? depois : antes).push_back(segundos(t0));
                     t.rollback();
                 }
@@ -496,18 +496,17 @@ int main(int argc, char** argv)
                     "(%.2f–%.2f)\n"
                     "  versões deixadas para o próximo leitor: %lld\n"
                     "  a primeira execução, sem o início das linhas da estação guardado: %.2f s\n",
-                    static_cast<long long>(linhasNaTabela), mediana(doBatch),
-                    mediana(doServidor), mediana(razoes),
-                    *std::min_element(razoes.begin(), razoes.end()),
+                    static_cast<long long>(linhasNaTabela), mediana(doBatch), mediana(doServidor),
+                    mediana(razoes), *std::min_element(razoes.begin(), razoes.end()),
                     *std::max_element(razoes.begin(), razoes.end()), mediana(daSubstituicao),
                     mediana(razoesSubstituicao),
                     *std::min_element(razoesSubstituicao.begin(), razoesSubstituicao.end()),
                     *std::max_element(razoesSubstituicao.begin(), razoesSubstituicao.end()),
                     static_cast<long long>(sobras), frio);
-        std::printf("  maior código e exclusão das linhas anteriores de uma estação: pela tabela "
-                    "toda %.2f s, pela chave %.2f s (medianas; na ordem: pela tabela%s, pela chave%s)\n",
-                    mediana(antes), mediana(depois), emOrdem(antes).c_str(),
-                    emOrdem(depois).c_str());
+        std::printf(
+            "  maior código e exclusão das linhas anteriores de uma estação: pela tabela "
+            "toda %.2f s, pela chave %.2f s (medianas; na ordem: pela tabela%s, pela chave%s)\n",
+            mediana(antes), mediana(depois), emOrdem(antes).c_str(), emOrdem(depois).c_str());
     }
 
     // Peak memory of the whole batch run, at the larger month and at four times it.

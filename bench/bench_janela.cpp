@@ -96,7 +96,7 @@ protected:
 // dialog's first paint and to the run's end (the dialog cancelled, the month
 // loaded), or nothing (and the reason on standard error).
 std::optional<std::pair<double, double>> montarRelatorio(FormSNGPC& janela, Observador& observador,
-                                      const PlataformaTeste& plataforma)
+                                                         const PlataformaTeste& plataforma)
 {
     janela.abrirParametros();
     janela.findChild<QLineEdit*>(QStringLiteral("DBEdit9"))->setText(QStringLiteral("01/03/08"));

@@ -48,7 +48,8 @@ inline constexpr const char* kChaveDiasCobertura = "planilha/diasCobertura";
 // (or one no longer valid).
 inline int diasCoberturaGuardados()
 {
-    const QString t = configuracoesDoPrograma().value(QLatin1String(kChaveDiasCobertura)).toString();
+    const QString t =
+        configuracoesDoPrograma().value(QLatin1String(kChaveDiasCobertura)).toString();
     return lerDiasCobertura(t.toStdString()).value_or(kDiasCoberturaPadrao);
 }
 
@@ -254,7 +255,7 @@ public:
         if (coberturaNaSaida()) {
             // The next report of this workstation starts from them.
             configuracoesDoPrograma().setValue(QLatin1String(kChaveDiasCobertura),
-                                              diasCobertura->text().trimmed());
+                                               diasCobertura->text().trimmed());
         }
         QDialog::accept();
     }

@@ -18,7 +18,6 @@ namespace zandoval {
 
 using namespace motor;
 
-
 void abrirPreview(QWidget* janela, const DocumentoRelatorio& documento)
 {
     QPrinter impressora(QPrinter::HighResolution);

@@ -374,7 +374,8 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
     const auto data = [](const std::optional<Date>& d) { return d ? Value(*d) : Value(); };
     const std::string periodo = textoPeriodo(solicitacao.DataInicial, solicitacao.DataFinal);
 
-    std::vector<Value> filtro = {solicitacao.TipoPedido, data(solicitacao.DataInicial), data(solicitacao.DataFinal)};
+    std::vector<Value> filtro = {solicitacao.TipoPedido, data(solicitacao.DataInicial),
+                                 data(solicitacao.DataFinal)};
     const EstacoesDaLoja estacoes = estacoesDaLoja(leitura, loja);
     RessalvasConsumo& ressalvas = resumo.ressalvas;
     ressalvas = {};
@@ -395,8 +396,7 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
     if (estacoes.filtrar) {
         filtro.insert(filtro.end(), estacoes.daLoja.begin(), estacoes.daLoja.end());
     }
-    acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas",
-                                    resumo.pedidos);
+    acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas", resumo.pedidos);
 
     std::int64_t codigo = 0;
     noPasso("apagando RP_VENDAMP", [&] {
@@ -415,9 +415,10 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
 
     ressalvas.conversoes = conversoesContrariadas(leitura);
     Fornecedores fornecedores(leitura);
-    BulkInsert detalhe(escrita, "RP_VENDAMP", kColunasDetalhe,
-                       {{"CNPJ", loja}, {"ESTLOCAL", solicitacao.EstacaoLocal}, {"PERIODO", periodo}},
-                       colunasDoPedido());
+    BulkInsert detalhe(
+        escrita, "RP_VENDAMP", kColunasDetalhe,
+        {{"CNPJ", loja}, {"ESTLOCAL", solicitacao.EstacaoLocal}, {"PERIODO", periodo}},
+        colunasDoPedido());
 
     Statement ingredientes(leitura,
                            consultaIngredientes(estacoes.filtrar ? estacoes.daLoja.size() : 0));
@@ -459,8 +460,7 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
         const Consumo c = consumoQueCabe(ing, avisar, l[cComponente], l[cPreco]);
         if (solicitacao.incluiMateria(l[cComponente].asString())) {
             if (!c.unidadeMedida) {
-                ++ressalvas
-                      .semUnidade[ParamRelatorio::nomeNosTotais(l[cComponente].asString())];
+                ++ressalvas.semUnidade[ParamRelatorio::nomeNosTotais(l[cComponente].asString())];
             } else if (!c.unidFarmac) {
                 ressalvas.semForma.anotar(regras::formulaDoPedido(ing));
             }
@@ -544,9 +544,9 @@ ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite
     ResumoCarga resumo;
     const int tentativas = naEscrita(suite, reporting, {"RP_VENDAMP"}, acompanhamento,
                                      [&](Transaction& leitura, Transaction& escrita) {
-                                         resumo = carregarNaTransacao(solicitacao, leitura, escrita,
-                                                                      acompanhamento,
-                                                                      inicioAnterior);
+                                         resumo =
+                                             carregarNaTransacao(solicitacao, leitura, escrita,
+                                                                 acompanhamento, inicioAnterior);
                                      });
     resumo.tentativas = tentativas;
     return resumo;

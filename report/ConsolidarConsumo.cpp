@@ -145,13 +145,13 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
             if (unidadeMedida(unidade) != nullptr || unidade == "UN") {
                 throw ValorForaDaColuna(
                     tamanhos::passaDoMaiorValor("O consumo total da matéria prima \"" + nome +
-                                               "\" (" + total.toString() + ")") +
+                                                "\" (" + total.toString() + ")") +
                     "A consolidação foi interrompida e nada foi gravado.");
             }
-            foraDaTabela.push_back({static_cast<std::size_t>(codigo),
-                                    TotalConsumo{0, loja, solicitacao.EstacaoLocal,
-                                                 g[gPeriodo].asString(), g[gCodigo].asString(),
-                                                 nome, g[gUnidade].asString(), total}});
+            foraDaTabela.push_back(
+                {static_cast<std::size_t>(codigo),
+                 TotalConsumo{0, loja, solicitacao.EstacaoLocal, g[gPeriodo].asString(),
+                              g[gCodigo].asString(), nome, g[gUnidade].asString(), total}});
             progresso += static_cast<int>(g[gLinhas].asInt());
             acompanhamento.avancarProgresso(progresso, nome);
             continue;
@@ -159,8 +159,8 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
         progresso += static_cast<int>(g[gLinhas].asInt());
         acompanhamento.avancarProgresso(progresso, nome);
         noPasso("gravando RP_CONSMP", [&] {
-            escrita.add({++codigo, loja, solicitacao.EstacaoLocal, g[gPeriodo], g[gCodigo], nome, g[gUnidade],
-                         total});
+            escrita.add({++codigo, loja, solicitacao.EstacaoLocal, g[gPeriodo], g[gCodigo], nome,
+                         g[gUnidade], total});
         });
     }
     noPasso("gravando RP_CONSMP", [&] { escrita.flush(); });
@@ -201,8 +201,8 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
 
 } // namespace
 
-std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& solicitacao, Connection& reporting,
-                                            Acompanhamento& acompanhamento,
+std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& solicitacao,
+                                            Connection& reporting, Acompanhamento& acompanhamento,
                                             std::optional<FaixaCodigos> faixa)
 {
     std::vector<TotalConsumo> totais;
@@ -220,14 +220,13 @@ ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connecti
                                      std::optional<std::int64_t> inicioAnterior)
 {
     ConsumoDoPeriodo r;
-    const int tentativas =
-        naEscrita(suite, reporting, {"RP_VENDAMP", "RP_CONSMP"}, acompanhamento,
-                  [&](Transaction& leitura, Transaction& escrita) {
-                      r.carga = carregarNaTransacao(solicitacao, leitura, escrita, acompanhamento,
-                                                    inicioAnterior);
-                      r.totais = consolidarNaTransacao(escrita, solicitacao, acompanhamento,
-                                                       r.carga.codigos);
-                  });
+    const int tentativas = naEscrita(
+        suite, reporting, {"RP_VENDAMP", "RP_CONSMP"}, acompanhamento,
+        [&](Transaction& leitura, Transaction& escrita) {
+            r.carga =
+                carregarNaTransacao(solicitacao, leitura, escrita, acompanhamento, inicioAnterior);
+            r.totais = consolidarNaTransacao(escrita, solicitacao, acompanhamento, r.carga.codigos);
+        });
     r.carga.tentativas = tentativas;
     for (const auto& t : r.totais) {
         if (t.codigo == 0) {

@@ -2,8 +2,8 @@
 // row's stock, the days that stock lasts, and what to buy and why.
 #include "EstoqueMaterias.h"
 
-#include "ComparacaoTexto.h"
 #include "Brancos.h"
+#include "ComparacaoTexto.h"
 #include "Cp1252.h"
 #include "QuantidadeExata.h"
 #include "Unidades.h"

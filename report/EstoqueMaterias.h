@@ -14,7 +14,6 @@
 
 namespace zandoval {
 
-
 // The days of cover as typed: a positive whole number of days, in digits
 // only; none for anything else (the caller says kDiasCoberturaComoUsar).
 std::optional<int> lerDiasCobertura(const std::string& texto);

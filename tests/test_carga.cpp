@@ -5,10 +5,10 @@
 #include "CarregarConsumo.h"
 #include "ConfiguracoesPrograma.h"
 #include "ConsolidarConsumo.h"
-#include "DatabaseError.h"
-#include "DetalheConsumo.h"
 #include "DM.h"
 #include "DM2.h"
+#include "DatabaseError.h"
+#include "DetalheConsumo.h"
 #include "MontagemRelatorio.h"
 #include "ParamRelatorio.h"
 #include "TestServer.h"
@@ -801,8 +801,7 @@ TEST_F(Carga, TheStationsEarlierRowsFromWhereItsLastLoadStarted)
             linhaDeAntes(codigo, kLojaA, "01");
         }
         linhaDeAntes(30, kLojaB, "01");
-        const ResumoCarga r =
-            CarregarConsumo(solicitacao, dm.suite, dm2.reporting, msgs, c.inicio);
+        const ResumoCarga r = CarregarConsumo(solicitacao, dm.suite, dm2.reporting, msgs, c.inicio);
         EXPECT_EQ(r.apagadasPelaChave, c.pelaChave);
         EXPECT_EQ(r.apagadas.primeiro, 20);
         EXPECT_EQ(r.apagadas.ultimo, 22);

@@ -225,7 +225,9 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
     };
     const Caso casos[] = {
         {"primeira", contexto.CNPJEstacao, false, {"lojaAceita", "terminado"}},
-        {"de novo, sobre as linhas da primeira", contexto.CNPJEstacao, false,
+        {"de novo, sobre as linhas da primeira",
+         contexto.CNPJEstacao,
+         false,
          {"lojaAceita", "terminado"}},
         {"loja recusada", "99888777000166", false, {"terminado"}, true, 1},
         {"falha", contexto.CNPJEstacao, true, {"lojaAceita", "terminado"}, false},

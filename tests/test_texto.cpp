@@ -88,8 +88,12 @@ TEST(Cp1252, UpperCaseTouchesOnlyAsciiLetters)
 TEST(Cp1252, MessagesShowControlCharactersAsEscapes)
 {
     EXPECT_EQ(textoVisivel("srv\t01\x1b[31m\x7f"), "srv\\x0901\\x1b[31m\\x7f");
-    EXPECT_EQ(textoVisivel(deCp1252("a\x85" "b")), "a…b"); // a defined Windows-1252 byte
-    EXPECT_EQ(textoVisivel(deCp1252("a\x81" "b")), "a\\u0081b"); // an undefined one: C1
+    EXPECT_EQ(textoVisivel(deCp1252("a\x85"
+                                    "b")),
+              "a…b"); // a defined Windows-1252 byte
+    EXPECT_EQ(textoVisivel(deCp1252("a\x81"
+                                    "b")),
+              "a\\u0081b"); // an undefined one: C1
     EXPECT_EQ(textoVisivel("Matéria\nlinha 2\r"), "Matéria\nlinha 2\\x0d");
 }
 
