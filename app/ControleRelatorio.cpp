@@ -123,6 +123,9 @@ bool ControleRelatorio::iniciar(ParamRelatorio solicitacao, std::function<void()
     }
     m_emAndamento = true;
     m_terminou = false;
+    m_concluiu = false;
+    m_destino.reset();
+    m_destinoDefinido = false;
     m_conexoesAbertas = true; // the run opens what is still closed
     m_desfecho = {};
     // The run waits for the connections' opening, never for the clean-up
@@ -176,12 +179,44 @@ void ControleRelatorio::aoTerminar()
     // program ends right after (the controller waits for it, at its
     // destruction).
     limparApos(m_desfecho);
+    concluirSePronto();
+}
+
+void ControleRelatorio::definirDestino(std::unique_ptr<DestinoRelatorio> destino)
+{
+    if (!m_emAndamento || m_concluiu) {
+        return;
+    }
+    m_destino = std::move(destino);
+    m_destinoDefinido = true;
+    if (m_terminou) {
+        concluirSePronto();
+    }
+}
+
+void ControleRelatorio::concluirSePronto()
+{
+    const auto& r = m_desfecho.resultado;
+    const bool haFiguras = !m_desfecho.falha && r && !r->lojaRecusada;
+    if (m_concluiu || (haFiguras && !m_destinoDefinido)) {
+        return;
+    }
+    m_concluiu = true;
+    if (haFiguras && m_destino) {
+        try {
+            m_destino->entregar(*r);
+        } catch (...) {
+            m_desfecho.falhaNaSaida = std::current_exception();
+        }
+    }
     emit terminado();
 }
 
 void ControleRelatorio::liberar()
 {
     m_desfecho = {};
+    m_destino.reset();
+    m_destinoDefinido = false;
     m_emAndamento = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DestinoRelatorio.h"
 #include "MontagemRelatorio.h"
 
 #include <QFuture>
@@ -21,29 +22,32 @@ class DM;
 class DM2;
 
 // How a run ended: its result, or the error that stopped it, and what it had
-// to tell the user (a store refused), to be shown now that it has ended.
+// to tell the user (a store refused), to be shown now that it has ended; and
+// the error that stopped its output step, its figures written all the same.
 struct DesfechoRelatorio
 {
     std::optional<ResultadoRelatorio> resultado;
     std::exception_ptr falha;
     std::vector<std::string> mensagens;
+    std::exception_ptr falhaNaSaida;
 };
 
-// The report's runs, for the window and the batch runner alike, off the
-// calling thread, one at a time:
-// the run of a checked request (MontagemRelatorio) on a thread of Qt's pool,
-// on the run's own connections, and the work on those connections between
-// runs (their opening ahead of the first request, the clean-up of the rows a
-// run replaced). Without widgets: the window follows a run by the signals,
-// which reach it queued, on its own thread, and the batch runner waits for
-// `terminado` in an event loop; the run never waits for the window
-// or the user (its message, a store refused, ends it and is shown once it has
-// ended).
+// The report's runs, for the window and the batch runner alike, one at a
+// time, from the checked request to its output: the run of the request
+// (MontagemRelatorio) on a thread of Qt's pool, on the run's own connections;
+// then, on the controller's thread, its output step: the result handed to
+// where it goes (DestinoRelatorio), which generates and outputs it, while the
+// pool cleans up the rows the run replaced. The pool also opens the
+// connections ahead of the first request. Without widgets: the window follows
+// a run by the signals, which reach it queued, on its own thread, and the
+// batch runner waits for `terminado` in an event loop; the run never waits for
+// the window or the user (its message, a store refused, ends it and is shown
+// once it has ended).
 //
 // A run lasts from `iniciar` until `liberar`: its result reads its detail on
-// the run's connections during the output step, and the next run cannot have
-// them before. The controller waits, when destroyed, for the work under way;
-// that work never waits for anything on the window's thread.
+// the run's connections, and the next run cannot have them before. The
+// controller waits, when destroyed, for the work on its pool; that work never
+// waits for anything on the controller's thread.
 class ControleRelatorio : public QObject
 {
     Q_OBJECT
@@ -59,10 +63,21 @@ public:
     // lasts. `aoAceitarLoja`, when given, runs on the run's thread once the
     // store is found, before anything is written (MontagemRelatorio).
     bool iniciar(ParamRelatorio solicitacao, std::function<void()> aoAceitarLoja = {});
+    // Where the result of the run under way goes: given with the request (the
+    // batch runner) or while the month loads (the window asks once the store
+    // is accepted); null, nowhere (the dialog cancelled, the window closing).
+    // The output step waits for it once the run has written its figures; a run
+    // that fails or whose store is refused has nothing to output and does not.
+    // The last one given before the output step begins counts (the window
+    // closing drops the one chosen); afterwards, none.
+    void definirDestino(std::unique_ptr<DestinoRelatorio> destino);
+    bool destinoDefinido() const { return m_destinoDefinido; }
     bool emAndamento() const { return m_emAndamento; }
-    // How the run ended, once `terminado` has been signalled, until `liberar`.
+    // How the run and its output step ended, once `terminado` has been
+    // signalled, until `liberar`.
     DesfechoRelatorio& desfecho() { return m_desfecho; }
-    // The output step is over: the run's result goes, and the next request can run.
+    // The caller is done with the run's end: its result goes, and the next
+    // request can run.
     void liberar();
 
 signals:
@@ -74,13 +89,16 @@ signals:
     // The store is registered: the run loads the month now, and where the
     // report goes can be asked meanwhile.
     void lojaAceita(const QString& loja);
-    // The run has ended (desfecho).
+    // The run and its output step have ended (desfecho).
     void terminado();
 
 private:
     class SinaisDaExecucao;
 
     void aoTerminar();
+    // The output step, once the run has ended and, if it has figures to
+    // output, where they go is known; then `terminado`.
+    void concluirSePronto();
     // The clean-up of the rows a run that ended replaced, if it replaced any.
     void limparApos(const DesfechoRelatorio& desfecho);
 
@@ -97,8 +115,11 @@ private:
     QFuture<void> m_limpeza;
     QFutureWatcher<DesfechoRelatorio> m_execucao;
     DesfechoRelatorio m_desfecho;
+    std::unique_ptr<DestinoRelatorio> m_destino;
+    bool m_destinoDefinido = false;
     bool m_emAndamento = false;
     bool m_terminou = false; // aoTerminar has taken the run's end
+    bool m_concluiu = false; // the output step has begun
 };
 
 } // namespace zandoval

@@ -46,6 +46,20 @@ QString textoData(const std::optional<Date>& d)
     return d ? q(formatarData(*d)) : QString();
 }
 
+// The output step a test puts in place of the engine's.
+class DestinoDoPasso : public DestinoRelatorio
+{
+public:
+    explicit DestinoDoPasso(std::function<void(const ResultadoRelatorio&)> passo)
+        : m_passo(std::move(passo))
+    {
+    }
+    void entregar(const ResultadoRelatorio& resultado) override { m_passo(resultado); }
+
+private:
+    std::function<void(const ResultadoRelatorio&)> m_passo;
+};
+
 // The messages of the activation checks, kept while they run off the
 // window's thread, to be shown once they are done.
 class MensagensGuardadas : public Acompanhamento
@@ -57,18 +71,15 @@ public:
 
 } // namespace
 
-// The window's side of a run under way: where its report goes (asked while
-// the month loads, perguntarDestino), and whether the window closes at its end.
+// The window's side of a run under way: the paper its output dialog opens
+// with, the dialog while it is open (asked while the month loads,
+// perguntarDestino), and whether the window closes at the run's end.
 struct FormSNGPC::Execucao
 {
     std::string papel;
     bool fecharAoTerminar = false;
-    // The engine's output: the dialog is open, it was answered, with OK.
-    std::unique_ptr<SaidaDoRelatorio> destino;
-    bool perguntando = false;
-    bool destinoRespondido = false;
-    bool destinoEscolhido = false;
-    // The run has ended (terminarRelatorio).
+    SaidaDoRelatorio* perguntando = nullptr;
+    // The run ended, failed, while the dialog was open (terminarRelatorio).
     bool terminou = false;
 };
 
@@ -345,6 +356,10 @@ void FormSNGPC::montarRelatorio()
                        auto execucao = std::make_unique<Execucao>();
                        execucao->papel = conferida.solicitacao->layout.papel;
                        m_controle->iniciar(std::move(*conferida.solicitacao));
+                       if (passoDeSaida) {
+                           m_controle->definirDestino(
+                               std::make_unique<DestinoDoPasso>(passoDeSaida));
+                       }
                        m_execucao = std::move(execucao);
                        menuBar()->setEnabled(false);
                        m_painelParametros->setEnabled(false);
@@ -354,34 +369,36 @@ void FormSNGPC::montarRelatorio()
 void FormSNGPC::perguntarDestino()
 {
     Execucao* e = m_execucao.get();
-    if (passoDeSaida || !e || e->fecharAoTerminar || e->destinoRespondido || e->perguntando) {
+    if (!e || e->perguntando || m_controle->destinoDefinido()) {
         return;
     }
-    // The run goes on meanwhile, its progress shown behind the dialog; the
-    // run state stays (terminarRelatorio leaves it) until the dialog closes.
-    e->perguntando = true;
+    // The run goes on meanwhile, its progress shown behind the dialog.
+    std::unique_ptr<SaidaDoRelatorio> destino;
+    bool escolhido = false;
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
-                   [this, e] {
-                       e->destino = std::make_unique<SaidaDoRelatorio>(this, e->papel);
-                       e->destinoEscolhido = e->destino->escolher();
+                   [this, e, &destino, &escolhido] {
+                       destino = std::make_unique<SaidaDoRelatorio>(this, e->papel);
+                       e->perguntando = destino.get();
+                       escolhido = destino->escolher();
                    });
-    e->perguntando = false;
-    e->destinoRespondido = true;
+    e->perguntando = nullptr;
     if (e->terminou) {
-        concluirRelatorio();
+        concluirRelatorio(); // the run failed meanwhile: nothing to output
+        return;
     }
+    // The output step runs now if the month is saved already, later
+    // otherwise; the run state may be over when this returns.
+    m_controle->definirDestino(escolhido && !e->fecharAoTerminar ? std::move(destino) : nullptr);
 }
 
 void FormSNGPC::terminarRelatorio()
 {
     Execucao* e = m_execucao.get();
-    e->terminou = true;
     if (e->perguntando) {
-        // The output step goes on when the dialog closes; a run that failed
-        // has nothing to output.
-        if (m_controle->desfecho().falha && e->destino) {
-            e->destino->cancelar();
-        }
+        // The run failed with the dialog open (one with figures waits for
+        // it): the dialog closes, and the run's end waits for it to.
+        e->terminou = true;
+        e->perguntando->cancelar();
         return;
     }
     concluirRelatorio();
@@ -389,10 +406,11 @@ void FormSNGPC::terminarRelatorio()
 
 void FormSNGPC::concluirRelatorio()
 {
-    // The run state lasts until the output step returns: its status window and
-    // preview turn the event loop, and the result still reads its detail on the
-    // runs' connections. Meanwhile a further request and the activation checks
-    // do nothing, and closing waits, as during the run.
+    // The run state has lasted through the output step, which the controller
+    // ran before `terminado`: its status window and preview turn the event
+    // loop, and the result reads its detail on the run's connections.
+    // Meanwhile a further request and the activation checks did nothing, and
+    // closing waited, as during the run.
     Execucao* e = m_execucao.get();
     DesfechoRelatorio& d = m_controle->desfecho();
     // What the run had to say (a store refused), now that it has ended.
@@ -401,7 +419,7 @@ void FormSNGPC::concluirRelatorio()
     }
     bool lojaRecusada = false;
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
-                   [this, e, &d, &lojaRecusada] {
+                   [&d, &lojaRecusada] {
                        if (d.falha) {
                            std::rethrow_exception(d.falha);
                        }
@@ -409,20 +427,8 @@ void FormSNGPC::concluirRelatorio()
                            lojaRecusada = true; // the run said so; the panel keeps what was typed
                            return;
                        }
-                       if (e->fecharAoTerminar) {
-                           return;
-                       }
-                       if (passoDeSaida) {
-                           passoDeSaida(*d.resultado);
-                       } else {
-                           if (!e->destinoRespondido) {
-                               // The run ended before the dialog could open.
-                               e->destino = std::make_unique<SaidaDoRelatorio>(this, e->papel);
-                               e->destinoEscolhido = e->destino->escolher();
-                           }
-                           if (e->destinoEscolhido) {
-                               e->destino->executar(*d.resultado);
-                           }
+                       if (d.falhaNaSaida) {
+                           std::rethrow_exception(d.falhaNaSaida);
                        }
                    });
     // The figures were written whatever became of the output: what they
@@ -482,9 +488,11 @@ void FormSNGPC::closeEvent(QCloseEvent* e)
         return;
     }
     if (m_execucao) {
-        // The report under way is saved first; the window closes at its end,
-        // and says so meanwhile.
+        // The report under way is saved first, and output nowhere unless its
+        // output step has begun; the window closes at its end, and says so
+        // meanwhile.
         m_execucao->fecharAoTerminar = true;
+        m_controle->definirDestino(nullptr);
         m_avisoFechando->setGeometry(118, 340, 475, 48);
         m_avisoFechando->show();
         m_avisoFechando->raise();

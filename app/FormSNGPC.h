@@ -90,12 +90,12 @@ public:
     // panel and the checks wait.
     bool ocupada() const { return m_execucao != nullptr || m_ativando; }
 
-    // The report output step. Empty (the default), the report engine's: its
-    // "Output Options" opens as soon as the run has found the store, while
-    // the month loads (where the report goes depends on nothing of the
-    // figures), and the report is generated and output where chosen once the
-    // run has ended. Set, it replaces the engine and runs with the result once
-    // the run has ended.
+    // Where a run's result goes. Empty (the default), the report engine's:
+    // its "Output Options" opens as soon as the run has found the store,
+    // while the month loads (where the report goes depends on nothing of the
+    // figures), and the run's output step generates the report and outputs it
+    // where chosen once the month is saved. Set (by tests), it is where the
+    // result goes instead, given with the request.
     std::function<void(const ResultadoRelatorio&)> passoDeSaida;
 
     // The controls of the panel in their tab order.
@@ -130,8 +130,8 @@ private:
     // The engine's "Output Options" while the run loads.
     void perguntarDestino();
     void terminarRelatorio();
-    // The output step and the end of the run state, once the run has ended
-    // and its destination is known.
+    // The run's end said (its messages, its failure, its account) and the
+    // run state over, once the run and its output step have ended.
     void concluirRelatorio();
     void ajustarMoldura();
     void centralizar();

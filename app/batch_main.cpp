@@ -10,6 +10,7 @@
 #include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
+#include "DestinoRelatorio.h"
 #include "Inicializacao.h"
 #include "PlataformaSistema.h"
 #include "Renderizadores.h"
@@ -314,15 +315,21 @@ int main(int argc, char** argv)
             std::cerr << "zandoval-batch: " << c.recusa << "\n";
             return kArgumentos;
         }
-        // The run as the window has it run, followed to its end here: the
-        // rows it replaced are cleaned up while its result is written, and
-        // the controller waits for that before the program ends.
+        // The run as the window has it run, its result going to the file
+        // (if any), followed to its end here: the rows it replaced are
+        // cleaned up while its result is written, and the controller waits
+        // for that before the program ends.
         ControleRelatorio controle(dm, dm2);
         QEventLoop espera;
         QObject::connect(&controle, &ControleRelatorio::terminado, &espera, &QEventLoop::quit);
         // Once the store is found, what the window's activation does before
         // a report can be asked for.
         controle.iniciar(std::move(*c.solicitacao), [&dm] { reconstruirInsumos(dm); });
+        if (saida != args->valores.end()) {
+            controle.definirDestino(std::make_unique<ArquivoDoRelatorio>(saida->second));
+        } else {
+            controle.definirDestino(nullptr);
+        }
         espera.exec();
         DesfechoRelatorio& desfecho = controle.desfecho();
         for (const auto& texto : desfecho.mensagens) {
@@ -331,7 +338,7 @@ int main(int argc, char** argv)
         if (desfecho.falha) {
             std::rethrow_exception(desfecho.falha);
         }
-        ResultadoRelatorio& r = *desfecho.resultado;
+        const ResultadoRelatorio& r = *desfecho.resultado;
         if (r.lojaRecusada) {
             return kLojaAusente;
         }
@@ -354,9 +361,10 @@ int main(int argc, char** argv)
             }
         }
 
+        if (desfecho.falhaNaSaida) {
+            std::rethrow_exception(desfecho.falhaNaSaida);
+        }
         if (saida != args->valores.end()) {
-            r.documento = r.gerarPaginas({});
-            salvarRelatorio(r, saida->second);
             std::cout << "Arquivo gravado em " << saida->second << "\n";
         }
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DestinoRelatorio.h"
 #include "Impressao.h"
 #include "PaginaRelatorio.h"
 #include "ResultadoRelatorio.h"
@@ -45,13 +46,13 @@ void ExecuteReport(QWidget* janela, const ResultadoRelatorio& resultado);
 // before the figures exist (it depends on nothing of them): `escolher` sets up
 // the printer's paper and shows "Output Options"; `executar`, later, generates
 // the result and outputs it where chosen, as ExecuteReport does (a file that
-// cannot be written opens the dialog again). Built and used on the window's
-// thread.
-class SaidaDoRelatorio
+// cannot be written opens the dialog again). The window's destination of a
+// run (`entregar`, once chosen). Built and used on the window's thread.
+class SaidaDoRelatorio : public DestinoRelatorio
 {
 public:
     SaidaDoRelatorio(QWidget* janela, const std::string& papel);
-    ~SaidaDoRelatorio();
+    ~SaidaDoRelatorio() override;
     SaidaDoRelatorio(const SaidaDoRelatorio&) = delete;
     SaidaDoRelatorio& operator=(const SaidaDoRelatorio&) = delete;
 
@@ -62,6 +63,7 @@ public:
     void executar(const std::function<ResultadoRelatorio(const AoIniciarPagina&)>& gerar);
     // The same for a run's result (its pages generated again, gerarPaginas).
     void executar(const ResultadoRelatorio& resultado);
+    void entregar(const ResultadoRelatorio& resultado) override { executar(resultado); }
 
 private:
     struct Estado;

@@ -1,6 +1,7 @@
 #include "Renderizadores.h"
 
 #include "Arquivos.h"
+#include "DestinoRelatorio.h"
 #include "GravacaoArquivo.h"
 #include "Planilha.h"
 
@@ -136,6 +137,13 @@ void salvarNoFormato(const ResultadoRelatorio& resultado, const std::string& cam
                                  "relatório de novo.");
     }
     f.gravar(resultado, nomeComExtensao(caminho, f));
+}
+
+void ArquivoDoRelatorio::entregar(const ResultadoRelatorio& resultado)
+{
+    ResultadoRelatorio r = resultado;
+    r.documento = r.gerarPaginas({});
+    salvarRelatorio(r, m_caminho);
 }
 
 void salvarRelatorio(const DocumentoRelatorio& documento, const std::string& caminho)

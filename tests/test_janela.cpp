@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,7 @@
 #include <chrono>
 #include <clocale>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -214,23 +216,64 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
         entrada.fim = lerData("31/03/08");
         return *conferirSolicitacao(entrada).solicitacao;
     };
+    // Where the result goes: a destination given with the request, or once
+    // the month is saved (the output step waits for it), one that fails,
+    // none at all (nowhere), or none given (a run with nothing to output
+    // must not wait for one).
+    enum class Destino { comASolicitacao, depoisDeSalvo, falhando, nenhum, naoDado };
+    class DestinoDoTeste : public DestinoRelatorio
+    {
+    public:
+        DestinoDoTeste(std::vector<std::string>& sinais, bool falhar)
+            : m_sinais(sinais)
+            , m_falhar(falhar)
+        {
+        }
+        void entregar(const ResultadoRelatorio& r) override
+        {
+            m_sinais.push_back("entregue " + std::to_string(r.carga.linhas > 0));
+            if (m_falhar) {
+                throw std::runtime_error("disco cheio");
+            }
+        }
+
+    private:
+        std::vector<std::string>& m_sinais;
+        bool m_falhar;
+    };
     struct Caso
     {
         const char* nome;
         std::string loja;
         bool falha = false;
+        Destino destino;
         std::vector<std::string> sinais;
         bool resultado = true;
         std::size_t mensagens = 0;
+        bool falhaNaSaida = false;
     };
     const Caso casos[] = {
-        {"primeira", contexto.CNPJEstacao, false, {"lojaAceita", "terminado"}},
-        {"de novo, sobre as linhas da primeira",
+        {"primeira",
          contexto.CNPJEstacao,
          false,
-         {"lojaAceita", "terminado"}},
-        {"loja recusada", "99888777000166", false, {"terminado"}, true, 1},
-        {"falha", contexto.CNPJEstacao, true, {"lojaAceita", "terminado"}, false},
+         Destino::comASolicitacao,
+         {"lojaAceita", "entregue 1", "terminado"}},
+        {"de novo, sobre as linhas da primeira, o destino dado depois de salvo o mês",
+         contexto.CNPJEstacao,
+         false,
+         Destino::depoisDeSalvo,
+         {"lojaAceita", "destino", "entregue 1", "terminado"}},
+        {"saída que falha",
+         contexto.CNPJEstacao,
+         false,
+         Destino::falhando,
+         {"lojaAceita", "entregue 1", "terminado"},
+         true,
+         0,
+         true},
+        {"sem destino", contexto.CNPJEstacao, false, Destino::nenhum, {"lojaAceita", "terminado"}},
+        {"loja recusada", "99888777000166", false, Destino::naoDado, {"terminado"}, true, 1},
+        {"falha", contexto.CNPJEstacao, true, Destino::naoDado, {"lojaAceita", "terminado"}, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -247,13 +290,38 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
                              [&] { sinais.push_back("lojaAceita"); });
             QObject::connect(&controle, &ControleRelatorio::terminado,
                              [&] { sinais.push_back("terminado"); });
+            if (c.destino == Destino::depoisDeSalvo) {
+                s_suite->run("delete from RP_CONSMP"); // the run's totals show it saved
+            }
             ASSERT_TRUE(controle.iniciar(solicitacao(c.loja)));
             EXPECT_FALSE(controle.iniciar(solicitacao(c.loja)));
+            if (c.destino == Destino::comASolicitacao || c.destino == Destino::falhando) {
+                controle.definirDestino(
+                    std::make_unique<DestinoDoTeste>(sinais, c.destino == Destino::falhando));
+            } else if (c.destino == Destino::nenhum) {
+                controle.definirDestino(nullptr);
+            } else if (c.destino == Destino::depoisDeSalvo) {
+                // The month committed, and the run's end taken on this thread:
+                // no end said while where it goes is not known.
+                Connection leitor(s_suite->suiteSettings());
+                esperar(
+                    [&] {
+                        return queryDirect(leitor, "select count(*) from RP_CONSMP")
+                                   .rows.at(0)
+                                   .at(0)
+                                   .asInt() > 0;
+                    },
+                    60000);
+                QTest::qWait(500);
+                sinais.push_back("destino");
+                controle.definirDestino(std::make_unique<DestinoDoTeste>(sinais, false));
+            }
             esperar([&] { return !sinais.empty() && sinais.back() == "terminado"; }, 60000);
             EXPECT_EQ(sinais, c.sinais);
             const DesfechoRelatorio& d = controle.desfecho();
             EXPECT_EQ(d.resultado.has_value(), c.resultado);
             EXPECT_EQ(static_cast<bool>(d.falha), c.falha);
+            EXPECT_EQ(static_cast<bool>(d.falhaNaSaida), c.falhaNaSaida);
             EXPECT_EQ(d.mensagens.size(), c.mensagens);
             if (d.resultado && !c.mensagens) {
                 EXPECT_GT(d.resultado->carga.linhas, 0u);
@@ -543,6 +611,83 @@ TEST_F(Janela, TheOutputDialogOpensDuringTheLoadAndCancellingItEndsTheRun)
     // The window takes the next request.
     EXPECT_TRUE(controle("PainelConfig")->isEnabled());
     EXPECT_TRUE(janela->menuBar()->isEnabled());
+}
+
+// The dialog answered with a file while the month loads: the file is
+// written once the month is saved. Left open while the run fails: the window
+// closes it, says why, and takes the next request. Neither waits for the
+// other.
+TEST_F(Janela, TheOutputDialogAnsweredOrLeftOpenWhileTheMonthLoads)
+{
+    janela->passoDeSaida = nullptr;
+    struct Caso
+    {
+        const char* nome;
+        bool falha;
+    };
+    for (const Caso c : {Caso{"arquivo", false}, Caso{"falha com o diálogo aberto", true}}) {
+        SCOPED_TRACE(c.nome);
+        const auto arquivo = std::filesystem::temp_directory_path() / "consumo-janela.txt";
+        std::filesystem::remove(arquivo);
+        Connection admin(s_suite->suiteSettings());
+        if (c.falha) {
+            executeDirect(admin, "create exception RECUSADO 'recusado'");
+            executeDirect(admin, "create trigger RECUSA for RP_CONSMP before insert as begin "
+                                 "exception RECUSADO; end");
+        }
+        bool perguntou = false;
+        quandoModal<QDialog>(
+            [&, falha = c.falha](QDialog* d) {
+                perguntou = true;
+                if (falha) {
+                    // Left for the window to close; should it not, the test
+                    // fails instead of hanging.
+                    QTimer::singleShot(30000, d, [d] {
+                        ADD_FAILURE() << "the output dialog stayed open";
+                        d->reject();
+                    });
+                    return;
+                }
+                for (auto* r : d->findChildren<QRadioButton*>()) {
+                    if (r->text() == "File") {
+                        r->setChecked(true);
+                    }
+                }
+                auto* formato = d->findChild<QComboBox*>();
+                formato->setCurrentIndex(formato->findText("Plain Text (TXT)"));
+                d->findChild<QLineEdit*>(QStringLiteral("arquivo"))
+                    ->setText(QString::fromStdString(arquivo.string()));
+                d->accept();
+            },
+            QStringLiteral("Output Options"));
+        mostrar();
+        janela->abrirParametros();
+        edit("DBEdit9")->setText("01/03/08");
+        edit("DBEdit10")->setText("31/03/08");
+        const auto mensagens = plataforma.mensagens.size();
+        const auto erros = plataforma.erros.size();
+        montar();
+        EXPECT_TRUE(perguntou);
+        if (c.falha) {
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            ASSERT_EQ(plataforma.erros.size(), erros + 1);
+            EXPECT_NE(plataforma.erros.back().find("recusado"), std::string::npos)
+                << plataforma.erros.back();
+            EXPECT_EQ(plataforma.mensagens.size(), mensagens); // no account: nothing was written
+            EXPECT_FALSE(std::filesystem::exists(arquivo));
+            executeDirect(admin, "drop trigger RECUSA");
+            executeDirect(admin, "drop exception RECUSADO");
+        } else {
+            EXPECT_EQ(plataforma.erros.size(), erros) << plataforma.erros.back();
+            ASSERT_TRUE(std::filesystem::exists(arquivo));
+            EXPECT_GT(std::filesystem::file_size(arquivo), 1000u); // the month's listing
+            ASSERT_EQ(plataforma.mensagens.size(), mensagens + 1);
+            EXPECT_EQ(plataforma.mensagens.back().rfind("Observações sobre os totais:", 0), 0u);
+        }
+        EXPECT_FALSE(janela->relatorioEmAndamento());
+        EXPECT_TRUE(controle("PainelConfig")->isEnabled());
+        EXPECT_TRUE(janela->menuBar()->isEnabled());
+    }
 }
 
 TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)
