@@ -85,10 +85,11 @@ ControleRelatorio::ControleRelatorio(const DM& dm, const DM2& dm2, QObject* pai)
     : QObject(pai)
     , m_conexoes(std::make_unique<ConexoesRelatorio>(dm, dm2))
 {
-    // A run, the clean-up after the last one and the next clean-up waiting
-    // for it: none waits for a thread that another holds.
+    // A run, the connections' opening and a clean-up: a clean-up that waits
+    // for the one before it holds no thread meanwhile (a continuation), so
+    // a run never queues behind clean-ups.
     m_pool.setMaxThreadCount(3);
-    connect(&m_execucao, &QFutureWatcher<DesfechoRelatorio>::finished, this,
+    connect(&m_observador, &QFutureWatcher<DesfechoRelatorio>::finished, this,
             &ControleRelatorio::aoTerminar);
 }
 
@@ -97,10 +98,10 @@ ControleRelatorio::~ControleRelatorio()
     // Nothing of that work waits for this thread: the run's signals are
     // queued, and its message is kept for its end. A run that ends now is
     // cleaned up after all.
-    m_execucao.disconnect(this);
-    m_execucao.waitForFinished();
+    m_observador.disconnect(this);
+    m_observador.waitForFinished();
     if (m_emAndamento && !m_terminou) {
-        limparApos(m_execucao.result());
+        limparApos(m_observador.result());
     }
     m_limpeza.waitForFinished();
     m_abertura.waitForFinished();
@@ -116,36 +117,53 @@ void ControleRelatorio::abrirConexoes()
     }
 }
 
-bool ControleRelatorio::iniciar(ParamRelatorio solicitacao, std::function<void()> aoAceitarLoja)
+bool ControleRelatorio::iniciar(ParamRelatorio solicitacao,
+                                std::unique_ptr<DestinoRelatorio> destino,
+                                std::function<void()> aoAceitarLoja)
+{
+    if (!comecar(std::move(solicitacao), std::move(aoAceitarLoja))) {
+        return false;
+    }
+    m_destino = std::move(destino);
+    m_destinoDefinido = true;
+    return true;
+}
+
+bool ControleRelatorio::iniciarComDestinoAEscolher(ParamRelatorio solicitacao)
+{
+    return comecar(std::move(solicitacao), {});
+}
+
+bool ControleRelatorio::comecar(ParamRelatorio solicitacao, std::function<void()> aoAceitarLoja)
 {
     if (m_emAndamento) {
         return false;
     }
     m_emAndamento = true;
     m_terminou = false;
-    m_concluiu = false;
+    m_entregou = false;
     m_destino.reset();
     m_destinoDefinido = false;
     m_conexoesAbertas = true; // the run opens what is still closed
     m_desfecho = {};
     // The run waits for the connections' opening, never for the clean-up
     // after the last run, which works on a connection of its own.
-    m_execucao.setFuture(
+    m_observador.setFuture(
         QtConcurrent::run(&m_pool, [this, antes = m_abertura, conexoes = m_conexoes.get(),
                                     solicitacao = std::move(solicitacao),
                                     aoAceitarLoja = std::move(aoAceitarLoja)]() mutable {
-            antes.waitForFinished();
             DesfechoRelatorio d;
             SinaisDaExecucao sinais(*this);
-            MontagemRelatorio montagem(std::move(solicitacao), *conexoes);
-            montagem.aoAceitarLoja = [this, &aoAceitarLoja,
-                                      loja = q(montagem.solicitacao().CNPJLoja)] {
-                if (aoAceitarLoja) {
-                    aoAceitarLoja();
-                }
-                emit lojaAceita(loja);
-            };
             try {
+                antes.waitForFinished();
+                MontagemRelatorio montagem(std::move(solicitacao), *conexoes);
+                montagem.aoAceitarLoja = [this, &aoAceitarLoja,
+                                          loja = q(montagem.solicitacao().CNPJLoja)] {
+                    if (aoAceitarLoja) {
+                        aoAceitarLoja();
+                    }
+                    emit lojaAceita(loja);
+                };
                 d.resultado = montagem.montar(sinais);
             } catch (...) {
                 d.falha = std::current_exception();
@@ -158,55 +176,54 @@ bool ControleRelatorio::iniciar(ParamRelatorio solicitacao, std::function<void()
 
 void ControleRelatorio::limparApos(const DesfechoRelatorio& desfecho)
 {
-    const auto& r = desfecho.resultado;
-    if (desfecho.falha || !r || r->lojaRecusada) {
+    if (!desfecho.temFiguras()) {
         return; // nothing was replaced
     }
-    // On a connection of its own, after the clean-up before it.
-    m_limpeza = QtConcurrent::run(
-        &m_pool, [antes = m_limpeza, conexoes = m_conexoes.get(), carga = r->carga]() mutable {
-            antes.waitForFinished();
-            recolherSobrasDaExecucao(conexoes->limpeza, carga);
-        });
+    // On a connection of its own, after the clean-up before it (which drops
+    // its own failures).
+    auto limpar = [conexoes = m_conexoes.get(), carga = desfecho.resultado->carga] {
+        recolherSobrasDaExecucao(conexoes->limpeza, carga);
+    };
+    m_limpeza = m_limpeza.isFinished() ? QtConcurrent::run(&m_pool, std::move(limpar))
+                                       : m_limpeza.then(&m_pool, std::move(limpar));
 }
 
 void ControleRelatorio::aoTerminar()
 {
     m_terminou = true;
-    m_desfecho = m_execucao.result();
+    m_desfecho = m_observador.result();
     // The rows the run replaced, cleaned up now, while the output step goes
     // on: where nobody waits, also when the output is cancelled or the
     // program ends right after (the controller waits for it, at its
     // destruction).
     limparApos(m_desfecho);
-    concluirSePronto();
+    entregarSePronto();
 }
 
 void ControleRelatorio::definirDestino(std::unique_ptr<DestinoRelatorio> destino)
 {
-    if (!m_emAndamento || m_concluiu) {
+    if (!m_emAndamento || m_entregou) {
         return;
     }
     m_destino = std::move(destino);
     m_destinoDefinido = true;
     if (m_terminou) {
-        concluirSePronto();
+        entregarSePronto();
     }
 }
 
-void ControleRelatorio::concluirSePronto()
+void ControleRelatorio::entregarSePronto()
 {
-    const auto& r = m_desfecho.resultado;
-    const bool haFiguras = !m_desfecho.falha && r && !r->lojaRecusada;
-    if (m_concluiu || (haFiguras && !m_destinoDefinido)) {
+    const bool haFiguras = m_desfecho.temFiguras();
+    if (m_entregou || (haFiguras && !m_destinoDefinido)) {
         return;
     }
-    m_concluiu = true;
+    m_entregou = true;
     if (haFiguras && m_destino) {
         try {
-            m_destino->entregar(*r);
+            m_destino->entregar(*m_desfecho.resultado);
         } catch (...) {
-            m_desfecho.falhaNaSaida = std::current_exception();
+            m_desfecho.falhaNaEntrega = std::current_exception();
         }
     }
     emit terminado();

@@ -23,13 +23,17 @@ class DM2;
 
 // How a run ended: its result, or the error that stopped it, and what it had
 // to tell the user (a store refused), to be shown now that it has ended; and
-// the error that stopped its output step, its figures written all the same.
+// the error that stopped its output step (the result's delivery to where it
+// goes), its figures written all the same.
 struct DesfechoRelatorio
 {
     std::optional<ResultadoRelatorio> resultado;
     std::exception_ptr falha;
     std::vector<std::string> mensagens;
-    std::exception_ptr falhaNaSaida;
+    std::exception_ptr falhaNaEntrega;
+
+    // The run wrote figures: it neither failed nor had its store refused.
+    bool temFiguras() const { return !falha && resultado && !resultado->lojaRecusada; }
 };
 
 // The report's runs, for the window and the batch runner alike, one at a
@@ -59,19 +63,27 @@ public:
     // Opens the run's connections ahead of the first request, off the thread.
     void abrirConexoes();
 
-    // Starts the run of `solicitacao`; false, with nothing done, while a run
-    // lasts. `aoAceitarLoja`, when given, runs on the run's thread once the
-    // store is found, before anything is written (MontagemRelatorio).
-    bool iniciar(ParamRelatorio solicitacao, std::function<void()> aoAceitarLoja = {});
-    // Where the result of the run under way goes: given with the request (the
-    // batch runner) or while the month loads (the window asks once the store
-    // is accepted); null, nowhere (the dialog cancelled, the window closing).
-    // The output step waits for it once the run has written its figures; a run
-    // that fails or whose store is refused has nothing to output and does not.
-    // The last one given before the output step begins counts (the window
-    // closing drops the one chosen); afterwards, none.
+    // Starts the run of `solicitacao`, whose result goes to `destino` (null:
+    // nowhere); false, with nothing done, while a run lasts. `aoAceitarLoja`,
+    // when given, runs on the run's thread once the store is found, before
+    // anything is written (MontagemRelatorio).
+    bool iniciar(ParamRelatorio solicitacao, std::unique_ptr<DestinoRelatorio> destino,
+                 std::function<void()> aoAceitarLoja = {});
+    // The same, with where the result goes chosen while the month loads (the
+    // window asks once the store is accepted) and given by `definirDestino`.
+    // The output step waits for it once the run has written its figures; a
+    // run that fails or whose store is refused has nothing to output and
+    // does not.
+    bool iniciarComDestinoAEscolher(ParamRelatorio solicitacao);
+    // Where the result of the run under way goes: null, nowhere (the dialog
+    // cancelled, the window closing). The last one given before the output
+    // step begins counts (the window closing drops the one chosen);
+    // afterwards, none.
     void definirDestino(std::unique_ptr<DestinoRelatorio> destino);
     bool destinoDefinido() const { return m_destinoDefinido; }
+    // The run has written its figures, and its output step waits for where
+    // they go.
+    bool aguardaDestino() const { return m_terminou && !m_entregou && m_desfecho.temFiguras(); }
     bool emAndamento() const { return m_emAndamento; }
     // How the run and its output step ended, once `terminado` has been
     // signalled, until `liberar`.
@@ -95,10 +107,11 @@ signals:
 private:
     class SinaisDaExecucao;
 
+    bool comecar(ParamRelatorio solicitacao, std::function<void()> aoAceitarLoja);
     void aoTerminar();
     // The output step, once the run has ended and, if it has figures to
     // output, where they go is known; then `terminado`.
-    void concluirSePronto();
+    void entregarSePronto();
     // The clean-up of the rows a run that ended replaced, if it replaced any.
     void limparApos(const DesfechoRelatorio& desfecho);
 
@@ -113,13 +126,13 @@ private:
     QFuture<void> m_abertura;
     // The last clean-up after a run, on the connections' own `limpeza`.
     QFuture<void> m_limpeza;
-    QFutureWatcher<DesfechoRelatorio> m_execucao;
+    QFutureWatcher<DesfechoRelatorio> m_observador;
     DesfechoRelatorio m_desfecho;
     std::unique_ptr<DestinoRelatorio> m_destino;
     bool m_destinoDefinido = false;
     bool m_emAndamento = false;
     bool m_terminou = false; // aoTerminar has taken the run's end
-    bool m_concluiu = false; // the output step has begun
+    bool m_entregou = false; // the output step has begun
 };
 
 } // namespace zandoval

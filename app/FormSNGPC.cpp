@@ -3,7 +3,6 @@
 #include "Acompanhamento.h"
 #include "Contexto.h"
 #include "ControleRelatorio.h"
-#include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
 #include "ErroNoSlot.h"
@@ -78,8 +77,9 @@ struct FormSNGPC::Execucao
 {
     std::string papel;
     bool fecharAoTerminar = false;
-    SaidaDoRelatorio* perguntando = nullptr;
-    // The run ended, failed, while the dialog was open (terminarRelatorio).
+    SaidaDoRelatorio* dialogoAberto = nullptr;
+    // `terminado` came while the dialog was open (a run that failed): the
+    // run's end waits for the dialog to close (terminarRelatorio).
     bool terminou = false;
 };
 
@@ -353,14 +353,15 @@ void FormSNGPC::montarRelatorio()
                            }
                            return;
                        }
-                       auto execucao = std::make_unique<Execucao>();
-                       execucao->papel = conferida.solicitacao->layout.papel;
-                       m_controle->iniciar(std::move(*conferida.solicitacao));
+                       m_execucao = std::make_unique<Execucao>();
+                       m_execucao->papel = conferida.solicitacao->layout.papel;
                        if (passoDeSaida) {
-                           m_controle->definirDestino(
-                               std::make_unique<DestinoDoPasso>(passoDeSaida));
+                           m_controle->iniciar(std::move(*conferida.solicitacao),
+                                               std::make_unique<DestinoDoPasso>(passoDeSaida));
+                       } else {
+                           m_controle->iniciarComDestinoAEscolher(
+                               std::move(*conferida.solicitacao));
                        }
-                       m_execucao = std::move(execucao);
                        menuBar()->setEnabled(false);
                        m_painelParametros->setEnabled(false);
                    });
@@ -369,7 +370,7 @@ void FormSNGPC::montarRelatorio()
 void FormSNGPC::perguntarDestino()
 {
     Execucao* e = m_execucao.get();
-    if (!e || e->perguntando || m_controle->destinoDefinido()) {
+    if (!e || e->dialogoAberto || m_controle->destinoDefinido()) {
         return;
     }
     // The run goes on meanwhile, its progress shown behind the dialog.
@@ -378,10 +379,10 @@ void FormSNGPC::perguntarDestino()
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
                    [this, e, &destino, &escolhido] {
                        destino = std::make_unique<SaidaDoRelatorio>(this, e->papel);
-                       e->perguntando = destino.get();
+                       e->dialogoAberto = destino.get();
                        escolhido = destino->escolher();
                    });
-    e->perguntando = nullptr;
+    e->dialogoAberto = nullptr;
     if (e->terminou) {
         concluirRelatorio(); // the run failed meanwhile: nothing to output
         return;
@@ -394,11 +395,11 @@ void FormSNGPC::perguntarDestino()
 void FormSNGPC::terminarRelatorio()
 {
     Execucao* e = m_execucao.get();
-    if (e->perguntando) {
+    if (e->dialogoAberto) {
         // The run failed with the dialog open (one with figures waits for
         // it): the dialog closes, and the run's end waits for it to.
         e->terminou = true;
-        e->perguntando->cancelar();
+        e->dialogoAberto->cancelar();
         return;
     }
     concluirRelatorio();
@@ -427,13 +428,13 @@ void FormSNGPC::concluirRelatorio()
                            lojaRecusada = true; // the run said so; the panel keeps what was typed
                            return;
                        }
-                       if (d.falhaNaSaida) {
-                           std::rethrow_exception(d.falhaNaSaida);
+                       if (d.falhaNaEntrega) {
+                           std::rethrow_exception(d.falhaNaEntrega);
                        }
                    });
     // The figures were written whatever became of the output: what they
     // leave out is said all the same.
-    if (!d.falha && d.resultado && !d.resultado->lojaRecusada && !e->fecharAoTerminar) {
+    if (d.temFiguras() && !e->fecharAoTerminar) {
         mostrarRessalvas(d.resultado->carga.ressalvas);
     }
     const bool fechar = e->fecharAoTerminar;

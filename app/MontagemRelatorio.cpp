@@ -104,7 +104,6 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
     r.totais = std::move(consumo.totais);
     const FontesListagem fontes = fontesDaSolicitacao(r.solicitacao);
     r.emissao = fontes.hoje;
-    r.diasCobertura = r.solicitacao.diasCobertura;
     r.gerarPaginas =
         [layout = r.solicitacao.layout, totais = r.totais, fontes,
          observacoes = textoRessalvas(r.carga.ressalvas)](const AoIniciarPagina& aoIniciarPagina) {

@@ -7,7 +7,6 @@
 #include "Arquivos.h"
 #include "Contexto.h"
 #include "ControleRelatorio.h"
-#include "Cp1252.h"
 #include "DM.h"
 #include "DM2.h"
 #include "DestinoRelatorio.h"
@@ -254,7 +253,6 @@ int main(int argc, char** argv)
     EntradaRelatorio entrada;
     entrada.tipoPedido = valor("--tipo", kTipoPedidoPadrao);
     entrada.materia = valor("--materia", ParamRelatorio::kTodasAsMaterias);
-    entrada.diasCobertura = args->diasCobertura;
     entrada.inicio = args->de;
     entrada.fim = args->ate;
     for (const auto& o : opcoesLayout()) {
@@ -324,12 +322,12 @@ int main(int argc, char** argv)
         QObject::connect(&controle, &ControleRelatorio::terminado, &espera, &QEventLoop::quit);
         // Once the store is found, what the window's activation does before
         // a report can be asked for.
-        controle.iniciar(std::move(*c.solicitacao), [&dm] { reconstruirInsumos(dm); });
+        std::unique_ptr<DestinoRelatorio> destino;
         if (saida != args->valores.end()) {
-            controle.definirDestino(std::make_unique<ArquivoDoRelatorio>(saida->second));
-        } else {
-            controle.definirDestino(nullptr);
+            destino = std::make_unique<ArquivoDoRelatorio>(saida->second, args->diasCobertura);
         }
+        controle.iniciar(std::move(*c.solicitacao), std::move(destino),
+                         [&dm] { reconstruirInsumos(dm); });
         espera.exec();
         DesfechoRelatorio& desfecho = controle.desfecho();
         for (const auto& texto : desfecho.mensagens) {
@@ -361,8 +359,8 @@ int main(int argc, char** argv)
             }
         }
 
-        if (desfecho.falhaNaSaida) {
-            std::rethrow_exception(desfecho.falhaNaSaida);
+        if (desfecho.falhaNaEntrega) {
+            std::rethrow_exception(desfecho.falhaNaEntrega);
         }
         if (saida != args->valores.end()) {
             std::cout << "Arquivo gravado em " << saida->second << "\n";

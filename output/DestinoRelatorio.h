@@ -21,18 +21,21 @@ public:
 };
 
 // A file in the format of its name's extension (salvarRelatorio), with the
-// listing generated first.
+// listing generated first; a workbook buys below `diasCobertura` days of
+// cover.
 class ArquivoDoRelatorio : public DestinoRelatorio
 {
 public:
-    explicit ArquivoDoRelatorio(std::string caminho)
+    ArquivoDoRelatorio(std::string caminho, int diasCobertura)
         : m_caminho(std::move(caminho))
+        , m_diasCobertura(diasCobertura)
     {
     }
     void entregar(const ResultadoRelatorio& resultado) override;
 
 private:
     std::string m_caminho;
+    int m_diasCobertura;
 };
 
 } // namespace zandoval

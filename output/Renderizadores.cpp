@@ -143,6 +143,7 @@ void ArquivoDoRelatorio::entregar(const ResultadoRelatorio& resultado)
 {
     ResultadoRelatorio r = resultado;
     r.documento = r.gerarPaginas({});
+    r.diasCobertura = m_diasCobertura;
     salvarRelatorio(r, m_caminho);
 }
 

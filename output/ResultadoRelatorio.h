@@ -41,7 +41,8 @@ struct ResultadoRelatorio
     // keeps open; only the spreadsheet with the stock sheet asks. Empty for a
     // listing opened from a file.
     std::function<EstoqueLido(const std::vector<TotalConsumo>&)> lerEstoque;
-    // Below this many days of cover a material is to be bought.
+    // Below this many days of cover a material is to be bought: set by where
+    // the report goes (DestinoRelatorio) on the result it writes.
     int diasCobertura = kDiasCoberturaPadrao;
 
     // Generates the listing of the totals on the request's layout, with the
@@ -51,7 +52,6 @@ struct ResultadoRelatorio
     // pages. Empty for a listing opened from a file.
     std::function<DocumentoRelatorio(const AoIniciarPagina& aoIniciarPagina)> gerarPaginas;
 
-    bool concluido() const { return !lojaRecusada; }
     // Whether the run's data is here, not only its pages: the spreadsheets
     // need it.
     bool temDados() const { return static_cast<bool>(lerDetalhe); }

@@ -153,7 +153,6 @@ SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& e)
     s.MateriaPrima = e.materia;
     s.DataInicial = e.inicio;
     s.DataFinal = e.fim;
-    s.diasCobertura = e.diasCobertura;
     if (std::string recusa = s.recusaDoPeriodo(); !recusa.empty()) {
         return {std::nullopt, std::move(recusa), true};
     }

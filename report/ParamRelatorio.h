@@ -95,13 +95,14 @@ struct LayoutConvertido
 // with "S"; "Por período" by "S" alone, in either case.
 LayoutConvertido converterLayout(const LayoutListagem& texto);
 
+// A material whose stock lasts fewer days than this is to be bought, unless
+// where the report goes says otherwise (zandoval-batch --cobertura, the
+// window's output options).
+inline constexpr int kDiasCoberturaPadrao = 30;
+
 // One report request, captured once when the user confirms the parameters
 // panel (or from the batch runner's options) and read, never changed, by the
 // whole run: load, consolidation and listing.
-// A material whose stock lasts fewer days than this is to be bought, unless
-// the request says otherwise (zandoval-batch --cobertura, the window's output
-// options).
-inline constexpr int kDiasCoberturaPadrao = 30;
 struct ParamRelatorio
 {
     static constexpr const char* kTodasAsMaterias = "Todas as matérias primas";
@@ -113,9 +114,6 @@ struct ParamRelatorio
     std::optional<Date> DataInicial;
     std::optional<Date> DataFinal;
     LayoutConvertido layout = converterLayout(LayoutListagem{});
-    // The workbook's stock sheet buys below this many days of cover; the
-    // window's output dialog chooses its own for the output it makes.
-    int diasCobertura = kDiasCoberturaPadrao;
 
     // The store as RP_VENDAMP and RP_CONSMP hold it: `CNPJLoja` cut to the
     // 14 characters of their CNPJ columns. Writing, removing and reading a
@@ -148,7 +146,6 @@ struct ParamRelatorio
 // panel, or given to the batch runner, and the workstation's station.
 struct EntradaRelatorio
 {
-    int diasCobertura = kDiasCoberturaPadrao;
     std::string loja;
     std::string estacao;
     std::string tipoPedido;

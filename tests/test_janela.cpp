@@ -38,6 +38,7 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -138,10 +139,7 @@ protected:
     // transaction rolls back and the run goes on. Called before the request.
     template <class Sonda> void duranteACarga(bool& sondado, Sonda sonda)
     {
-        conexaoRetencao = std::make_unique<Connection>(s_suite->suiteSettings());
-        retencao = std::make_unique<Transaction>(*conexaoRetencao);
-        retencao->execute("insert into RP_CONSMP (CODIGOCONSMP, CNPJ, NOMEINSUMO) "
-                          "values (-1, '00000000000000', 'retida')");
+        reterCarga();
         auto* timer = new QTimer(janela.get());
         timer->setInterval(0);
         QObject::connect(timer, &QTimer::timeout, [this, timer, &sondado, sonda] {
@@ -156,7 +154,15 @@ protected:
         });
         timer->start();
     }
-    // The run held by duranteACarga goes on.
+    // The next run stops at the start of its load's writing until soltarCarga.
+    void reterCarga()
+    {
+        conexaoRetencao = std::make_unique<Connection>(s_suite->suiteSettings());
+        retencao = std::make_unique<Transaction>(*conexaoRetencao);
+        retencao->execute("insert into RP_CONSMP (CODIGOCONSMP, CNPJ, NOMEINSUMO) "
+                          "values (-1, '00000000000000', 'retida')");
+    }
+    // The run held by duranteACarga or reterCarga goes on.
     void soltarCarga()
     {
         if (retencao) {
@@ -164,6 +170,28 @@ protected:
             retencao.reset();
         }
     }
+    // RP_CONSMP refuses every insert while it lasts: a run fails in its
+    // consolidation, after its load. Dropped however the test ends.
+    struct RecusaNaConsolidacao
+    {
+        RecusaNaConsolidacao()
+            : admin(s_suite->suiteSettings())
+        {
+            executeDirect(admin, "create exception RECUSADO 'recusado'");
+            executeDirect(admin, "create trigger RECUSA for RP_CONSMP before insert as begin "
+                                 "exception RECUSADO; end");
+        }
+        ~RecusaNaConsolidacao()
+        {
+            try {
+                executeDirect(admin, "drop trigger RECUSA");
+                executeDirect(admin, "drop exception RECUSADO");
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+        Connection admin;
+    };
     template <class Condicao> static void esperar(Condicao c, int ms = 3000)
     {
         for (int i = 0; i < ms / 10 && !c(); ++i) {
@@ -250,7 +278,7 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
         std::vector<std::string> sinais;
         bool resultado = true;
         std::size_t mensagens = 0;
-        bool falhaNaSaida = false;
+        bool falhaNaEntrega = false;
     };
     const Caso casos[] = {
         {"primeira",
@@ -277,42 +305,34 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        Connection admin(s_suite->suiteSettings());
+        std::optional<RecusaNaConsolidacao> recusa;
         if (c.falha) {
-            executeDirect(admin, "create exception RECUSADO 'recusado'");
-            executeDirect(admin, "create trigger RECUSA for RP_CONSMP before insert as begin "
-                                 "exception RECUSADO; end");
+            recusa.emplace();
         }
         std::vector<std::string> sinais;
         {
             ControleRelatorio controle(dm, dm2);
-            QObject::connect(&controle, &ControleRelatorio::lojaAceita,
+            // (queued to this thread: the run signals from its own)
+            QObject::connect(&controle, &ControleRelatorio::lojaAceita, &controle,
                              [&] { sinais.push_back("lojaAceita"); });
-            QObject::connect(&controle, &ControleRelatorio::terminado,
+            QObject::connect(&controle, &ControleRelatorio::terminado, &controle,
                              [&] { sinais.push_back("terminado"); });
-            if (c.destino == Destino::depoisDeSalvo) {
-                s_suite->run("delete from RP_CONSMP"); // the run's totals show it saved
-            }
-            ASSERT_TRUE(controle.iniciar(solicitacao(c.loja)));
-            EXPECT_FALSE(controle.iniciar(solicitacao(c.loja)));
             if (c.destino == Destino::comASolicitacao || c.destino == Destino::falhando) {
-                controle.definirDestino(
-                    std::make_unique<DestinoDoTeste>(sinais, c.destino == Destino::falhando));
+                ASSERT_TRUE(controle.iniciar(
+                    solicitacao(c.loja),
+                    std::make_unique<DestinoDoTeste>(sinais, c.destino == Destino::falhando)));
             } else if (c.destino == Destino::nenhum) {
-                controle.definirDestino(nullptr);
-            } else if (c.destino == Destino::depoisDeSalvo) {
-                // The month committed, and the run's end taken on this thread:
-                // no end said while where it goes is not known.
-                Connection leitor(s_suite->suiteSettings());
-                esperar(
-                    [&] {
-                        return queryDirect(leitor, "select count(*) from RP_CONSMP")
-                                   .rows.at(0)
-                                   .at(0)
-                                   .asInt() > 0;
-                    },
-                    60000);
-                QTest::qWait(500);
+                ASSERT_TRUE(controle.iniciar(solicitacao(c.loja), nullptr));
+            } else {
+                ASSERT_TRUE(controle.iniciarComDestinoAEscolher(solicitacao(c.loja)));
+            }
+            EXPECT_FALSE(controle.iniciarComDestinoAEscolher(solicitacao(c.loja)));
+            if (c.destino == Destino::depoisDeSalvo) {
+                // The month saved and the run's end taken on this thread: no
+                // end said while where it goes is not known.
+                esperar([&] { return controle.aguardaDestino(); }, 60000);
+                ASSERT_TRUE(controle.aguardaDestino());
+                QTest::qWait(100);
                 sinais.push_back("destino");
                 controle.definirDestino(std::make_unique<DestinoDoTeste>(sinais, false));
             }
@@ -321,16 +341,12 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
             const DesfechoRelatorio& d = controle.desfecho();
             EXPECT_EQ(d.resultado.has_value(), c.resultado);
             EXPECT_EQ(static_cast<bool>(d.falha), c.falha);
-            EXPECT_EQ(static_cast<bool>(d.falhaNaSaida), c.falhaNaSaida);
+            EXPECT_EQ(static_cast<bool>(d.falhaNaEntrega), c.falhaNaEntrega);
             EXPECT_EQ(d.mensagens.size(), c.mensagens);
             if (d.resultado && !c.mensagens) {
                 EXPECT_GT(d.resultado->carga.linhas, 0u);
             }
             controle.liberar();
-        }
-        if (c.falha) {
-            executeDirect(admin, "drop trigger RECUSA");
-            executeDirect(admin, "drop exception RECUSADO");
         }
     }
 
@@ -339,7 +355,7 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
     s_suite->run("delete from RP_VENDAMP");
     {
         ControleRelatorio controle(dm, dm2);
-        controle.iniciar(solicitacao(contexto.CNPJEstacao));
+        controle.iniciarComDestinoAEscolher(solicitacao(contexto.CNPJEstacao));
     }
     Connection leitor(s_suite->suiteSettings());
     EXPECT_GT(queryDirect(leitor, "select count(*) from RP_VENDAMP where CNPJ = ?",
@@ -588,11 +604,15 @@ TEST_F(Janela, TheOutputDialogOpensDuringTheLoadAndCancellingItEndsTheRun)
     janela->passoDeSaida = nullptr;
     bool perguntou = false;
     bool carregando = false;
+    reterCarga(); // until the dialog is answered
     quandoModal<QDialog>(
         [&](QDialog* d) {
             perguntou = true;
-            carregando = janela->relatorioEmAndamento();
+            carregando =
+                janela->relatorioEmAndamento() && contar("select count(*) from RP_CONSMP") == 0;
             d->reject();
+            QMetaObject::invokeMethod(
+                janela.get(), [this] { soltarCarga(); }, Qt::QueuedConnection);
         },
         QStringLiteral("Output Options"));
     mostrar();
@@ -629,13 +649,14 @@ TEST_F(Janela, TheOutputDialogAnsweredOrLeftOpenWhileTheMonthLoads)
         SCOPED_TRACE(c.nome);
         const auto arquivo = std::filesystem::temp_directory_path() / "consumo-janela.txt";
         std::filesystem::remove(arquivo);
-        Connection admin(s_suite->suiteSettings());
+        std::optional<RecusaNaConsolidacao> recusa;
         if (c.falha) {
-            executeDirect(admin, "create exception RECUSADO 'recusado'");
-            executeDirect(admin, "create trigger RECUSA for RP_CONSMP before insert as begin "
-                                 "exception RECUSADO; end");
+            recusa.emplace();
+        } else {
+            reterCarga(); // until the dialog is answered
         }
         bool perguntou = false;
+        bool respondidoCarregando = false;
         quandoModal<QDialog>(
             [&, falha = c.falha](QDialog* d) {
                 perguntou = true;
@@ -657,7 +678,10 @@ TEST_F(Janela, TheOutputDialogAnsweredOrLeftOpenWhileTheMonthLoads)
                 formato->setCurrentIndex(formato->findText("Plain Text (TXT)"));
                 d->findChild<QLineEdit*>(QStringLiteral("arquivo"))
                     ->setText(QString::fromStdString(arquivo.string()));
+                respondidoCarregando = contar("select count(*) from RP_CONSMP") == 0;
                 d->accept();
+                QMetaObject::invokeMethod(
+                    janela.get(), [this] { soltarCarga(); }, Qt::QueuedConnection);
             },
             QStringLiteral("Output Options"));
         mostrar();
@@ -675,9 +699,8 @@ TEST_F(Janela, TheOutputDialogAnsweredOrLeftOpenWhileTheMonthLoads)
                 << plataforma.erros.back();
             EXPECT_EQ(plataforma.mensagens.size(), mensagens); // no account: nothing was written
             EXPECT_FALSE(std::filesystem::exists(arquivo));
-            executeDirect(admin, "drop trigger RECUSA");
-            executeDirect(admin, "drop exception RECUSADO");
         } else {
+            EXPECT_TRUE(respondidoCarregando);
             EXPECT_EQ(plataforma.erros.size(), erros) << plataforma.erros.back();
             ASSERT_TRUE(std::filesystem::exists(arquivo));
             EXPECT_GT(std::filesystem::file_size(arquivo), 1000u); // the month's listing
