@@ -112,6 +112,14 @@ protected:
         QApplication::setActiveWindow(janela.get());
         esperar([&] { return janela->ativacoes() > 0; });
     }
+    // The window shown and its panel open on March 2008.
+    void abrirMarco()
+    {
+        mostrar();
+        janela->abrirParametros();
+        edit("DBEdit9")->setText("01/03/08");
+        edit("DBEdit10")->setText("31/03/08");
+    }
     // "Montar Relatório", then the event loop turns until the run has ended
     // and its output step has run.
     void montar()
@@ -148,8 +156,7 @@ protected:
                 sondado = true;
                 timer->stop();
                 sonda();
-                QMetaObject::invokeMethod(
-                    janela.get(), [this] { soltarCarga(); }, Qt::QueuedConnection);
+                soltarCargaEmSeguida();
             }
         });
         timer->start();
@@ -161,6 +168,13 @@ protected:
         retencao = std::make_unique<Transaction>(*conexaoRetencao);
         retencao->execute("insert into RP_CONSMP (CODIGOCONSMP, CNPJ, NOMEINSUMO) "
                           "values (-1, '00000000000000', 'retida')");
+    }
+    // The held run goes on once the window's thread has done what is
+    // posted before this.
+    void soltarCargaEmSeguida()
+    {
+        QMetaObject::invokeMethod(
+            janela.get(), [this] { soltarCarga(); }, Qt::QueuedConnection);
     }
     // The run held by duranteACarga or reterCarga goes on.
     void soltarCarga()
@@ -529,10 +543,7 @@ TEST_F(Janela, ThePanelsDefaultsTabOrderAndEnterKey)
 
 TEST_F(Janela, ConfirmingStoresThePeriodAndBuildsTheTotals)
 {
-    mostrar();
-    janela->abrirParametros();
-    edit("DBEdit9")->setText("01/03/08");
-    edit("DBEdit10")->setText("31/03/08");
+    abrirMarco();
     montar();
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_FALSE(controle("PainelConfig")->isVisible());
@@ -611,14 +622,10 @@ TEST_F(Janela, TheOutputDialogOpensDuringTheLoadAndCancellingItEndsTheRun)
             carregando =
                 janela->relatorioEmAndamento() && contar("select count(*) from RP_CONSMP") == 0;
             d->reject();
-            QMetaObject::invokeMethod(
-                janela.get(), [this] { soltarCarga(); }, Qt::QueuedConnection);
+            soltarCargaEmSeguida();
         },
         QStringLiteral("Output Options"));
-    mostrar();
-    janela->abrirParametros();
-    edit("DBEdit9")->setText("01/03/08");
-    edit("DBEdit10")->setText("31/03/08");
+    abrirMarco();
     const auto antes = plataforma.mensagens.size();
     montar();
     EXPECT_TRUE(perguntou);
@@ -680,14 +687,10 @@ TEST_F(Janela, TheOutputDialogAnsweredOrLeftOpenWhileTheMonthLoads)
                     ->setText(QString::fromStdString(arquivo.string()));
                 respondidoCarregando = contar("select count(*) from RP_CONSMP") == 0;
                 d->accept();
-                QMetaObject::invokeMethod(
-                    janela.get(), [this] { soltarCarga(); }, Qt::QueuedConnection);
+                soltarCargaEmSeguida();
             },
             QStringLiteral("Output Options"));
-        mostrar();
-        janela->abrirParametros();
-        edit("DBEdit9")->setText("01/03/08");
-        edit("DBEdit10")->setText("31/03/08");
+        abrirMarco();
         const auto mensagens = plataforma.mensagens.size();
         const auto erros = plataforma.erros.size();
         montar();
@@ -752,10 +755,7 @@ TEST_F(Janela, TheWindowLeavesTheNumberFormatsAsTheDeskHasThem)
 
 TEST_F(Janela, OneReportAtATimeWhateverIsAskedWhileItLoads)
 {
-    mostrar();
-    janela->abrirParametros();
-    edit("DBEdit9")->setText("01/03/08");
-    edit("DBEdit10")->setText("31/03/08");
+    abrirMarco();
     const std::string outraLoja = "44555666000172";
     bool sondado = false;
     duranteACarga(sondado, [&] {
@@ -798,10 +798,7 @@ TEST_F(Janela, OneReportAtATimeWhateverIsAskedWhileItLoads)
 
 TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
 {
-    mostrar();
-    janela->abrirParametros();
-    edit("DBEdit9")->setText("01/03/08");
-    edit("DBEdit10")->setText("31/03/08");
+    abrirMarco();
     bool fechou = true;
     bool avisou = false;
     const QString aviso = "Aguarde: o relatório em andamento está sendo gravado; a janela fecha "
@@ -840,10 +837,7 @@ TEST_F(Janela, TheOutputStepIsPartOfTheRun)
     // The output step turns the event loop (its status window, its preview),
     // and its result reads the detail on the runs' connections: a further
     // request, the activation checks and closing act there as during the run.
-    mostrar();
-    janela->abrirParametros();
-    edit("DBEdit9")->setText("01/03/08");
-    edit("DBEdit10")->setText("31/03/08");
+    abrirMarco();
     const auto saidaDoTeste = janela->passoDeSaida;
     bool sondado = false;
     bool emAndamento = false;
@@ -911,10 +905,7 @@ TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
 
     // Destroyed while loading: the run is saved whole, and nothing more shown.
     criarJanela();
-    mostrar();
-    janela->abrirParametros();
-    edit("DBEdit9")->setText("01/03/08");
-    edit("DBEdit10")->setText("31/03/08");
+    abrirMarco();
     bool sondado = false;
     duranteACarga(sondado, [&] {
         soltarCarga();
@@ -934,10 +925,7 @@ TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
 
 TEST_F(Janela, TheWindowStaysLiveDuringARunAndItsGaugeIsPaintedAtMostTenTimesASecond)
 {
-    mostrar();
-    janela->abrirParametros();
-    edit("DBEdit9")->setText("01/03/08");
-    edit("DBEdit10")->setText("31/03/08");
+    abrirMarco();
     auto* pizza = controle<Pizza>("Pizza");
     // The gauge's paints, and a timer of the window's thread with the
     // positions it finds, while the run is under way.
