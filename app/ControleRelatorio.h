@@ -48,7 +48,7 @@ struct DesfechoRelatorio
 // the window or the user (its message, a store refused, ends it and is shown
 // once it has ended).
 //
-// A run lasts from `iniciar` until `liberar`: its result reads its detail on
+// A run lasts from its start until `liberar`: its result reads its detail on
 // the run's connections, and the next run cannot have them before. The
 // controller waits, when destroyed, for the work on its pool; that work never
 // waits for anything on the controller's thread.

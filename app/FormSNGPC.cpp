@@ -78,8 +78,9 @@ struct FormSNGPC::Execucao
     std::string papel;
     bool fecharAoTerminar = false;
     SaidaDoRelatorio* dialogoAberto = nullptr;
-    // `terminado` came while the dialog was open (a run that failed): the
-    // run's end waits for the dialog to close (terminarRelatorio).
+    // `terminado` came while the dialog was open (a run that failed, or the
+    // window closing): the run's end waits for the dialog to close
+    // (terminarRelatorio).
     bool terminou = false;
 };
 
@@ -396,8 +397,9 @@ void FormSNGPC::terminarRelatorio()
 {
     Execucao* e = m_execucao.get();
     if (e->dialogoAberto) {
-        // The run failed with the dialog open (one with figures waits for
-        // it): the dialog closes, and the run's end waits for it to.
+        // The run ended with nothing to output while the dialog was open (it
+        // failed; one with figures waits for the answer): the dialog closes,
+        // and the run's end waits for it to.
         e->terminou = true;
         e->dialogoAberto->cancelar();
         return;

@@ -320,12 +320,12 @@ int main(int argc, char** argv)
         ControleRelatorio controle(dm, dm2);
         QEventLoop espera;
         QObject::connect(&controle, &ControleRelatorio::terminado, &espera, &QEventLoop::quit);
-        // Once the store is found, what the window's activation does before
-        // a report can be asked for.
         std::unique_ptr<DestinoRelatorio> destino;
         if (saida != args->valores.end()) {
             destino = std::make_unique<ArquivoDoRelatorio>(saida->second, args->diasCobertura);
         }
+        // Once the store is found, what the window's activation does before
+        // a report can be asked for.
         controle.iniciar(std::move(*c.solicitacao), std::move(destino),
                          [&dm] { reconstruirInsumos(dm); });
         espera.exec();

@@ -104,7 +104,8 @@ std::optional<std::pair<double, double>> montarRelatorio(FormSNGPC& janela, Obse
     observador.pintado.reset();
     const auto t0 = Relogio::now();
     janela.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
-    // The run works on its own thread; the output dialog opens when it ends.
+    // The run works on its own thread; the output dialog opens once it has
+    // found the store, while the month loads.
     while (janela.relatorioEmAndamento()) {
         QEventLoop laco;
         QTimer::singleShot(5, &laco, &QEventLoop::quit);

@@ -122,7 +122,32 @@ bool SaidaDoRelatorio::escolher()
 
 void SaidaDoRelatorio::cancelar()
 {
-    m_estado->dialogo->reject();
+    // The windows opened from the dialog first (printer or preview setup, the
+    // file chooser): their event loops run inside the dialog's, which cannot
+    // return before theirs. (A system dialog of the platform is no widget of
+    // the program's and closes only with the user.)
+    QDialog* dialogo = m_estado->dialogo.get();
+    const auto aberta = [dialogo](const QWidget* w) {
+        while (w && w != dialogo) {
+            w = w->parentWidget(); // (a window's parent, unlike isAncestorOf)
+        }
+        return w != nullptr;
+    };
+    for (int i = 0; i < 8; ++i) {
+        QWidget* acima = QApplication::activeModalWidget();
+        if (!acima || acima == dialogo || !aberta(acima)) {
+            break;
+        }
+        if (auto* d = qobject_cast<QDialog*>(acima)) {
+            d->reject();
+        } else {
+            acima->close();
+        }
+        if (QApplication::activeModalWidget() == acima) {
+            break; // it would not close
+        }
+    }
+    dialogo->reject();
 }
 
 void SaidaDoRelatorio::executar(const ResultadoRelatorio& resultado)

@@ -58,7 +58,8 @@ public:
 
     // False when the dialog was cancelled: there is nothing to output.
     bool escolher();
-    // Closes the dialog of `escolher` as cancelled.
+    // Closes the dialog of `escolher` as cancelled, and the windows it has
+    // opened over it.
     void cancelar();
     void executar(const std::function<ResultadoRelatorio(const AoIniciarPagina&)>& gerar);
     // The same for a run's result (its pages generated again, gerarPaginas).

@@ -14,6 +14,11 @@
 
 namespace zandoval {
 
+// A material whose stock lasts fewer days than this is to be bought, unless
+// where the report goes says otherwise (zandoval-batch --cobertura, the
+// window's output options).
+inline constexpr int kDiasCoberturaPadrao = 30;
+
 // The days of cover as typed: a positive whole number of days, in digits
 // only; none for anything else (the caller says kDiasCoberturaComoUsar).
 std::optional<int> lerDiasCobertura(const std::string& texto);

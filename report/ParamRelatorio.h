@@ -95,11 +95,6 @@ struct LayoutConvertido
 // with "S"; "Por período" by "S" alone, in either case.
 LayoutConvertido converterLayout(const LayoutListagem& texto);
 
-// A material whose stock lasts fewer days than this is to be bought, unless
-// where the report goes says otherwise (zandoval-batch --cobertura, the
-// window's output options).
-inline constexpr int kDiasCoberturaPadrao = 30;
-
 // One report request, captured once when the user confirms the parameters
 // panel (or from the batch runner's options) and read, never changed, by the
 // whole run: load, consolidation and listing.

@@ -184,22 +184,32 @@ protected:
             retencao.reset();
         }
     }
-    // RP_CONSMP refuses every insert while it lasts: a run fails in its
-    // consolidation, after its load. Dropped however the test ends.
+    // RP_CONSMP refuses a run's totals while it lasts (not reterCarga's row,
+    // of code -1): a run fails in its consolidation, after its load. Dropped
+    // however the test ends.
     struct RecusaNaConsolidacao
     {
         RecusaNaConsolidacao()
             : admin(s_suite->suiteSettings())
         {
             executeDirect(admin, "create exception RECUSADO 'recusado'");
-            executeDirect(admin, "create trigger RECUSA for RP_CONSMP before insert as begin "
-                                 "exception RECUSADO; end");
+            try {
+                executeDirect(admin, "create trigger RECUSA for RP_CONSMP before insert as begin "
+                                     "if (new.CODIGOCONSMP >= 0) then exception RECUSADO; end");
+            } catch (...) {
+                soltar("drop exception RECUSADO");
+                throw;
+            }
         }
         ~RecusaNaConsolidacao()
         {
+            soltar("drop trigger RECUSA");
+            soltar("drop exception RECUSADO");
+        }
+        void soltar(const char* sql)
+        {
             try {
-                executeDirect(admin, "drop trigger RECUSA");
-                executeDirect(admin, "drop exception RECUSADO");
+                executeDirect(admin, sql);
             } catch (const std::exception& e) {
                 ADD_FAILURE() << e.what();
             }
@@ -641,9 +651,9 @@ TEST_F(Janela, TheOutputDialogOpensDuringTheLoadAndCancellingItEndsTheRun)
 }
 
 // The dialog answered with a file while the month loads: the file is
-// written once the month is saved. Left open while the run fails: the window
-// closes it, says why, and takes the next request. Neither waits for the
-// other.
+// written once the month is saved. Left open, with "Preview Setup" opened over
+// it, while the run fails: the window closes both, says why, and takes the
+// next request. The run is held in its load until the dialog is up.
 TEST_F(Janela, TheOutputDialogAnsweredOrLeftOpenWhileTheMonthLoads)
 {
     janela->passoDeSaida = nullptr;
@@ -659,20 +669,33 @@ TEST_F(Janela, TheOutputDialogAnsweredOrLeftOpenWhileTheMonthLoads)
         std::optional<RecusaNaConsolidacao> recusa;
         if (c.falha) {
             recusa.emplace();
-        } else {
-            reterCarga(); // until the dialog is answered
         }
+        reterCarga(); // until the dialog is up
         bool perguntou = false;
         bool respondidoCarregando = false;
+        bool configurando = false;
         quandoModal<QDialog>(
             [&, falha = c.falha](QDialog* d) {
                 perguntou = true;
                 if (falha) {
                     // Left for the window to close; should it not, the test
                     // fails instead of hanging.
-                    QTimer::singleShot(30000, d, [d] {
+                    QTimer::singleShot(30000, d, [] {
                         ADD_FAILURE() << "the output dialog stayed open";
-                        d->reject();
+                        fecharModais();
+                    });
+                    quandoModal<QDialog>(
+                        [&](QDialog*) {
+                            configurando = true;
+                            soltarCargaEmSeguida(); // the run goes on, and fails
+                        },
+                        QStringLiteral("Preview Setup"));
+                    QTimer::singleShot(0, d, [d] {
+                        for (auto* b : d->findChildren<QPushButton*>()) {
+                            if (b->text() == "Preview Setup") {
+                                b->click();
+                            }
+                        }
                     });
                     return;
                 }
@@ -696,6 +719,7 @@ TEST_F(Janela, TheOutputDialogAnsweredOrLeftOpenWhileTheMonthLoads)
         montar();
         EXPECT_TRUE(perguntou);
         if (c.falha) {
+            EXPECT_TRUE(configurando);
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             ASSERT_EQ(plataforma.erros.size(), erros + 1);
             EXPECT_NE(plataforma.erros.back().find("recusado"), std::string::npos)
