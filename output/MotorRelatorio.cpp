@@ -45,11 +45,7 @@ std::function<ResultadoRelatorio(const AoIniciarPagina&)>
 geracaoDoResultado(const ResultadoRelatorio& resultado)
 {
     return [&resultado](const AoIniciarPagina& aoIniciarPagina) {
-        ResultadoRelatorio r = resultado;
-        if (r.gerarPaginas) {
-            r.documento = r.gerarPaginas(aoIniciarPagina);
-        }
-        return r;
+        return resultado.comPaginas(aoIniciarPagina);
     };
 }
 

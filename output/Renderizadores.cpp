@@ -141,8 +141,7 @@ void salvarNoFormato(const ResultadoRelatorio& resultado, const std::string& cam
 
 void ArquivoDoRelatorio::entregar(const ResultadoRelatorio& resultado)
 {
-    ResultadoRelatorio r = resultado;
-    r.documento = r.gerarPaginas({});
+    ResultadoRelatorio r = resultado.comPaginas({});
     r.diasCobertura = m_diasCobertura;
     salvarRelatorio(r, m_caminho);
 }

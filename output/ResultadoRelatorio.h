@@ -55,6 +55,17 @@ struct ResultadoRelatorio
     // Whether the run's data is here, not only its pages: the spreadsheets
     // need it.
     bool temDados() const { return static_cast<bool>(lerDetalhe); }
+
+    // A copy with its listing generated (gerarPaginas), as every output
+    // writes it; the pages as they are for a listing opened from a file.
+    ResultadoRelatorio comPaginas(const AoIniciarPagina& aoIniciarPagina) const
+    {
+        ResultadoRelatorio r = *this;
+        if (r.gerarPaginas) {
+            r.documento = r.gerarPaginas(aoIniciarPagina);
+        }
+        return r;
+    }
 };
 
 } // namespace zandoval
