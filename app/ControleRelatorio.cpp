@@ -1,6 +1,7 @@
 #include "ControleRelatorio.h"
 
 #include "Acompanhamento.h"
+#include "DM.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -84,12 +85,13 @@ private:
 ControleRelatorio::ControleRelatorio(const DM& dm, const DM2& dm2, QObject* pai)
     : QObject(pai)
     , m_conexoes(std::make_unique<ConexoesRelatorio>(dm, dm2))
+    , m_limpeza(QtFuture::makeReadyFuture(std::make_unique<Connection>(dm.suite.settings())))
 {
     // A run, the connections' opening and a clean-up: a clean-up that waits
     // for the one before it holds no thread meanwhile (a continuation), so
     // a run never queues behind clean-ups.
     m_pool.setMaxThreadCount(3);
-    connect(&m_observador, &QFutureWatcher<DesfechoRelatorio>::finished, this,
+    connect(&m_observador, &QFutureWatcher<FimDaExecucao>::finished, this,
             &ControleRelatorio::aoTerminar);
 }
 
@@ -97,11 +99,12 @@ ControleRelatorio::~ControleRelatorio()
 {
     // Nothing of that work waits for this thread: the run's signals are
     // queued, and its message is kept for its end. A run that ends now is
-    // cleaned up after all.
+    // cleaned up after all. (A run's end once taken leaves its future empty,
+    // with nothing to wait for.)
     m_observador.disconnect(this);
-    m_observador.waitForFinished();
     if (m_emAndamento && !m_terminou) {
-        limparApos(m_observador.result());
+        m_observador.waitForFinished();
+        receberFim();
     }
     m_limpeza.waitForFinished();
     m_abertura.waitForFinished();
@@ -110,11 +113,21 @@ ControleRelatorio::~ControleRelatorio()
 
 void ControleRelatorio::abrirConexoes()
 {
-    if (!m_conexoesAbertas) {
-        m_conexoesAbertas = true;
-        m_abertura = QtConcurrent::run(
-            &m_pool, [conexoes = m_conexoes.get()] { zandoval::abrirConexoes(*conexoes); });
+    if (m_conexoesAbertas || !m_conexoes) {
+        return;
     }
+    m_conexoesAbertas = true;
+    m_abertura = QtConcurrent::run(&m_pool, [conexoes = std::move(m_conexoes)]() mutable {
+        zandoval::abrirConexoes(*conexoes);
+        return std::move(conexoes);
+    });
+    naConexaoDeLimpeza([](Connection& conexao) {
+        try {
+            conexao.open();
+        } catch (...) {
+            // the clean-up opens it again, and drops its own failures
+        }
+    });
 }
 
 bool ControleRelatorio::iniciar(ParamRelatorio solicitacao,
@@ -146,32 +159,57 @@ bool ControleRelatorio::comecar(ParamRelatorio solicitacao, std::function<void()
     m_destinoDefinido = false;
     m_conexoesAbertas = true; // the run opens what is still closed
     m_desfecho = {};
-    // The run waits for the connections' opening, never for the clean-up
-    // after the last run, which works on a connection of its own.
-    m_observador.setFuture(
-        QtConcurrent::run(&m_pool, [this, antes = m_abertura, conexoes = m_conexoes.get(),
-                                    solicitacao = std::move(solicitacao),
-                                    aoAceitarLoja = std::move(aoAceitarLoja)]() mutable {
-            DesfechoRelatorio d;
-            SinaisDaExecucao sinais(*this);
-            try {
-                antes.waitForFinished();
-                MontagemRelatorio montagem(std::move(solicitacao), *conexoes);
-                montagem.aoAceitarLoja = [this, &aoAceitarLoja,
-                                          loja = q(montagem.solicitacao().CNPJLoja)] {
-                    if (aoAceitarLoja) {
-                        aoAceitarLoja();
-                    }
-                    emit lojaAceita(loja);
-                };
-                d.resultado = montagem.montar(sinais);
-            } catch (...) {
-                d.falha = std::current_exception();
-            }
-            d.mensagens = std::move(sinais.mensagens);
-            return d;
-        }));
+    // The run takes the connections, and hands them back at its end,
+    // whatever happened to it.
+    auto executar = [this, solicitacao = std::move(solicitacao),
+                     aoAceitarLoja = std::move(aoAceitarLoja)](
+                        std::unique_ptr<ConexoesRelatorio> conexoes) mutable {
+        FimDaExecucao fim;
+        DesfechoRelatorio& d = fim.desfecho;
+        SinaisDaExecucao sinais(*this);
+        try {
+            MontagemRelatorio montagem(std::move(solicitacao), *conexoes);
+            montagem.aoAceitarLoja = [this, &aoAceitarLoja,
+                                      loja = q(montagem.solicitacao().CNPJLoja)] {
+                if (aoAceitarLoja) {
+                    aoAceitarLoja();
+                }
+                emit lojaAceita(loja);
+            };
+            d.resultado = montagem.montar(sinais);
+        } catch (...) {
+            d.falha = std::current_exception();
+        }
+        d.mensagens = std::move(sinais.mensagens);
+        fim.conexoes = std::move(conexoes);
+        return fim;
+    };
+    // They are the controller's, or still in their opening, which the run
+    // follows; never in the clean-up after the last run, which works on a
+    // connection of its own.
+    if (m_conexoes) {
+        m_observador.setFuture(QtConcurrent::run(
+            &m_pool, [executar = std::move(executar),
+                      conexoes = std::move(m_conexoes)]() mutable {
+                return executar(std::move(conexoes));
+            }));
+    } else {
+        m_observador.setFuture(m_abertura.then(&m_pool, std::move(executar)));
+        m_abertura = {};
+    }
     return true;
+}
+
+void ControleRelatorio::receberFim()
+{
+    FimDaExecucao fim = m_observador.future().takeResult();
+    m_conexoes = std::move(fim.conexoes);
+    m_desfecho = std::move(fim.desfecho);
+    // The rows the run replaced, cleaned up now, while the output step goes
+    // on: where nobody waits, also when the output is cancelled or the
+    // program ends right after (the controller waits for it, at its
+    // destruction).
+    limparApos(m_desfecho);
 }
 
 void ControleRelatorio::limparApos(const DesfechoRelatorio& desfecho)
@@ -179,24 +217,24 @@ void ControleRelatorio::limparApos(const DesfechoRelatorio& desfecho)
     if (!desfecho.temFiguras()) {
         return; // nothing was replaced
     }
-    // On a connection of its own, after the clean-up before it (which drops
-    // its own failures).
-    auto limpar = [conexoes = m_conexoes.get(), carga = desfecho.resultado->carga] {
-        recolherSobrasDaExecucao(conexoes->limpeza, carga);
-    };
-    m_limpeza = m_limpeza.isFinished() ? QtConcurrent::run(&m_pool, std::move(limpar))
-                                       : m_limpeza.then(&m_pool, std::move(limpar));
+    naConexaoDeLimpeza([carga = desfecho.resultado->carga](Connection& conexao) {
+        recolherSobrasDaExecucao(conexao, carga);
+    });
+}
+
+void ControleRelatorio::naConexaoDeLimpeza(std::function<void(Connection&)> passo)
+{
+    m_limpeza = m_limpeza.then(&m_pool, [passo = std::move(passo)](
+                                            std::unique_ptr<Connection> conexao) {
+        passo(*conexao);
+        return conexao;
+    });
 }
 
 void ControleRelatorio::aoTerminar()
 {
     m_terminou = true;
-    m_desfecho = m_observador.result();
-    // The rows the run replaced, cleaned up now, while the output step goes
-    // on: where nobody waits, also when the output is cancelled or the
-    // program ends right after (the controller waits for it, at its
-    // destruction).
-    limparApos(m_desfecho);
+    receberFim();
     entregarSePronto();
 }
 

@@ -48,10 +48,14 @@ struct DesfechoRelatorio
 // the window or the user (its message, a store refused, ends it and is shown
 // once it has ended).
 //
-// A run lasts from its start until `liberar`: its result reads its detail on
-// the run's connections, and the next run cannot have them before. The
-// controller waits, when destroyed, for the work on its pool; that work never
-// waits for anything on the controller's thread.
+// The run's connections (ConexoesRelatorio) have one owner at a time: the
+// controller, their opening ahead of the first request, or the run, which
+// takes them when it starts and hands them back when it ends. Its result
+// reads its detail on them during the output step, on the controller's
+// thread, and goes at `liberar`, before the next run takes them. The clean-up
+// has a connection of its own, which goes the same way from one clean-up to
+// the next. The controller waits, when destroyed, for the work on its pool;
+// that work never waits for anything on the controller's thread.
 class ControleRelatorio : public QObject
 {
     Q_OBJECT
@@ -112,21 +116,34 @@ private:
     // The output step, once the run has ended and, if it has figures to
     // output, where they go is known; then `terminado`.
     void entregarSePronto();
+    // The run's end taken from its future: the connections back with the
+    // controller, its end in `m_desfecho`, the clean-up it calls for begun.
+    void receberFim();
     // The clean-up of the rows a run that ended replaced, if it replaced any.
     void limparApos(const DesfechoRelatorio& desfecho);
+    // `passo` on the clean-up's connection, after whatever has it now.
+    void naConexaoDeLimpeza(std::function<void(Connection&)> passo);
+
+    // A run's end, with the connections it hands back.
+    struct FimDaExecucao
+    {
+        DesfechoRelatorio desfecho;
+        std::unique_ptr<ConexoesRelatorio> conexoes;
+    };
 
     QThreadPool m_pool;
-    // The run's connections, the controller's alone: a run borrows them from
-    // its start to `liberar` (its result reads on them), the work between
-    // runs while it lasts, one after the other; the clean-up, on its own
-    // connection of the set, overlaps the output step.
+    // The run's connections while the controller holds them: between runs,
+    // and during a run's output step (its result reads on them). Null while
+    // their opening or a run has them.
     std::unique_ptr<ConexoesRelatorio> m_conexoes;
     bool m_conexoesAbertas = false;
-    // The connections' opening ahead of the first run, which waits for it.
-    QFuture<void> m_abertura;
-    // The last clean-up after a run, on the connections' own `limpeza`.
-    QFuture<void> m_limpeza;
-    QFutureWatcher<DesfechoRelatorio> m_observador;
+    // The connections' opening ahead of the first run, which has them until
+    // the run takes them from it.
+    QFuture<std::unique_ptr<ConexoesRelatorio>> m_abertura;
+    // The clean-up's own connection, in the last clean-up after a run (or its
+    // opening), which hands it to the next.
+    QFuture<std::unique_ptr<Connection>> m_limpeza;
+    QFutureWatcher<FimDaExecucao> m_observador;
     DesfechoRelatorio m_desfecho;
     std::unique_ptr<DestinoRelatorio> m_destino;
     bool m_destinoDefinido = false;

@@ -53,7 +53,6 @@ ConexoesRelatorio::ConexoesRelatorio(const DM& dm, const DM2& dm2)
     : suite(dm.suite.settings())
     , reporting(dm2.reporting.settings())
     , workstation(dm2.workstation.settings())
-    , limpeza(dm.suite.settings())
 {
 }
 
@@ -126,7 +125,6 @@ void abrirConexoes(ConexoesRelatorio& conexoes)
         conexoes.suite.open();
         conexoes.reporting.open();
         conexoes.workstation.open();
-        conexoes.limpeza.open();
     } catch (...) {
     }
 }

@@ -17,8 +17,9 @@ class DM2;
 // check), the reporting one (RP_VENDAMP, RP_CONSMP, the detail read back
 // afterwards) and the workstation's (PERIODO). Built with the settings of the
 // data modules' connections, so they reach the same databases; each opens with
-// its first statement, or ahead of the run (abrirConexoes). Used by one thread
-// at a time.
+// its first statement, or ahead of the run (abrirConexoes). Held by one owner
+// at a time, and used by one thread at a time: a run while it lasts, the run
+// controller otherwise (ControleRelatorio).
 struct ConexoesRelatorio
 {
     ConexoesRelatorio(const DM& dm, const DM2& dm2);
@@ -26,10 +27,6 @@ struct ConexoesRelatorio
     Connection suite;
     Connection reporting;
     Connection workstation;
-    // The suite database again, for the clean-up after a run
-    // (recolherSobrasDaExecucao), which goes on while the run's result reads
-    // on the others.
-    Connection limpeza;
 };
 
 // The connections opened ahead of a run, so that it does not wait for them.

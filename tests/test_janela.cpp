@@ -388,6 +388,29 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
                   .at(0)
                   .asInt(),
               0);
+
+    // One controller for several requests: the first made while its
+    // connections are still being opened (the run takes them from the
+    // opening), each next one on the connections the run before handed
+    // back, its clean-up after the one before on the clean-up's connection.
+    {
+        ControleRelatorio controle(dm, dm2);
+        controle.abrirConexoes();
+        for (int vez = 1; vez <= 3; ++vez) {
+            SCOPED_TRACE(vez);
+            bool terminou = false;
+            QObject::connect(&controle, &ControleRelatorio::terminado, &controle,
+                             [&] { terminou = true; }, Qt::SingleShotConnection);
+            ASSERT_TRUE(controle.iniciar(solicitacao(contexto.CNPJEstacao), nullptr));
+            esperar([&] { return terminou; }, 60000);
+            ASSERT_TRUE(terminou);
+            const DesfechoRelatorio& d = controle.desfecho();
+            EXPECT_FALSE(d.falha);
+            ASSERT_TRUE(d.resultado);
+            EXPECT_GT(d.resultado->carga.linhas, 0u);
+            controle.liberar();
+        }
+    }
 }
 
 // The activation checks wait for the server off the window's thread: while
