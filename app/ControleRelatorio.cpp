@@ -1,6 +1,7 @@
 #include "ControleRelatorio.h"
 
 #include "Acompanhamento.h"
+#include "ConsolidarConsumo.h"
 #include "DM.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -85,12 +86,11 @@ private:
 ControleRelatorio::ControleRelatorio(const DM& dm, const DM2& dm2, QObject* pai)
     : QObject(pai)
     , m_conexoes(std::make_unique<ConexoesRelatorio>(dm, dm2))
-    , m_limpeza(QtFuture::makeReadyFuture(std::make_unique<Connection>(dm.suite.settings())))
+    , m_conexaoDeLimpeza(dm.suite.settings())
 {
-    // A run, the connections' opening and a clean-up: a clean-up that waits
-    // for the one before it holds no thread meanwhile (a continuation), so
-    // a run never queues behind clean-ups.
-    m_pool.setMaxThreadCount(3);
+    // A run and the connections' opening, which the run may wait for.
+    m_pool.setMaxThreadCount(2);
+    m_filaDeLimpeza.setMaxThreadCount(1);
     connect(&m_observador, &QFutureWatcher<FimDaExecucao>::finished, this,
             &ControleRelatorio::aoTerminar);
 }
@@ -99,21 +99,21 @@ ControleRelatorio::~ControleRelatorio()
 {
     // Nothing of that work waits for this thread: the run's signals are
     // queued, and its message is kept for its end. A run that ends now is
-    // cleaned up after all. (A run's end once taken leaves its future empty,
-    // with nothing to wait for.)
+    // cleaned up after all. (A run's end, once taken, leaves its future
+    // reset: never to be waited for again.)
     m_observador.disconnect(this);
     if (m_emAndamento && !m_terminou) {
         m_observador.waitForFinished();
         receberFim();
     }
-    m_limpeza.waitForFinished();
+    m_filaDeLimpeza.waitForDone();
     m_abertura.waitForFinished();
     m_pool.waitForDone();
 }
 
 void ControleRelatorio::abrirConexoes()
 {
-    if (m_conexoesAbertas || !m_conexoes) {
+    if (m_conexoesAbertas) {
         return;
     }
     m_conexoesAbertas = true;
@@ -121,13 +121,8 @@ void ControleRelatorio::abrirConexoes()
         zandoval::abrirConexoes(*conexoes);
         return std::move(conexoes);
     });
-    naConexaoDeLimpeza([](Connection& conexao) {
-        try {
-            conexao.open();
-        } catch (...) {
-            // the clean-up opens it again, and drops its own failures
-        }
-    });
+    // (a failure here is the clean-up's to meet again, and drop)
+    naConexaoDeLimpeza([](Connection& conexao) { conexao.open(); });
 }
 
 bool ControleRelatorio::iniciar(ParamRelatorio solicitacao,
@@ -159,44 +154,37 @@ bool ControleRelatorio::comecar(ParamRelatorio solicitacao, std::function<void()
     m_destinoDefinido = false;
     m_conexoesAbertas = true; // the run opens what is still closed
     m_desfecho = {};
-    // The run takes the connections, and hands them back at its end,
-    // whatever happened to it.
-    auto executar = [this, solicitacao = std::move(solicitacao),
-                     aoAceitarLoja = std::move(aoAceitarLoja)](
-                        std::unique_ptr<ConexoesRelatorio> conexoes) mutable {
-        FimDaExecucao fim;
-        DesfechoRelatorio& d = fim.desfecho;
-        SinaisDaExecucao sinais(*this);
-        try {
-            MontagemRelatorio montagem(std::move(solicitacao), *conexoes);
-            montagem.aoAceitarLoja = [this, &aoAceitarLoja,
-                                      loja = q(montagem.solicitacao().CNPJLoja)] {
-                if (aoAceitarLoja) {
-                    aoAceitarLoja();
-                }
-                emit lojaAceita(loja);
-            };
-            d.resultado = montagem.montar(sinais);
-        } catch (...) {
-            d.falha = std::current_exception();
-        }
-        d.mensagens = std::move(sinais.mensagens);
-        fim.conexoes = std::move(conexoes);
-        return fim;
-    };
-    // They are the controller's, or still in their opening, which the run
-    // follows; never in the clean-up after the last run, which works on a
-    // connection of its own.
-    if (m_conexoes) {
-        m_observador.setFuture(QtConcurrent::run(
-            &m_pool, [executar = std::move(executar),
-                      conexoes = std::move(m_conexoes)]() mutable {
-                return executar(std::move(conexoes));
-            }));
-    } else {
-        m_observador.setFuture(m_abertura.then(&m_pool, std::move(executar)));
-        m_abertura = {};
-    }
+    // The connections are the controller's, or still their opening's, which
+    // the run waits for; never the clean-up's, which has a connection of its
+    // own. The run takes them, and hands them back with its end, whatever
+    // happened to it.
+    Q_ASSERT(m_conexoes || m_abertura.isValid());
+    QFuture<std::unique_ptr<ConexoesRelatorio>> conexoes =
+        m_conexoes ? QtFuture::makeReadyFuture(std::move(m_conexoes)) : m_abertura;
+    m_abertura = {};
+    m_observador.setFuture(QtConcurrent::run(
+        &m_pool, [this, conexoes, solicitacao = std::move(solicitacao),
+                  aoAceitarLoja = std::move(aoAceitarLoja)]() mutable {
+            FimDaExecucao fim;
+            fim.conexoes = conexoes.takeResult();
+            DesfechoRelatorio& d = fim.desfecho;
+            SinaisDaExecucao sinais(*this);
+            try {
+                MontagemRelatorio montagem(std::move(solicitacao), *fim.conexoes);
+                montagem.aoAceitarLoja = [this, &aoAceitarLoja,
+                                          loja = q(montagem.solicitacao().CNPJLoja)] {
+                    if (aoAceitarLoja) {
+                        aoAceitarLoja();
+                    }
+                    emit lojaAceita(loja);
+                };
+                d.resultado = montagem.montar(sinais);
+            } catch (...) {
+                d.falha = std::current_exception();
+            }
+            d.mensagens = std::move(sinais.mensagens);
+            return fim;
+        }));
     return true;
 }
 
@@ -217,17 +205,20 @@ void ControleRelatorio::limparApos(const DesfechoRelatorio& desfecho)
     if (!desfecho.temFiguras()) {
         return; // nothing was replaced
     }
-    naConexaoDeLimpeza([carga = desfecho.resultado->carga](Connection& conexao) {
-        recolherSobrasDaExecucao(conexao, carga);
+    naConexaoDeLimpeza([apagadas = desfecho.resultado->carga.apagadas](Connection& conexao) {
+        recolherLinhasSubstituidas(conexao, apagadas);
     });
 }
 
 void ControleRelatorio::naConexaoDeLimpeza(std::function<void(Connection&)> passo)
 {
-    m_limpeza = m_limpeza.then(&m_pool, [passo = std::move(passo)](
-                                            std::unique_ptr<Connection> conexao) {
-        passo(*conexao);
-        return conexao;
+    // A step that fails is dropped: the report is complete, and a server that
+    // stopped answering is reported by the next run.
+    m_filaDeLimpeza.start([this, passo = std::move(passo)] {
+        try {
+            passo(m_conexaoDeLimpeza);
+        } catch (...) {
+        }
     });
 }
 
@@ -269,6 +260,9 @@ void ControleRelatorio::entregarSePronto()
 
 void ControleRelatorio::liberar()
 {
+    if (m_emAndamento && !m_entregou) {
+        return; // the run, or its output step, is still under way
+    }
     m_desfecho = {};
     m_destino.reset();
     m_destinoDefinido = false;

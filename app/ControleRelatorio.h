@@ -50,12 +50,14 @@ struct DesfechoRelatorio
 //
 // The run's connections (ConexoesRelatorio) have one owner at a time: the
 // controller, their opening ahead of the first request, or the run, which
-// takes them when it starts and hands them back when it ends. Its result
-// reads its detail on them during the output step, on the controller's
-// thread, and goes at `liberar`, before the next run takes them. The clean-up
-// has a connection of its own, which goes the same way from one clean-up to
-// the next. The controller waits, when destroyed, for the work on its pool;
-// that work never waits for anything on the controller's thread.
+// takes them when it starts and hands them back with its end. During the
+// output step its result reads on them, on the controller's thread or on the
+// one thread that writes a spreadsheet meanwhile (foraDaJanela), while no
+// request can start; the result goes at `liberar`, before the next run takes
+// them. The clean-up after a run has a connection of its own, used only by
+// the controller's clean-up queue, one clean-up after the other. The
+// controller waits, when destroyed, for the work on its pools; that work
+// never waits for anything on the controller's thread.
 class ControleRelatorio : public QObject
 {
     Q_OBJECT
@@ -93,7 +95,7 @@ public:
     // signalled, until `liberar`.
     DesfechoRelatorio& desfecho() { return m_desfecho; }
     // The caller is done with the run's end: its result goes, and the next
-    // request can run.
+    // request can run. Nothing, before `terminado`.
     void liberar();
 
 signals:
@@ -121,29 +123,37 @@ private:
     void receberFim();
     // The clean-up of the rows a run that ended replaced, if it replaced any.
     void limparApos(const DesfechoRelatorio& desfecho);
-    // `passo` on the clean-up's connection, after whatever has it now.
+    // `passo` on the clean-up's connection, on the clean-up queue, after the
+    // steps queued before it.
     void naConexaoDeLimpeza(std::function<void(Connection&)> passo);
 
-    // A run's end, with the connections it hands back.
+    // A run's end, with the connections it hands back (the result reads on
+    // them, so they go last).
     struct FimDaExecucao
     {
-        DesfechoRelatorio desfecho;
         std::unique_ptr<ConexoesRelatorio> conexoes;
+        DesfechoRelatorio desfecho;
     };
 
+    // The run and the connections' opening.
     QThreadPool m_pool;
     // The run's connections while the controller holds them: between runs,
-    // and during a run's output step (its result reads on them). Null while
-    // their opening or a run has them.
+    // and during a run's output step. Null while their opening or a run has
+    // them.
     std::unique_ptr<ConexoesRelatorio> m_conexoes;
     bool m_conexoesAbertas = false;
     // The connections' opening ahead of the first run, which has them until
     // the run takes them from it.
     QFuture<std::unique_ptr<ConexoesRelatorio>> m_abertura;
-    // The clean-up's own connection, in the last clean-up after a run (or its
-    // opening), which hands it to the next.
-    QFuture<std::unique_ptr<Connection>> m_limpeza;
+    // The suite database once more, for the clean-ups, which go on while
+    // the run's result reads on the run's connections; used only on the
+    // clean-up queue, one thread, one clean-up at a time, in order: a run
+    // never waits behind them.
+    Connection m_conexaoDeLimpeza;
+    QThreadPool m_filaDeLimpeza;
     QFutureWatcher<FimDaExecucao> m_observador;
+    // Declared after the connections, whose result's readers point into
+    // them: it goes first.
     DesfechoRelatorio m_desfecho;
     std::unique_ptr<DestinoRelatorio> m_destino;
     bool m_destinoDefinido = false;

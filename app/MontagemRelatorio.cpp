@@ -129,12 +129,4 @@ void abrirConexoes(ConexoesRelatorio& conexoes)
     }
 }
 
-void recolherSobrasDaExecucao(Connection& conexao, const ResumoCarga& carga)
-{
-    try {
-        recolherLinhasSubstituidas(conexao, carga.apagadas);
-    } catch (...) {
-    }
-}
-
 } // namespace zandoval

@@ -18,8 +18,7 @@ class DM2;
 // afterwards) and the workstation's (PERIODO). Built with the settings of the
 // data modules' connections, so they reach the same databases; each opens with
 // its first statement, or ahead of the run (abrirConexoes). Held by one owner
-// at a time, and used by one thread at a time: a run while it lasts, the run
-// controller otherwise (ControleRelatorio).
+// at a time, and used by one thread at a time (ControleRelatorio says which).
 struct ConexoesRelatorio
 {
     ConexoesRelatorio(const DM& dm, const DM2& dm2);
@@ -33,12 +32,6 @@ struct ConexoesRelatorio
 // The first failure ends it, quietly: the run opens what is still closed and
 // reports its own errors.
 void abrirConexoes(ConexoesRelatorio& conexoes);
-
-// After a run that wrote its tables: the server's clean-up of the rows the
-// run replaced (recolherLinhasSubstituidas, between the codes the load
-// deleted), on `conexao`. A failure is dropped: the report is complete, and a
-// server that stopped answering is reported by the next run.
-void recolherSobrasDaExecucao(Connection& conexao, const ResumoCarga& carga);
 
 // What the listing reads besides its rows: the request's period and today's date.
 FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao);
@@ -62,8 +55,8 @@ FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao);
 class MontagemRelatorio
 {
 public:
-    // `conexoes` must outlive the result: its lerDetalhe and lerEstoque read
-    // on them during the output step.
+    // `conexoes` must outlive the result, and its copies: its lerDetalhe and
+    // lerEstoque read on them during the output step.
     MontagemRelatorio(ParamRelatorio solicitacao, ConexoesRelatorio& conexoes);
 
     // Called on the run's thread once the store has been found, before

@@ -8,6 +8,7 @@
 #include "ControleRelatorio.h"
 #include "DM.h"
 #include "DM2.h"
+#include "DetalheConsumo.h"
 #include "FormSNGPC.h"
 #include "Inicializacao.h"
 #include "Modais.h"
@@ -255,7 +256,8 @@ ScratchDatabase* Janela::s_if = nullptr;
 
 // The run controller on its own: a run's signals in their order, one run at a
 // time, a run over the rows of the last, a store refused, a run that fails,
-// and the controller destroyed while a run goes on.
+// the controller destroyed while a run goes on; the run's connections taken
+// from their opening and handed back from run to run.
 TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
 {
     janela.reset();
@@ -389,10 +391,29 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
                   .asInt(),
               0);
 
-    // One controller for several requests: the first made while its
-    // connections are still being opened (the run takes them from the
-    // opening), each next one on the connections the run before handed
-    // back, its clean-up after the one before on the clean-up's connection.
+    // One controller for several requests, the first made right after its
+    // connections' opening began: each run takes the connections from where
+    // they are (the opening, or the run before, which handed them back), and
+    // its output step reads the month's detail and the register's stock on
+    // them.
+    class Leitura : public DestinoRelatorio
+    {
+    public:
+        explicit Leitura(std::vector<std::uint64_t>& lidas)
+            : m_lidas(lidas)
+        {
+        }
+        void entregar(const ResultadoRelatorio& r) override
+        {
+            std::uint64_t linhas = 0;
+            r.lerDetalhe([&](const LinhaDetalhe&) { ++linhas; });
+            m_lidas.push_back(linhas);
+            m_lidas.push_back(r.lerEstoque(r.totais).materias.size());
+        }
+
+    private:
+        std::vector<std::uint64_t>& m_lidas;
+    };
     {
         ControleRelatorio controle(dm, dm2);
         controle.abrirConexoes();
@@ -401,15 +422,30 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
             bool terminou = false;
             QObject::connect(&controle, &ControleRelatorio::terminado, &controle,
                              [&] { terminou = true; }, Qt::SingleShotConnection);
-            ASSERT_TRUE(controle.iniciar(solicitacao(contexto.CNPJEstacao), nullptr));
+            std::vector<std::uint64_t> lidas;
+            ASSERT_TRUE(controle.iniciar(solicitacao(contexto.CNPJEstacao),
+                                         std::make_unique<Leitura>(lidas)));
+            controle.liberar(); // (nothing while it runs)
+            EXPECT_TRUE(controle.emAndamento());
             esperar([&] { return terminou; }, 60000);
             ASSERT_TRUE(terminou);
             const DesfechoRelatorio& d = controle.desfecho();
             EXPECT_FALSE(d.falha);
+            EXPECT_FALSE(d.falhaNaEntrega);
             ASSERT_TRUE(d.resultado);
             EXPECT_GT(d.resultado->carga.linhas, 0u);
+            ASSERT_EQ(lidas.size(), 2u);
+            EXPECT_EQ(lidas[0], d.resultado->carga.linhas);
+            EXPECT_GT(lidas[1], 0u);
             controle.liberar();
         }
+    }
+
+    // Destroyed while its connections are being opened (the window closed
+    // right after its first activation): it waits for the opening, and goes.
+    {
+        ControleRelatorio controle(dm, dm2);
+        controle.abrirConexoes();
     }
 }
 
