@@ -150,6 +150,7 @@ bool ControleRelatorio::comecar(ParamRelatorio solicitacao, std::function<void()
     m_emAndamento = true;
     m_terminou = false;
     m_entregou = false;
+    m_acabou = false;
     m_destino.reset();
     m_destinoDefinido = false;
     m_conexoesAbertas = true; // the run opens what is still closed
@@ -255,12 +256,13 @@ void ControleRelatorio::entregarSePronto()
             m_desfecho.falhaNaEntrega = std::current_exception();
         }
     }
+    m_acabou = true;
     emit terminado();
 }
 
 void ControleRelatorio::liberar()
 {
-    if (m_emAndamento && !m_entregou) {
+    if (m_emAndamento && !m_acabou) {
         return; // the run, or its output step, is still under way
     }
     m_desfecho = {};

@@ -38,11 +38,11 @@ struct DesfechoRelatorio
 
 // The report's runs, for the window and the batch runner alike, one at a
 // time, from the checked request to its output: the run of the request
-// (MontagemRelatorio) on a thread of Qt's pool, on the run's own connections;
-// then, on the controller's thread, its output step: the result handed to
-// where it goes (DestinoRelatorio), which generates and outputs it, while the
-// pool cleans up the rows the run replaced. The pool also opens the
-// connections ahead of the first request. Without widgets: the window follows
+// (MontagemRelatorio) on a thread of the controller's pool, on the run's own
+// connections; then, on the controller's thread, its output step: the result
+// handed to where it goes (DestinoRelatorio), which generates and outputs it,
+// while the clean-up queue cleans up the rows the run replaced. The pool also
+// opens the connections ahead of the first request. Without widgets: the window follows
 // a run by the signals, which reach it queued, on its own thread, and the
 // batch runner waits for `terminado` in an event loop; the run never waits for
 // the window or the user (its message, a store refused, ends it and is shown
@@ -160,6 +160,7 @@ private:
     bool m_emAndamento = false;
     bool m_terminou = false; // aoTerminar has taken the run's end
     bool m_entregou = false; // the output step has begun
+    bool m_acabou = false;   // `terminado` has been signalled
 };
 
 } // namespace zandoval

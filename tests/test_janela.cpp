@@ -395,23 +395,28 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
     // connections' opening began: each run takes the connections from where
     // they are (the opening, or the run before, which handed them back), and
     // its output step reads the month's detail and the register's stock on
-    // them.
+    // them. Letting the run go before its end does nothing: not while it
+    // runs, not in its output step.
     class Leitura : public DestinoRelatorio
     {
     public:
-        explicit Leitura(std::vector<std::uint64_t>& lidas)
-            : m_lidas(lidas)
+        Leitura(ControleRelatorio& controle, std::vector<std::uint64_t>& lidas)
+            : m_controle(controle)
+            , m_lidas(lidas)
         {
         }
         void entregar(const ResultadoRelatorio& r) override
         {
+            m_controle.liberar();
             std::uint64_t linhas = 0;
             r.lerDetalhe([&](const LinhaDetalhe&) { ++linhas; });
             m_lidas.push_back(linhas);
             m_lidas.push_back(r.lerEstoque(r.totais).materias.size());
+            m_lidas.push_back(m_controle.emAndamento());
         }
 
     private:
+        ControleRelatorio& m_controle;
         std::vector<std::uint64_t>& m_lidas;
     };
     {
@@ -424,7 +429,7 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
                              [&] { terminou = true; }, Qt::SingleShotConnection);
             std::vector<std::uint64_t> lidas;
             ASSERT_TRUE(controle.iniciar(solicitacao(contexto.CNPJEstacao),
-                                         std::make_unique<Leitura>(lidas)));
+                                         std::make_unique<Leitura>(controle, lidas)));
             controle.liberar(); // (nothing while it runs)
             EXPECT_TRUE(controle.emAndamento());
             esperar([&] { return terminou; }, 60000);
@@ -434,15 +439,17 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
             EXPECT_FALSE(d.falhaNaEntrega);
             ASSERT_TRUE(d.resultado);
             EXPECT_GT(d.resultado->carga.linhas, 0u);
-            ASSERT_EQ(lidas.size(), 2u);
+            ASSERT_EQ(lidas.size(), 3u);
             EXPECT_EQ(lidas[0], d.resultado->carga.linhas);
             EXPECT_GT(lidas[1], 0u);
+            EXPECT_EQ(lidas[2], 1u) << "let go in its output step";
             controle.liberar();
         }
     }
 
     // Destroyed while its connections are being opened (the window closed
-    // right after its first activation): it waits for the opening, and goes.
+    // right after its first activation): it returns, with no crash or hang,
+    // and the set goes with the opening (the sanitizer's leak check).
     {
         ControleRelatorio controle(dm, dm2);
         controle.abrirConexoes();
