@@ -356,12 +356,17 @@ void FormSNGPC::montarRelatorio()
                        }
                        m_execucao = std::make_unique<Execucao>();
                        m_execucao->papel = conferida.solicitacao->layout.papel;
-                       if (passoDeSaida) {
-                           m_controle->iniciar(std::move(*conferida.solicitacao),
-                                               std::make_unique<DestinoDoPasso>(passoDeSaida));
-                       } else {
-                           m_controle->iniciarComDestinoAEscolher(
-                               std::move(*conferida.solicitacao));
+                       const bool iniciado =
+                           passoDeSaida
+                               ? m_controle->iniciar(std::move(*conferida.solicitacao),
+                                                     std::make_unique<DestinoDoPasso>(passoDeSaida))
+                               : m_controle->iniciarComDestinoAEscolher(
+                                     std::move(*conferida.solicitacao));
+                       if (!iniciado) {
+                           // (the last run not let go: no `terminado` would come to
+                           // give the window back)
+                           m_execucao.reset();
+                           return;
                        }
                        menuBar()->setEnabled(false);
                        m_painelParametros->setEnabled(false);

@@ -400,24 +400,30 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
     class Leitura : public DestinoRelatorio
     {
     public:
-        Leitura(ControleRelatorio& controle, std::vector<std::uint64_t>& lidas)
+        struct Lido
+        {
+            std::uint64_t linhasDoDetalhe = 0;
+            std::size_t materiasDoEstoque = 0;
+            bool emAndamentoAposLiberar = false;
+        };
+        Leitura(ControleRelatorio& controle, std::optional<Lido>& lido)
             : m_controle(controle)
-            , m_lidas(lidas)
+            , m_lido(lido)
         {
         }
         void entregar(const ResultadoRelatorio& r) override
         {
             m_controle.liberar();
-            std::uint64_t linhas = 0;
-            r.lerDetalhe([&](const LinhaDetalhe&) { ++linhas; });
-            m_lidas.push_back(linhas);
-            m_lidas.push_back(r.lerEstoque(r.totais).materias.size());
-            m_lidas.push_back(m_controle.emAndamento());
+            Lido lido;
+            r.lerDetalhe([&](const LinhaDetalhe&) { ++lido.linhasDoDetalhe; });
+            lido.materiasDoEstoque = r.lerEstoque(r.totais).materias.size();
+            lido.emAndamentoAposLiberar = m_controle.emAndamento();
+            m_lido = lido;
         }
 
     private:
         ControleRelatorio& m_controle;
-        std::vector<std::uint64_t>& m_lidas;
+        std::optional<Lido>& m_lido;
     };
     {
         ControleRelatorio controle(dm, dm2);
@@ -427,9 +433,9 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
             bool terminou = false;
             QObject::connect(&controle, &ControleRelatorio::terminado, &controle,
                              [&] { terminou = true; }, Qt::SingleShotConnection);
-            std::vector<std::uint64_t> lidas;
+            std::optional<Leitura::Lido> lido;
             ASSERT_TRUE(controle.iniciar(solicitacao(contexto.CNPJEstacao),
-                                         std::make_unique<Leitura>(controle, lidas)));
+                                         std::make_unique<Leitura>(controle, lido)));
             controle.liberar(); // (nothing while it runs)
             EXPECT_TRUE(controle.emAndamento());
             esperar([&] { return terminou; }, 60000);
@@ -439,17 +445,18 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
             EXPECT_FALSE(d.falhaNaEntrega);
             ASSERT_TRUE(d.resultado);
             EXPECT_GT(d.resultado->carga.linhas, 0u);
-            ASSERT_EQ(lidas.size(), 3u);
-            EXPECT_EQ(lidas[0], d.resultado->carga.linhas);
-            EXPECT_GT(lidas[1], 0u);
-            EXPECT_EQ(lidas[2], 1u) << "let go in its output step";
+            ASSERT_TRUE(lido);
+            EXPECT_EQ(lido->linhasDoDetalhe, d.resultado->carga.linhas);
+            EXPECT_GT(lido->materiasDoEstoque, 0u);
+            EXPECT_TRUE(lido->emAndamentoAposLiberar) << "let go in its output step";
             controle.liberar();
         }
     }
 
     // Destroyed while its connections are being opened (the window closed
     // right after its first activation): it returns, with no crash or hang,
-    // and the set goes with the opening (the sanitizer's leak check).
+    // and the set, which no run took, goes with the opening (the sanitizer's
+    // leak check sees it if not).
     {
         ControleRelatorio controle(dm, dm2);
         controle.abrirConexoes();
