@@ -107,8 +107,7 @@ ControleRelatorio::~ControleRelatorio()
         receberFim();
     }
     m_filaDeLimpeza.waitForDone();
-    m_abertura.waitForFinished();
-    m_pool.waitForDone();
+    m_pool.waitForDone(); // the opening too
 }
 
 void ControleRelatorio::abrirConexoes()
