@@ -56,6 +56,11 @@ public:
         enviarPendente();
         emit m_controle.salvandoMostrado(visivel);
     }
+    void aguardando(int segundos, int limite) override
+    {
+        emit m_controle.aguardandoTabelas(segundos, limite);
+    }
+    bool cancelado() const override { return m_controle.m_cancelar.load(); }
 
     std::vector<std::string> mensagens;
 
@@ -154,6 +159,7 @@ bool ControleRelatorio::comecar(ParamRelatorio solicitacao, std::function<void()
     m_destinoDefinido = false;
     m_conexoesAbertas = true; // the run opens what is still closed
     m_desfecho = {};
+    m_cancelar = false;
     // The connections are the controller's, or still their opening's, which
     // the run waits for; never the clean-up's, which has a connection of its
     // own. The run takes them, and hands them back with its end, whatever
@@ -162,15 +168,17 @@ bool ControleRelatorio::comecar(ParamRelatorio solicitacao, std::function<void()
     QFuture<std::unique_ptr<ConexoesRelatorio>> conexoes =
         m_conexoes ? QtFuture::makeReadyFuture(std::move(m_conexoes)) : m_abertura;
     m_abertura = {};
-    m_observador.setFuture(QtConcurrent::run(
-        &m_pool, [this, conexoes, solicitacao = std::move(solicitacao),
-                  aoAceitarLoja = std::move(aoAceitarLoja)]() mutable {
+    m_observador.setFuture(
+        QtConcurrent::run(&m_pool, [this, conexoes, solicitacao = std::move(solicitacao),
+                                    aoAceitarLoja = std::move(aoAceitarLoja),
+                                    esperaMaxima = m_esperaMaxima]() mutable {
             FimDaExecucao fim;
             fim.conexoes = conexoes.takeResult();
             DesfechoRelatorio& d = fim.desfecho;
             SinaisDaExecucao sinais(*this);
             try {
                 MontagemRelatorio montagem(std::move(solicitacao), *fim.conexoes);
+                montagem.esperaMaxima = esperaMaxima;
                 montagem.aoAceitarLoja = [this, &aoAceitarLoja,
                                           loja = q(montagem.solicitacao().CNPJLoja)] {
                     if (aoAceitarLoja) {
@@ -257,6 +265,27 @@ void ControleRelatorio::entregarSePronto()
     }
     m_acabou = true;
     emit terminado();
+}
+
+void ControleRelatorio::cancelar()
+{
+    if (m_emAndamento && !m_terminou) {
+        m_cancelar = true;
+    }
+}
+
+bool DesfechoRelatorio::cancelado() const
+{
+    if (!falha) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(falha);
+    } catch (const ExecucaoCancelada&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void ControleRelatorio::liberar()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -32,8 +33,13 @@ struct DesfechoRelatorio
     std::vector<std::string> mensagens;
     std::exception_ptr falhaNaEntrega;
 
-    // The run wrote figures: it neither failed nor had its store refused.
-    bool temFiguras() const { return !falha && resultado && !resultado->lojaRecusada; }
+    // The run wrote figures: it neither failed nor was refused.
+    bool temFiguras() const
+    {
+        return !falha && resultado && resultado->recusa == ResultadoRelatorio::Recusa::nenhuma;
+    }
+    // The user cancelled the run: nothing was written.
+    bool cancelado() const;
 };
 
 // The report's runs, for the window and the batch runner alike, one at a
@@ -97,6 +103,17 @@ public:
     // The caller is done with the run's end: its result goes, and the next
     // request can run. Nothing, before `terminado`.
     void liberar();
+    // Asks the run under way to stop: while it loads, consolidates or waits
+    // for the reporting tables it stops within about a second, with nothing
+    // written, and ends failed with ExecucaoCancelada; once its figures are
+    // being saved, it goes on. Nothing without a run.
+    void cancelar();
+    // The run under way was asked to stop.
+    bool cancelamentoPedido() const { return m_cancelar.load(); }
+    // How long the next runs wait for the reporting tables while another
+    // workstation or program writes them, in seconds (kEsperaMaximaPadrao
+    // unless set).
+    void definirEsperaMaxima(int segundos) { m_esperaMaxima = segundos; }
 
 signals:
     // The run's progress panel and saving notice (Acompanhamento).
@@ -104,6 +121,9 @@ signals:
     void progressoAvancado(int posicao, const QString& rotulo);
     void progressoOculto();
     void salvandoMostrado(bool visivel);
+    // The run waits for the reporting tables, which another workstation or
+    // program is writing: `segundos` so far, at most `limite`.
+    void aguardandoTabelas(int segundos, int limite);
     // The store is registered: the run loads the month now, and where the
     // report goes can be asked meanwhile.
     void lojaAceita(const QString& loja);
@@ -161,6 +181,9 @@ private:
     bool m_terminou = false; // aoTerminar has taken the run's end
     bool m_entregou = false; // the output step has begun
     bool m_acabou = false;   // `terminado` has been signalled
+    // The user asked the run under way to stop; read on the run's thread.
+    std::atomic<bool> m_cancelar{false};
+    int m_esperaMaxima = kEsperaMaximaPadrao;
 };
 
 } // namespace zandoval

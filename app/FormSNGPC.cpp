@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -69,6 +70,29 @@ public:
 };
 
 } // namespace
+
+// While the window's thread waits for work on the server done off it (the
+// activation checks, the stored period's read): the window is painted and
+// takes no request (ocupada), its menu and panel closed.
+struct FormSNGPC::Ocupacao
+{
+    explicit Ocupacao(FormSNGPC& janela)
+        : f(janela)
+    {
+        f.m_ativando = true;
+        f.menuBar()->setEnabled(false);
+        f.m_painelParametros->setEnabled(false);
+    }
+    ~Ocupacao()
+    {
+        f.m_ativando = false;
+        f.menuBar()->setEnabled(true);
+        f.m_painelParametros->setEnabled(true);
+    }
+    Ocupacao(const Ocupacao&) = delete;
+    Ocupacao& operator=(const Ocupacao&) = delete;
+    FormSNGPC& f;
+};
 
 // The window's side of a run under way: the paper its output dialog opens
 // with, the dialog while it is open (asked while the month loads,
@@ -169,6 +193,7 @@ void FormSNGPC::seguirControle()
                 m_pizza->setProgress(0);
                 m_rotuloProgresso->setText(rotulo);
                 m_rotuloProgresso->show();
+                m_botaoCancelarCarga->setEnabled(!m_controle->cancelamentoPedido());
                 m_painelProgresso->show();
                 m_painelProgresso->raise();
             });
@@ -178,6 +203,19 @@ void FormSNGPC::seguirControle()
                 m_rotuloProgresso->setText(rotulo);
             });
     connect(c, &ControleRelatorio::progressoOculto, this, [this] { m_painelProgresso->hide(); });
+    // Another workstation or program holds the reporting tables: the panel
+    // says for how long the run has waited, and its Cancel stays at hand.
+    connect(c, &ControleRelatorio::aguardandoTabelas, this, [this](int segundos, int limite) {
+        if (m_controle->cancelamentoPedido()) {
+            return;
+        }
+        m_tituloProgresso->setText(QStringLiteral("Aguardando"));
+        m_rotuloProgresso->setText(
+            QStringLiteral("Outra estação ou outro programa está gravando o relatório de "
+                           "consumo. Aguardando há %1 s (no máximo %2 s).")
+                .arg(segundos)
+                .arg(limite));
+    });
     connect(c, &ControleRelatorio::salvandoMostrado, this,
             [this](bool visivel) { mostrarSalvando(visivel); });
     // A registered store: in force from now on, for the activation checks;
@@ -242,19 +280,7 @@ void FormSNGPC::ativar()
                        // request; their messages come once they are done.
                        MensagensGuardadas mensagens;
                        ResultadoAtivacao achado;
-                       m_ativando = true;
-                       menuBar()->setEnabled(false);
-                       m_painelParametros->setEnabled(false);
-                       struct Fim
-                       {
-                           FormSNGPC& f;
-                           ~Fim()
-                           {
-                               f.m_ativando = false;
-                               f.menuBar()->setEnabled(true);
-                               f.m_painelParametros->setEnabled(true);
-                           }
-                       } fim{*this};
+                       Ocupacao ocupacao(*this);
                        motor::foraDaJanela([&] {
                            achado = executarAtivacao(m_dm, m_dm2, m_lojaEmVigor, mensagens);
                        });
@@ -282,8 +308,14 @@ void FormSNGPC::ativar()
 
 void FormSNGPC::preencherPeriodo()
 {
-    // The period last confirmed on this workstation; confirming stores it again.
-    const PeriodoGuardado periodo = m_dm2.periodoGuardado();
+    // The period last confirmed on this workstation; confirming stores it
+    // again. Read off the window's thread: a server that does not answer
+    // leaves the window painted, and its menu closed, until the read ends.
+    PeriodoGuardado periodo;
+    {
+        Ocupacao ocupacao(*this);
+        motor::foraDaJanela([&] { periodo = m_dm2.periodoGuardado(); });
+    }
     m_dataInicial->setText(textoData(periodo.inicio));
     m_dataFinal->setText(textoData(periodo.fim));
 }
@@ -425,20 +457,36 @@ void FormSNGPC::concluirRelatorio()
     for (const auto& texto : d.mensagens) {
         m_plataforma.mostrarMensagem(texto);
     }
-    bool lojaRecusada = false;
-    executarNoSlot([this](const std::string& t) { relatarErro(t); },
-                   [&d, &lojaRecusada] {
-                       if (d.falha) {
-                           std::rethrow_exception(d.falha);
-                       }
-                       if (d.resultado->lojaRecusada) {
-                           lojaRecusada = true; // the run said so; the panel keeps what was typed
-                           return;
-                       }
-                       if (d.falhaNaEntrega) {
-                           std::rethrow_exception(d.falhaNaEntrega);
-                       }
-                   });
+    // A run the user cancelled wrote nothing, and says so where she looks
+    // next; one refused said why and leaves the panel as typed, with the
+    // field to correct in focus.
+    QWidget* corrigir = nullptr;
+    if (d.cancelado()) {
+        statusBar()->showMessage(q(ExecucaoCancelada().what()));
+    } else {
+        executarNoSlot([this](const std::string& t) { relatarErro(t); },
+                       [this, &d, &corrigir] {
+                           if (d.falha) {
+                               std::rethrow_exception(d.falha);
+                           }
+                           switch (d.resultado->recusa) {
+                           case ResultadoRelatorio::Recusa::loja:
+                               corrigir = m_loja;
+                               return;
+                           case ResultadoRelatorio::Recusa::tipoPedido:
+                               corrigir = m_tipoPedido;
+                               return;
+                           case ResultadoRelatorio::Recusa::semPedidos:
+                               corrigir = m_dataInicial;
+                               return;
+                           case ResultadoRelatorio::Recusa::nenhuma:
+                               break;
+                           }
+                           if (d.falhaNaEntrega) {
+                               std::rethrow_exception(d.falhaNaEntrega);
+                           }
+                       });
+    }
     // The figures were written whatever became of the output: what they
     // leave out is said all the same.
     if (d.temFiguras() && !e->fecharAoTerminar) {
@@ -449,8 +497,8 @@ void FormSNGPC::concluirRelatorio()
     m_execucao.reset();
     menuBar()->setEnabled(true);
     m_painelParametros->setEnabled(true);
-    if (lojaRecusada) {
-        m_loja->setFocus();
+    if (corrigir) {
+        corrigir->setFocus();
     }
     if (fechar) {
         close();
@@ -469,6 +517,16 @@ void FormSNGPC::mostrarRessalvas(const RessalvasConsumo& ressalvas)
         texto += "\r\r" + frase;
     }
     m_plataforma.mostrarMensagem(texto);
+}
+
+void FormSNGPC::cancelarCarga()
+{
+    if (!m_execucao) {
+        return;
+    }
+    m_controle->cancelar();
+    m_botaoCancelarCarga->setEnabled(false);
+    m_rotuloProgresso->setText(QStringLiteral("Cancelando..."));
 }
 
 void FormSNGPC::cancelarParametros()
@@ -496,11 +554,12 @@ void FormSNGPC::closeEvent(QCloseEvent* e)
         return;
     }
     if (m_execucao) {
-        // The report under way is saved first, and output nowhere unless its
-        // output step has begun; the window closes at its end, and says so
-        // meanwhile.
+        // The report under way is cancelled (saved, if it was saving
+        // already), and output nowhere unless its output step has begun; the
+        // window closes at its end, and says so meanwhile.
         m_execucao->fecharAoTerminar = true;
         m_controle->definirDestino(nullptr);
+        m_controle->cancelar();
         m_avisoFechando->setGeometry(118, 340, 475, 48);
         m_avisoFechando->show();
         m_avisoFechando->raise();

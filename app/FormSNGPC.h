@@ -44,8 +44,9 @@ struct OpcaoLayout;
 // and shows its progress from the controller's signals. While it is under
 // way, and until its output step returns, the menu and the parameters panel
 // are disabled, a further request and the activation checks do nothing, and
-// closing the window waits for the end (the window says so meanwhile, then
-// closes, without showing the listing if the run was still loading).
+// closing the window cancels the run (one already saving is saved) and waits
+// for its end (the window says so meanwhile, then closes, without showing the
+// listing). The progress panel's "Cancelar" stops the run the same way.
 //
 // The controls keep the suite's component names as object names ("ComboBox2",
 // "BitBtn1", "PainelConfig", …).
@@ -84,6 +85,9 @@ public:
     void montarRelatorio();
     // Button "Cancelar": the period's edits dropped, the panel hidden.
     void cancelarParametros();
+    // Button "Cancelar" of the progress panel: the run under way stops while
+    // it loads or waits for the reporting tables, with nothing written.
+    void cancelarCarga();
     // A run under way, or its output step.
     bool relatorioEmAndamento() const { return m_execucao != nullptr; }
     // A report under way, or the activation checks: a further request, the
@@ -109,6 +113,7 @@ protected:
 
 private:
     struct Execucao;
+    struct Ocupacao;
 
     void criarMenu();
     void criarPainelParametros();
@@ -149,7 +154,8 @@ private:
     std::unique_ptr<ControleRelatorio> m_controle;
     // The window's side of the run under way, if any.
     std::unique_ptr<Execucao> m_execucao;
-    // The activation checks are under way, off the window's thread.
+    // The activation checks, or the stored period's read for the panel, are
+    // under way off the window's thread.
     bool m_ativando = false;
 
     QAction* m_acaoConsumo = nullptr;
@@ -170,6 +176,7 @@ private:
     QLabel* m_tituloProgresso = nullptr;
     Pizza* m_pizza = nullptr;
     QLabel* m_rotuloProgresso = nullptr;
+    QPushButton* m_botaoCancelarCarga = nullptr;
     QFrame* m_avisoSalvando = nullptr;
     QProgressBar* m_barraSalvando = nullptr;
     QTimer* m_relogioSalvando = nullptr;

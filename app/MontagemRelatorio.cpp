@@ -77,7 +77,7 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
     ResultadoRelatorio r;
     r.solicitacao = m_solicitacao;
     if (!lojaCadastrada(m_conexoes.suite, r.solicitacao.CNPJLoja)) {
-        r.lojaRecusada = true;
+        r.recusa = ResultadoRelatorio::Recusa::loja;
         // A CNPJ that cannot be one is a typo to correct here, not a store to
         // have registered by the suite's support. The store DADOSGER holds
         // runs whatever its digits: the suite's data decides what a store is.
@@ -86,6 +86,21 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
                                                                    : mensagemLojaAusente(5, loja));
         return r;
     }
+    // A request that would read no order replaces nothing: the month saved
+    // before stays, and the run says why.
+    const PedidosDaSolicitacao pedidos = pedidosDaSolicitacao(m_conexoes.suite, r.solicitacao);
+    if (pedidos.tipo.empty()) {
+        r.recusa = ResultadoRelatorio::Recusa::tipoPedido;
+        acompanhamento.mensagem(mensagemTipoRecusado(r.solicitacao.TipoPedido, pedidos.tipos));
+        return r;
+    }
+    r.solicitacao.TipoPedido = pedidos.tipo;
+    if (pedidos.pedidos == 0) {
+        r.recusa = ResultadoRelatorio::Recusa::semPedidos;
+        acompanhamento.mensagem(mensagemSemPedidos(r.solicitacao, pedidos.lojaSemEstacoes));
+        return r;
+    }
+    pararSeCancelado(acompanhamento);
     if (aoAceitarLoja) {
         aoAceitarLoja();
     }
@@ -95,7 +110,7 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
                       r.solicitacao.EstacaoLocal);
     ConsumoDoPeriodo consumo =
         CarregarEConsolidar(r.solicitacao, m_conexoes.suite, m_conexoes.reporting, acompanhamento,
-                            inicioGuardado(chave));
+                            inicioGuardado(chave), esperaMaxima);
     guardarInicio(chave, consumo.carga.linhas > 0
                              ? std::optional<std::int64_t>(consumo.carga.codigos.primeiro)
                              : std::nullopt);

@@ -40,8 +40,13 @@ FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao);
 // same for the window and the batch runner. `montar` does, in this order:
 //  1. the request's store check: when DADOSGER lacks the store, the message
 //     "(5) …" (or, for a CNPJ whose check digits are wrong, "O CNPJ … não
-//     é válido: confira os dígitos.") and a result with `lojaRecusada`,
-//     nothing changed;
+//     é válido: confira os dígitos.") and a result refused for its store
+//     (`Recusa::loja`), nothing changed; then the order type, matched to
+//     the suite's own (its spelling is the request's from here on), and the
+//     orders of the store, type and period counted: a type that is none of
+//     the suite's, or no order to read, is said and refused the same way
+//     (`Recusa::tipoPedido`, `Recusa::semPedidos`), the month saved before
+//     left as it was;
 //  2. the request's period stored in the workstation's PERIODO;
 //  3. the load of the orders into RP_VENDAMP and the consolidation into
 //     RP_CONSMP, committed together (CarregarEConsolidar): a run that fails
@@ -59,9 +64,12 @@ public:
     // lerEstoque read on them during the output step.
     MontagemRelatorio(ParamRelatorio solicitacao, ConexoesRelatorio& conexoes);
 
-    // Called on the run's thread once the store has been found, before
-    // anything is written.
+    // Called on the run's thread once the store has been found and the
+    // request has orders to read, before anything is written.
     std::function<void()> aoAceitarLoja;
+    // How long the run waits for the reporting tables while another
+    // workstation or program writes them (naEscrita).
+    int esperaMaxima = kEsperaMaximaPadrao;
 
     ResultadoRelatorio montar(Acompanhamento& acompanhamento);
 

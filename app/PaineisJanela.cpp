@@ -186,9 +186,15 @@ void FormSNGPC::criarPainelProgresso()
     f.setPointSize(10);
     m_rotuloProgresso->setFont(f);
     m_rotuloProgresso->setStyleSheet(QStringLiteral("color: navy;"));
+    m_rotuloProgresso->setWordWrap(true);
+    // Stops the run while it loads or waits: nothing is written.
+    m_botaoCancelarCarga = new QPushButton(QStringLiteral("Cancelar"), m_painelProgresso);
+    m_botaoCancelarCarga->setObjectName(QStringLiteral("BotaoCancelarCarga"));
+    connect(m_botaoCancelarCarga, &QPushButton::clicked, this, [this] { cancelarCarga(); });
     c->addWidget(m_tituloProgresso);
     c->addWidget(m_pizza, 1);
     c->addWidget(m_rotuloProgresso);
+    c->addWidget(m_botaoCancelarCarga, 0, Qt::AlignHCenter);
 
     // The saving notice, with a bar that moves and the seconds elapsed, so
     // that a save of some seconds does not look frozen: ten steps a second.
@@ -217,8 +223,9 @@ void FormSNGPC::criarPainelProgresso()
     connect(m_relogioSalvando, &QTimer::timeout, this, [this] { avancarSalvando(); });
 
     // Shown when the window is closed during a report: it closes at the end.
-    m_avisoFechando = new QLabel(QStringLiteral("Aguarde: o relatório em andamento está sendo "
-                                                "gravado; a janela fecha quando ele terminar."),
+    m_avisoFechando = new QLabel(QStringLiteral("Aguarde: o relatório em andamento é cancelado "
+                                                "(ou, se já estava salvando, termina de ser "
+                                                "gravado); a janela fecha em seguida."),
                                  centralWidget());
     m_avisoFechando->setObjectName(QStringLiteral("PainelFechando"));
     m_avisoFechando->setAlignment(Qt::AlignCenter);

@@ -10,6 +10,7 @@
 #include "DM.h"
 #include "DM2.h"
 #include "DestinoRelatorio.h"
+#include "GravacaoArquivo.h"
 #include "Inicializacao.h"
 #include "PlataformaSistema.h"
 #include "Renderizadores.h"
@@ -35,6 +36,7 @@ constexpr int kErro = 1;
 constexpr int kArgumentos = 2;
 constexpr int kInicio = 3;
 constexpr int kLojaAusente = 4;
+constexpr int kSemPedidos = 5;
 
 // The file extensions of the output formats: ".ndr, .prn, … ou .rtf".
 std::string extensoesSaida()
@@ -111,7 +113,7 @@ std::string uso()
     }
     u << "\n"
          "Saída: 0 concluído; 1 erro; 2 argumentos inválidos; 3 início falhou;\n"
-         "4 loja não cadastrada.\n";
+         "4 loja não cadastrada; 5 nenhum pedido no período (nada gravado).\n";
     return u.str();
 }
 
@@ -152,13 +154,14 @@ struct Argumentos
     std::optional<Date> de;
     std::optional<Date> ate;
     int diasCobertura = kDiasCoberturaPadrao;
+    int esperaMaxima = kEsperaMaximaPadrao;
 };
 
 std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro)
 {
-    std::vector<std::string> conhecidos = {"--de",      "--ate",     "--loja",
-                                           "--tipo",    "--materia", "--ini",
-                                           "--usuario", "--saida",   "--cobertura"};
+    std::vector<std::string> conhecidos = {"--de",        "--ate",   "--loja",    "--tipo",
+                                           "--materia",   "--ini",   "--usuario", "--saida",
+                                           "--cobertura", "--espera"};
     for (const auto& o : opcoesLayout()) {
         if (!o.opcaoBatch.empty()) {
             conhecidos.push_back(o.opcaoBatch);
@@ -203,10 +206,31 @@ std::optional<Argumentos> lerArgumentos(int argc, char** argv, std::string& erro
         }
         a.diasCobertura = *dias;
     }
-    if (const auto it = a.valores.find("--saida");
-        it != a.valores.end() && !formatoPorArquivo(it->second)) {
-        erro = "formato de saída desconhecido: " + it->second + " (use " + extensoesSaida() + ")";
-        return std::nullopt;
+    if (const auto it = a.valores.find("--espera"); it != a.valores.end()) {
+        int segundos = 0;
+        const std::string& texto = it->second;
+        const auto [fim, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), segundos);
+        if (ec != std::errc() || fim != texto.data() + texto.size() || segundos < 1 ||
+            segundos > 3600) {
+            erro = "número de segundos inválido em --espera: " + texto + " (de 1 a 3600)";
+            return std::nullopt;
+        }
+        a.esperaMaxima = segundos;
+    }
+    if (const auto it = a.valores.find("--saida"); it != a.valores.end()) {
+        if (!formatoPorArquivo(it->second)) {
+            erro =
+                "formato de saída desconhecido: " + it->second + " (use " + extensoesSaida() + ")";
+            return std::nullopt;
+        }
+        // A file that could not be written is refused now, before the month
+        // is read and saved for nothing.
+        try {
+            conferirDestino(caminhoUtf8(it->second));
+        } catch (const ErroGravacaoArquivo& e) {
+            erro = e.what();
+            return std::nullopt;
+        }
     }
     // Only the workbook's stock sheet reads the days of cover: asked for any
     // other output, they would be dropped without a word.
@@ -318,8 +342,21 @@ int main(int argc, char** argv)
         // cleaned up while its result is written, and the controller waits
         // for that before the program ends.
         ControleRelatorio controle(dm, dm2);
+        controle.definirEsperaMaxima(args->esperaMaxima);
         QEventLoop espera;
         QObject::connect(&controle, &ControleRelatorio::terminado, &espera, &QEventLoop::quit);
+        // A wait for the reporting tables is said at once, then every ten seconds.
+        int avisado = -1;
+        QObject::connect(
+            &controle, &ControleRelatorio::aguardandoTabelas, [&avisado](int segundos, int limite) {
+                if (avisado >= 0 && segundos < avisado + 10) {
+                    return;
+                }
+                avisado = segundos;
+                std::cerr << "Aguardando: outra estação ou outro programa está "
+                             "gravando o relatório de consumo (há "
+                          << segundos << " s; no máximo " << limite << " s)." << std::endl;
+            });
         std::unique_ptr<DestinoRelatorio> destino;
         if (saida != args->valores.end()) {
             destino = std::make_unique<ArquivoDoRelatorio>(saida->second, args->diasCobertura);
@@ -337,8 +374,15 @@ int main(int argc, char** argv)
             std::rethrow_exception(desfecho.falha);
         }
         const ResultadoRelatorio& r = *desfecho.resultado;
-        if (r.lojaRecusada) {
+        switch (r.recusa) {
+        case ResultadoRelatorio::Recusa::loja:
             return kLojaAusente;
+        case ResultadoRelatorio::Recusa::tipoPedido:
+            return kArgumentos;
+        case ResultadoRelatorio::Recusa::semPedidos:
+            return kSemPedidos;
+        case ResultadoRelatorio::Recusa::nenhuma:
+            break;
         }
         const ParamRelatorio& solicitacao = r.solicitacao;
         std::cout << "Loja " << solicitacao.CNPJLoja << ", estação " << solicitacao.EstacaoLocal

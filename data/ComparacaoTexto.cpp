@@ -158,4 +158,23 @@ bool antesNoDicionario(std::string_view a, std::string_view b)
     return ka != kb ? ka < kb : a < b;
 }
 
+std::string chaveSemAcentos(std::string_view utf8)
+{
+    std::string chave;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = proximoCodigoUtf8(utf8, i);
+        if (c == U' ' || c == U'\t' || c == 0xA0) {
+            continue;
+        }
+        if (c >= U'A' && c <= U'Z') {
+            chave += static_cast<char>(c - U'A' + U'a');
+        } else if (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) {
+            chave += c == 0xFF ? "y" : kLatin1[(c - 0xC0) % 32].base;
+        } else {
+            anexarUtf8(chave, c);
+        }
+    }
+    return chave;
+}
+
 } // namespace zandoval

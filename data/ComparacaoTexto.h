@@ -27,4 +27,9 @@ std::string chaveDicionario(std::string_view utf8);
 // Whether `a` comes before `b`: by their keys, then by their exact bytes.
 bool antesNoDicionario(std::string_view a, std::string_view b);
 
+// A text as a person may write it in several ways: the base letters in small
+// case, without their accents ("Orçam" and "ORCAM" both give "orcam"), with
+// no blanks; digits and every other character as they are.
+std::string chaveSemAcentos(std::string_view utf8);
+
 } // namespace zandoval

@@ -14,6 +14,7 @@ constexpr std::intptr_t kUniqueViolation = 335544665;    // isc_unique_key_viola
 constexpr std::intptr_t kDeadlock = 335544336;           // isc_deadlock
 constexpr std::intptr_t kLockConflict = 335544345;       // isc_lock_conflict
 constexpr std::intptr_t kUpdateConflict = 335544451;     // isc_update_conflict
+constexpr std::intptr_t kLockTimeout = 335544510;        // isc_lock_timeout
 constexpr std::intptr_t kNetworkError = 335544721;       // isc_network_error
 constexpr std::intptr_t kNetConnect = 335544722;         // isc_net_connect_err
 constexpr std::intptr_t kNetLookup = 335544704;          // isc_net_lookup_err
@@ -121,6 +122,16 @@ DatabaseError DatabaseError::aoConectar(const std::string& database, int tempoLi
 bool DatabaseError::hasCode(std::intptr_t code) const
 {
     return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
+}
+
+DatabaseError DatabaseError::esperaEsgotada(const std::string& message)
+{
+    return DatabaseError(message, {kLockTimeout}, "40001");
+}
+
+bool DatabaseError::isLockTimeout() const
+{
+    return hasCode(kLockTimeout);
 }
 
 bool DatabaseError::isUniqueViolation() const

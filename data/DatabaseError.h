@@ -24,14 +24,17 @@ public:
     // A conflict the program itself finds (data changed by another
     // workstation under it): isConflict() holds, as for the server's own.
     static DatabaseError conflito(const std::string& message);
+    // A wait for a lock that the program gave up on after its own limit:
+    // isLockTimeout() holds, isConflict() does not (trying again at once
+    // would only wait again).
+    static DatabaseError esperaEsgotada(const std::string& message);
 
     // The same error, in the step it happened in ("gravando RP_VENDAMP").
     DatabaseError noPasso(const std::string& passo) const;
     // The same error, from an attempt to connect to `database` ("host/port:path")
     // that waited at most `tempoLimite` seconds for the server and failed after
     // `esperou` seconds: the explanation names the server and the database.
-    DatabaseError aoConectar(const std::string& database, int tempoLimite,
-                             double esperou) const;
+    DatabaseError aoConectar(const std::string& database, int tempoLimite, double esperou) const;
 
     const char* what() const noexcept override { return m_texto.c_str(); }
 
@@ -52,6 +55,9 @@ public:
     // Another transaction got there first: a lock conflict, an update
     // conflict, a deadlock, or a key it wrote meanwhile. Trying again may work.
     bool isConflict() const;
+    // A wait for a lock (a table reserved by another transaction) ran out
+    // its time limit (Transaction's `lockTimeoutSeconds`).
+    bool isLockTimeout() const;
     // The server could not be reached or the connection broke.
     bool isNetworkError() const;
     // A connection attempt found no server answering: none listening, none

@@ -274,13 +274,17 @@ std::string mensagemGravacao(const fs::path& arquivo, const std::error_code& err
     return mensagemGravacao(arquivo, motivoGravacao(erro), erro);
 }
 
-void gravarAtomico(const fs::path& destino, const std::function<void(const fs::path&)>& escrever)
+namespace {
+
+// A new, empty file of its own beside where `destino` leads (`alvo`): same
+// folder, so putting it in place is a rename, never a copy. Created only
+// where no file has the name, so another program's file (or another run's)
+// is never taken over. Throws ErroGravacaoArquivo naming `destino`.
+fs::path novoAoLado(const fs::path& destino, const fs::path& alvo)
 {
     const auto falhou = [&](const std::error_code& e) {
         throw ErroGravacaoArquivo(mensagemGravacao(destino, e));
     };
-    // The new file goes where the name leads: beside a link's target.
-    const fs::path alvo = arquivoDoNome(destino);
     const fs::path pasta = alvo.has_parent_path() ? alvo.parent_path() : fs::path(".");
     std::error_code ec;
     const fs::file_status estado = fs::status(pasta, ec);
@@ -289,28 +293,43 @@ void gravarAtomico(const fs::path& destino, const std::function<void(const fs::p
                : ec && ec != std::errc::no_such_file_or_directory ? ec
                                                                   : erroDoSistema(ENOENT));
     }
-    // The file it replaces keeps who may read and write it.
-    std::optional<fs::perms> permissoes;
-    if (const fs::file_status anterior = fs::status(alvo, ec); fs::is_regular_file(anterior)) {
-        permissoes = anterior.permissions();
-    }
-
-    // A new file of its own beside the target: same folder, so putting it in
-    // place is a rename, never a copy. Created only where no file has the
-    // name, so another program's file (or another run's) is never taken over.
     std::random_device aleatorio;
-    fs::path temporario;
     for (int tentativa = 0;; ++tentativa) {
-        temporario = pasta / caminhoUtf8("." + utf8(alvo.filename()) + "." +
-                                         std::to_string(aleatorio() % 1000000) + ".tmp");
+        fs::path temporario = pasta / caminhoUtf8("." + utf8(alvo.filename()) + "." +
+                                                  std::to_string(aleatorio() % 1000000) + ".tmp");
         const std::error_code e = criarNovo(temporario);
         if (!e) {
-            break;
+            return temporario;
         }
         if (e != std::errc::file_exists || tentativa == 20) {
             falhou(e);
         }
     }
+}
+
+} // namespace
+
+void conferirDestino(const fs::path& destino)
+{
+    std::error_code e;
+    fs::remove(novoAoLado(destino, arquivoDoNome(destino)), e);
+}
+
+void gravarAtomico(const fs::path& destino, const std::function<void(const fs::path&)>& escrever)
+{
+    const auto falhou = [&](const std::error_code& e) {
+        throw ErroGravacaoArquivo(mensagemGravacao(destino, e));
+    };
+    // The new file goes where the name leads: beside a link's target.
+    const fs::path alvo = arquivoDoNome(destino);
+    const fs::path pasta = alvo.has_parent_path() ? alvo.parent_path() : fs::path(".");
+    // The file it replaces keeps who may read and write it.
+    std::optional<fs::perms> permissoes;
+    std::error_code ec;
+    if (const fs::file_status anterior = fs::status(alvo, ec); fs::is_regular_file(anterior)) {
+        permissoes = anterior.permissions();
+    }
+    const fs::path temporario = novoAoLado(destino, alvo);
     struct Remover
     {
         fs::path p;

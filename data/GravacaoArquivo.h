@@ -69,6 +69,12 @@ std::string mensagemGravacao(const std::filesystem::path& arquivo, std::string_v
 void gravarAtomico(const std::filesystem::path& destino,
                    const std::function<void(const std::filesystem::path& temporario)>& escrever);
 
+// Whether a file can be written at `destino`, checked before the work that
+// would produce it: its folder exists and takes a new file (one is made
+// beside it, as gravarAtomico makes it, and removed). Throws
+// ErroGravacaoArquivo with gravarAtomico's message when it cannot.
+void conferirDestino(const std::filesystem::path& destino);
+
 // Writes the bytes into the file `arquivo` (the new file gravarAtomico hands
 // over), replacing what it holds. Throws std::system_error with the system's
 // error when a write fails (a full disk, for one).

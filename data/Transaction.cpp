@@ -14,7 +14,8 @@ Transaction::Transaction(Connection& connection)
 {
 }
 
-Transaction::Transaction(Connection& connection, const std::vector<std::string>& writeTables)
+Transaction::Transaction(Connection& connection, const std::vector<std::string>& writeTables,
+                         std::optional<int> lockTimeoutSeconds)
     : m_connection(connection)
 {
     // A connection the server dropped since its last transaction fails here
@@ -32,6 +33,9 @@ Transaction::Transaction(Connection& connection, const std::vector<std::string>&
             tpb->insertTag(&st, isc_tpb_read_committed);
             tpb->insertTag(&st, isc_tpb_rec_version);
             tpb->insertTag(&st, isc_tpb_wait);
+            if (lockTimeoutSeconds) {
+                tpb->insertInt(&st, isc_tpb_lock_timeout, *lockTimeoutSeconds);
+            }
             for (const auto& tabela : writeTables) {
                 tpb->insertString(&st, isc_tpb_lock_write, tabela.c_str());
                 tpb->insertTag(&st, isc_tpb_protected);
@@ -40,8 +44,7 @@ Transaction::Transaction(Connection& connection, const std::vector<std::string>&
             // on the server, for the tables it reserves.
             m_connection.transactionStarted();
             contada = true;
-            m_handle =
-                att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+            m_handle = att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
             tpb->dispose();
             return;
         } catch (const Firebird::FbException& e) {

@@ -4,6 +4,7 @@
 #include "Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,10 @@ public:
     // A transaction that writes the given tables while no other transaction
     // writes them: it waits, when it starts, until the transactions writing them
     // have ended, and others that write them wait for it. Readers are not held up.
-    Transaction(Connection& connection, const std::vector<std::string>& writeTables);
+    // With `lockTimeoutSeconds`, a wait for a lock (the start's included) ends
+    // after that many seconds with an error whose isLockTimeout() holds.
+    Transaction(Connection& connection, const std::vector<std::string>& writeTables,
+                std::optional<int> lockTimeoutSeconds = std::nullopt);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -20,9 +20,12 @@ namespace zandoval {
 struct ResultadoRelatorio
 {
     ParamRelatorio solicitacao;
-    // DADOSGER lacks the request's store: the run said so ("(5) …") and
-    // changed nothing, not even the stored period; no totals, no listing.
-    bool lojaRecusada = false;
+    // Why the run wrote nothing, if it did not: DADOSGER lacks the request's
+    // store ("(5) …"), its order type is none of the suite's, or no order of
+    // the store, type and period is there. The run said so and changed
+    // nothing, not even the stored period; no totals, no listing.
+    enum class Recusa { nenhuma, loja, tipoPedido, semPedidos };
+    Recusa recusa = Recusa::nenhuma;
     ResumoCarga carga;
     std::vector<TotalConsumo> totais;
     DocumentoRelatorio documento; // empty until generated (gerarPaginas)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 namespace zandoval {
@@ -27,6 +28,33 @@ public:
     virtual void ocultarProgresso() {}
     // The notice "Salvando as informações no Banco de Dados. Favor aguardar...".
     virtual void mostrarSalvando(bool /*visivel*/) {}
+    // The work waits for tables that another workstation or program is
+    // writing: `segundos` waited so far, at most `limite`. Called about once
+    // a second while the wait lasts.
+    virtual void aguardando(int /*segundos*/, int /*limite*/) {}
+
+    // Whether the user asked to stop the work. The work asks between its
+    // steps (pararSeCancelado) and stops with nothing written.
+    virtual bool cancelado() const { return false; }
 };
+
+// The work stopped because the user asked: nothing was written.
+class ExecucaoCancelada : public std::runtime_error
+{
+public:
+    ExecucaoCancelada()
+        : std::runtime_error("Relatório cancelado: nada foi gravado; os números gravados antes "
+                             "ficam como estavam.")
+    {
+    }
+};
+
+// Throws ExecucaoCancelada when the user asked to stop.
+inline void pararSeCancelado(const Acompanhamento& acompanhamento)
+{
+    if (acompanhamento.cancelado()) {
+        throw ExecucaoCancelada();
+    }
+}
 
 } // namespace zandoval

@@ -5,18 +5,19 @@
 #include "Acompanhamento.h"
 #include "Brancos.h"
 #include "BulkInsert.h"
+#include "ComparacaoTexto.h"
 #include "FormatarCNPJ.h"
 #include "NumerosEmTexto.h"
 #include "ParamRelatorio.h"
 #include "RegrasQuantidade.h"
 #include "Retentativa.h"
 #include "Statement.h"
-#include "TodasAsColunas.h"
 #include "Transaction.h"
 #include "Unidades.h"
 #include "Utf8.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -62,7 +63,8 @@ std::vector<RessalvasConsumo::ConversaoContrariada> conversoesContrariadas(Trans
 
 // Which orders are the store's. With one store in ESTACOES (or none), every
 // order of the period is; with several, only those taken at the store's
-// stations, by the two-character code the workstations use.
+// stations, by the two-character code the workstations use. Stores are told
+// apart by their CNPJ's letters and digits, however each table writes it.
 struct EstacoesDaLoja
 {
     bool filtrar = false;
@@ -77,7 +79,7 @@ EstacoesDaLoja estacoesDaLoja(Transaction& t, const std::string& loja)
     const std::size_t cEstacao = linhas.column("ESTACAO"), cCnpj = linhas.column("CNPJ");
     std::set<std::string> lojas;
     for (const auto& l : linhas.rows) {
-        const std::string cnpj(semBrancos(l[cCnpj].asString()));
+        const std::string cnpj = chaveCnpj(l[cCnpj].asString());
         if (cnpj.empty()) {
             continue;
         }
@@ -85,12 +87,55 @@ EstacoesDaLoja estacoesDaLoja(Transaction& t, const std::string& loja)
             semEspacosFinais(prefixoUtf8(l[cEstacao].asString(), tamanhos::kEstacao)));
         lojas.insert(cnpj);
         e.comLoja.insert(codigo);
-        if (cnpj == semBrancos(loja)) {
+        if (cnpj == chaveCnpj(loja)) {
             e.daLoja.insert(codigo);
         }
     }
     e.filtrar = lojas.size() > 1;
     return e;
+}
+
+// The orders of the period by order type (as the suite writes it, without
+// trailing blanks), then by station.
+using PedidosPorTipo = std::map<std::string, std::map<std::string, int>>;
+
+PedidosPorTipo pedidosPorTipo(Transaction& t, const ParamRelatorio& solicitacao,
+                              const std::optional<std::string>& tipo)
+{
+    const auto data = [](const std::optional<Date>& d) { return d ? Value(*d) : Value(); };
+    std::vector<Value> filtro = {data(solicitacao.DataInicial), data(solicitacao.DataFinal)};
+    std::string sql = "select TIPOPEDIDO, ESTACAO, count(*) as PEDIDOS from PEDIDOS "
+                      "where DATAPEDIDO between ? and ?";
+    if (tipo) {
+        sql += " and TIPOPEDIDO = " + tamanhos::texto(tamanhos::kTipoPedido);
+        filtro.push_back(*tipo);
+    }
+    const RowSet linhas = t.query(sql + " group by TIPOPEDIDO, ESTACAO", filtro);
+    const std::size_t cTipo = linhas.column("TIPOPEDIDO"), cEstacao = linhas.column("ESTACAO"),
+                      cPedidos = linhas.column("PEDIDOS");
+    PedidosPorTipo r;
+    for (const auto& l : linhas.rows) {
+        r[std::string(semEspacosFinais(l[cTipo].asString()))]
+         [std::string(semEspacosFinais(l[cEstacao].asString()))] +=
+            static_cast<int>(l[cPedidos].asInt());
+    }
+    return r;
+}
+
+// The orders of one type that are the store's, and those of stations no
+// store claims, by station.
+int pedidosDaLoja(const std::map<std::string, int>& porEstacao, const EstacoesDaLoja& estacoes,
+                  std::map<std::string, int>* semLoja = nullptr)
+{
+    int pedidos = 0;
+    for (const auto& [estacao, n] : porEstacao) {
+        if (!estacoes.filtrar || estacoes.daLoja.count(estacao)) {
+            pedidos += n;
+        } else if (semLoja && !estacoes.comLoja.count(estacao)) {
+            (*semLoja)[estacao] += n;
+        }
+    }
+    return pedidos;
 }
 
 // Supplier CNPJs by trade name, looked up once per name within a load.
@@ -191,11 +236,6 @@ std::string consultaIngredientes(std::size_t estacoes)
     }
     return s;
 }
-
-// The orders of the type and period, by station.
-const std::string kContaPedidos =
-    "select ESTACAO, count(*) as PEDIDOS from PEDIDOS where TIPOPEDIDO = " +
-    tamanhos::texto(tamanhos::kTipoPedido) + " and DataPedido between ? and ? group by ESTACAO";
 
 enum Col {
     cEstacao,
@@ -352,17 +392,110 @@ std::string mensagemLojaAusente(int numero, const std::string& cnpj)
 
 bool lojaCadastrada(Connection& suite, const std::string& cnpj)
 {
-    // A workstation without a store CNPJ has no store: "no row" must not pass
-    // as the empty CGC it reads as.
-    if (cnpj.empty()) {
-        return false;
+    // A workstation without a store CNPJ has no store (mesmaLoja): "no row"
+    // must not pass as the empty CGC it reads as. DADOSGER holds a row a
+    // store, read whole.
+    const RowSet r = queryDirect(suite, "select CGC from DADOSGER");
+    return std::any_of(r.rows.begin(), r.rows.end(),
+                       [&](const Row& l) { return mesmaLoja(l[0].asString(), cnpj); });
+}
+
+std::optional<std::string> tipoDoSistema(const std::string& digitado,
+                                         const std::vector<std::string>& tipos)
+{
+    const std::string chave = chaveSemAcentos(digitado);
+    if (chave.empty()) {
+        return std::nullopt;
     }
-    const RowSet r =
-        queryDirect(suite,
-                    std::string("Select ") + todasAsColunas::kDadosGer +
-                        " from DADOSGER where CGC = " + tamanhos::texto(tamanhos::kLoja),
-                    {cnpj});
-    return !r.empty() && r.at(0, "CGC").asString() == cnpj;
+    for (const auto& t : tipos) {
+        if (chaveSemAcentos(t) == chave) {
+            return t;
+        }
+    }
+    // The suite shortens its types ("Orçam", "Repos"): a word they begin, or
+    // the beginning of one of them, is that type when it is the only one.
+    constexpr std::size_t kMinimo = 3;
+    std::optional<std::string> achado;
+    for (const auto& t : tipos) {
+        const std::string k = chaveSemAcentos(t);
+        const bool comeca = (k.size() >= kMinimo && chave.rfind(k, 0) == 0) ||
+                            (chave.size() >= kMinimo && k.rfind(chave, 0) == 0);
+        if (!comeca) {
+            continue;
+        }
+        if (achado && chaveSemAcentos(*achado) != k) {
+            return std::nullopt; // more than one
+        }
+        if (!achado) {
+            achado = t;
+        }
+    }
+    return achado;
+}
+
+PedidosDaSolicitacao pedidosDaSolicitacao(Connection& suite, const ParamRelatorio& solicitacao)
+{
+    PedidosDaSolicitacao r;
+    Transaction t(suite);
+    const PedidosPorTipo porTipo = pedidosPorTipo(t, solicitacao, std::nullopt);
+    // The panel's types in its order, each as the period's orders write it
+    // when they do, then the other types of the period's orders.
+    std::vector<std::string> doPeriodo;
+    for (const auto& [tipo, porEstacao] : porTipo) {
+        if (!tipo.empty()) {
+            doPeriodo.push_back(tipo);
+        }
+    }
+    for (const auto& tipo : tiposDePedido()) {
+        const auto escrito = std::find_if(doPeriodo.begin(), doPeriodo.end(), [&](const auto& d) {
+            return chaveSemAcentos(d) == chaveSemAcentos(tipo);
+        });
+        r.tipos.push_back(escrito == doPeriodo.end() ? tipo : *escrito);
+    }
+    for (const auto& tipo : doPeriodo) {
+        if (std::find(r.tipos.begin(), r.tipos.end(), tipo) == r.tipos.end()) {
+            r.tipos.push_back(tipo);
+        }
+    }
+    if (const auto tipo = tipoDoSistema(solicitacao.TipoPedido, r.tipos)) {
+        r.tipo = *tipo;
+        const EstacoesDaLoja estacoes = estacoesDaLoja(t, solicitacao.CNPJLoja);
+        r.lojaSemEstacoes = estacoes.filtrar && estacoes.daLoja.empty();
+        if (const auto it = porTipo.find(r.tipo); it != porTipo.end() && !r.lojaSemEstacoes) {
+            r.pedidos = pedidosDaLoja(it->second, estacoes);
+        }
+    }
+    t.commit();
+    return r;
+}
+
+std::string mensagemTipoRecusado(const std::string& digitado, const std::vector<std::string>& tipos)
+{
+    std::string lista;
+    for (std::size_t i = 0; i < tipos.size(); ++i) {
+        lista += (i == 0 ? "" : i + 1 == tipos.size() ? " ou " : ", ") + tipos[i];
+    }
+    if (semBrancos(digitado).empty()) {
+        return "Informe o tipo de pedido: " + lista + ".";
+    }
+    return "O tipo de pedido \"" + digitado + "\" não é um dos tipos do sistema (" + lista +
+           "). Escolha um deles; nada foi gravado.";
+}
+
+std::string mensagemSemPedidos(const ParamRelatorio& solicitacao, bool lojaSemEstacoes)
+{
+    const std::string periodo =
+        "de " + textoPeriodo(solicitacao.DataInicial, solicitacao.DataFinal);
+    const std::string loja = FormatarCNPJ(solicitacao.CNPJLoja);
+    const std::string guardados = "os números gravados antes ficam como estavam.";
+    if (lojaSemEstacoes) {
+        return "Nenhum pedido da loja " + loja + " " + periodo +
+               ": a loja não tem estações no cadastro de estações, e só os pedidos das "
+               "estações de uma loja são dela. Nada foi gravado; " +
+               guardados;
+    }
+    return "Nenhum pedido do tipo \"" + solicitacao.TipoPedido + "\" da loja " + loja + " " +
+           periodo + ": nada foi gravado; " + guardados;
 }
 
 ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& leitura,
@@ -376,22 +509,13 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
 
     std::vector<Value> filtro = {solicitacao.TipoPedido, data(solicitacao.DataInicial),
                                  data(solicitacao.DataFinal)};
-    const EstacoesDaLoja estacoes = estacoesDaLoja(leitura, loja);
+    const EstacoesDaLoja estacoes = estacoesDaLoja(leitura, solicitacao.CNPJLoja);
     RessalvasConsumo& ressalvas = resumo.ressalvas;
     ressalvas = {};
-    resumo.pedidos = 0;
-    const RowSet porEstacao = leitura.query(kContaPedidos, filtro);
-    const std::size_t cEstacaoPedido = porEstacao.column("ESTACAO"),
-                      cPedidos = porEstacao.column("PEDIDOS");
-    for (const auto& l : porEstacao.rows) {
-        const std::string estacao(semEspacosFinais(l[cEstacaoPedido].asString()));
-        const int pedidos = static_cast<int>(l[cPedidos].asInt());
-        if (!estacoes.filtrar || estacoes.daLoja.count(estacao)) {
-            resumo.pedidos += pedidos;
-        } else if (!estacoes.comLoja.count(estacao)) {
-            ressalvas.pedidosSemLoja[estacao] += pedidos;
-        }
-    }
+    const PedidosPorTipo porTipo = pedidosPorTipo(leitura, solicitacao, solicitacao.TipoPedido);
+    resumo.pedidos = porTipo.empty() ? 0
+                                     : pedidosDaLoja(porTipo.begin()->second, estacoes,
+                                                     &ressalvas.pedidosSemLoja);
     ressalvas.lojaSemEstacoes = estacoes.filtrar && estacoes.daLoja.empty();
     if (estacoes.filtrar) {
         filtro.insert(filtro.end(), estacoes.daLoja.begin(), estacoes.daLoja.end());
@@ -438,6 +562,7 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
         const Row& l = ingredientes.row();
         std::string pedido = l[cEstacao].asString() + "." + l[cNpedido].asString();
         if (pedido != pedidoAtual) {
+            pararSeCancelado(acompanhamento);
             pedidoAtual = std::move(pedido);
             acompanhamento.avancarProgresso(++contagem, "Pedido " + pedidoAtual);
         }
@@ -496,9 +621,67 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
     return resumo;
 }
 
+namespace {
+
+// How long one try to take the tables waits: the wait is said, and a Cancel
+// heard, about this often.
+constexpr int kPassoDaEspera = 1;
+
+// The writing transaction on `reporting`, once `tabelas` are free: while
+// another workstation's run or another program writes them, the wait is said
+// about every second, and ends with the user's Cancel (ExecucaoCancelada) or
+// after `esperaMaxima` seconds (DatabaseError::esperaEsgotada), nothing
+// written either way. A lock's time limit holds for the whole transaction, so
+// the second-long tries are made by a transaction of their own, let go once
+// the tables are free; the writing one then waits at most what is left of the
+// limit, for them or for anything its work waits on.
+void reservarTabelas(std::optional<Transaction>& escrita, Connection& reporting,
+                     const std::vector<std::string>& tabelas, Acompanhamento& acompanhamento,
+                     int esperaMaxima)
+{
+    const auto inicio = std::chrono::steady_clock::now();
+    const auto esperou = [&] {
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                                    std::chrono::steady_clock::now() - inicio)
+                                    .count());
+    };
+    for (;;) {
+        pararSeCancelado(acompanhamento);
+        try {
+            Transaction(reporting, tabelas, std::min(kPassoDaEspera, esperaMaxima)).rollback();
+            break;
+        } catch (const DatabaseError& e) {
+            if (!e.isLockTimeout()) {
+                throw;
+            }
+        }
+        if (esperou() >= esperaMaxima) {
+            break;
+        }
+        acompanhamento.aguardando(esperou(), esperaMaxima);
+    }
+    try {
+        escrita.emplace(reporting, tabelas, std::max(1, esperaMaxima - esperou()));
+    } catch (const DatabaseError& e) {
+        if (!e.isLockTimeout()) {
+            throw;
+        }
+        throw DatabaseError::esperaEsgotada(
+            "Outra estação ou outro programa da suíte está gravando o relatório de consumo "
+            "há " +
+            std::to_string(esperou()) +
+            " segundos, e este relatório não pôde esperar mais. Nada foi gravado: os números "
+            "gravados antes ficam como estavam. Espere essa gravação terminar (ou feche o "
+            "programa que a mantém aberta) e monte o relatório de novo.");
+    }
+}
+
+} // namespace
+
 int naEscrita(Connection& suite, Connection& reporting, const std::vector<std::string>& tabelas,
               Acompanhamento& acompanhamento,
-              const std::function<void(Transaction& leitura, Transaction& escrita)>& trabalho)
+              const std::function<void(Transaction& leitura, Transaction& escrita)>& trabalho,
+              int esperaMaxima)
 {
     acompanhamento.mostrarProgresso("Carregando as vendas", "Carregando Vendas", 0);
     // However the work ends, the progress surfaces go away.
@@ -521,8 +704,11 @@ int naEscrita(Connection& suite, Connection& reporting, const std::vector<std::s
         // a second workstation waits at its start, with nothing written, until
         // the first one ends, and no two runs can each hold a table the other
         // waits for.
-        Transaction escrita(reporting, tabelas);
-        trabalho(leitura, escrita);
+        std::optional<Transaction> escrita;
+        reservarTabelas(escrita, reporting, tabelas, acompanhamento, esperaMaxima);
+        trabalho(leitura, *escrita);
+        // The last moment to stop: from here on the work is saved.
+        pararSeCancelado(acompanhamento);
         acompanhamento.ocultarProgresso();
         acompanhamento.mostrarSalvando(true);
         // The reading ends before the writing commits: a suite connection lost
@@ -533,21 +719,22 @@ int naEscrita(Connection& suite, Connection& reporting, const std::vector<std::s
         for (const auto& tabela : tabelas) {
             gravadas += (gravadas.empty() ? "" : " e ") + tabela;
         }
-        noPasso("gravando " + gravadas, [&] { escrita.commit(); });
+        noPasso("gravando " + gravadas, [&] { escrita->commit(); });
     });
 }
 
 ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite,
                             Connection& reporting, Acompanhamento& acompanhamento,
-                            std::optional<std::int64_t> inicioAnterior)
+                            std::optional<std::int64_t> inicioAnterior, int esperaMaxima)
 {
     ResumoCarga resumo;
-    const int tentativas = naEscrita(suite, reporting, {"RP_VENDAMP"}, acompanhamento,
-                                     [&](Transaction& leitura, Transaction& escrita) {
-                                         resumo =
-                                             carregarNaTransacao(solicitacao, leitura, escrita,
-                                                                 acompanhamento, inicioAnterior);
-                                     });
+    const int tentativas = naEscrita(
+        suite, reporting, {"RP_VENDAMP"}, acompanhamento,
+        [&](Transaction& leitura, Transaction& escrita) {
+            resumo =
+                carregarNaTransacao(solicitacao, leitura, escrita, acompanhamento, inicioAnterior);
+        },
+        esperaMaxima);
     resumo.tentativas = tentativas;
     return resumo;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +17,10 @@ class Acompanhamento;
 class Connection;
 class Transaction;
 struct ParamRelatorio;
+
+// How long, in seconds, a run waits for the reporting tables while another
+// workstation or program writes them, unless told otherwise.
+inline constexpr int kEsperaMaximaPadrao = 60;
 
 // A figure of an order that a detail column cannot take (numeric(15,6): at
 // most 999,999,999.999999). The message names the order as
@@ -86,7 +92,8 @@ struct ResumoCarga
 // instead of through the whole table (kApagarDetalheAnterior).
 ResumoCarga CarregarConsumo(const ParamRelatorio& solicitacao, Connection& suite,
                             Connection& reporting, Acompanhamento& acompanhamento,
-                            std::optional<std::int64_t> inicioAnterior = {});
+                            std::optional<std::int64_t> inicioAnterior = {},
+                            int esperaMaxima = kEsperaMaximaPadrao);
 
 // The load's own work (CarregarConsumo's), in transactions the caller owns:
 // `leitura` on the suite database, `escrita` on the reporting one, which has
@@ -102,9 +109,16 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
 // and the writing committed, all again when a conflict with another
 // workstation makes it start over (comRetentativa). The progress surfaces go
 // away however it ends. Returns the attempts made.
+//
+// While another workstation's run or another program writes those tables,
+// the wait is said (Acompanhamento::aguardando) about every second; it ends
+// with the user's Cancel or after `esperaMaxima` seconds
+// (DatabaseError::esperaEsgotada). A Cancel is heard until the commit begins
+// (ExecucaoCancelada); either way nothing is written.
 int naEscrita(Connection& suite, Connection& reporting, const std::vector<std::string>& tabelas,
               Acompanhamento& acompanhamento,
-              const std::function<void(Transaction& leitura, Transaction& escrita)>& trabalho);
+              const std::function<void(Transaction& leitura, Transaction& escrita)>& trabalho,
+              int esperaMaxima = kEsperaMaximaPadrao);
 
 // The statement that starts a load, in its writing transaction (parameters:
 // the store as in the tables, the station, the first code of their last load
@@ -118,8 +132,41 @@ extern const std::string kApagarDetalheAnterior;
 // The store-missing message of a request ("(5) …") and of the activation checks ("(2) …").
 std::string mensagemLojaAusente(int numero, const std::string& cnpj);
 
-// Whether DADOSGER has the store: the first row whose CGC the server finds
-// equal to the CNPJ must hold exactly that text. An empty CNPJ is no store.
+// Whether DADOSGER has the store: a row whose CGC is the same store
+// (mesmaLoja: the same letters and digits, punctuated or not). An empty CNPJ
+// is no store.
 bool lojaCadastrada(Connection& suite, const std::string& cnpj);
+
+// The order type `digitado` as the suite writes it, one of `tipos`: the one
+// equal to it ignoring case, accents and blanks ("pedido" is "Pedido"), or
+// else the only one that a word begins ("Orçamento" is "Orçam") or that
+// begins with it (three letters at least). None when none or several match.
+std::optional<std::string> tipoDoSistema(const std::string& digitado,
+                                         const std::vector<std::string>& tipos);
+
+// What a request finds before anything is written: its order type among the
+// suite's, and how many orders of it in its period are its store's.
+struct PedidosDaSolicitacao
+{
+    // The request's order type as the suite writes it (tipoDoSistema); empty
+    // when it is none of theirs.
+    std::string tipo;
+    // The suite's order types: those the parameters panel offers, in its
+    // order, each as the period's orders write it when they do, then the
+    // other types of the period's orders.
+    std::vector<std::string> tipos;
+    // The orders of that type in the period that are the store's (the load's
+    // `pedidos`).
+    int pedidos = 0;
+    // Among several stores, the request's has no station (so no orders).
+    bool lojaSemEstacoes = false;
+};
+PedidosDaSolicitacao pedidosDaSolicitacao(Connection& suite, const ParamRelatorio& solicitacao);
+
+// The refusal of an order type that is none of the suite's, naming theirs.
+std::string mensagemTipoRecusado(const std::string& digitado,
+                                 const std::vector<std::string>& tipos);
+// "Nenhum pedido … de … a …: … os números gravados antes ficam como estavam."
+std::string mensagemSemPedidos(const ParamRelatorio& solicitacao, bool lojaSemEstacoes);
 
 } // namespace zandoval

@@ -123,6 +123,7 @@ std::vector<TotalConsumo> consolidarNaTransacao(Transaction& t, const ParamRelat
     std::vector<std::pair<std::size_t, TotalConsumo>> foraDaTabela;
     int progresso = 0;
     for (const auto& g : grupos.rows) {
+        pararSeCancelado(acompanhamento);
         const std::string detalheNome = g[gNome].asString();
         if (!solicitacao.incluiMateria(detalheNome)) {
             continue;
@@ -217,7 +218,7 @@ std::vector<TotalConsumo> ConsolidarConsumo(const ParamRelatorio& solicitacao,
 
 ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connection& suite,
                                      Connection& reporting, Acompanhamento& acompanhamento,
-                                     std::optional<std::int64_t> inicioAnterior)
+                                     std::optional<std::int64_t> inicioAnterior, int esperaMaxima)
 {
     ConsumoDoPeriodo r;
     const int tentativas = naEscrita(
@@ -226,7 +227,8 @@ ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connecti
             r.carga =
                 carregarNaTransacao(solicitacao, leitura, escrita, acompanhamento, inicioAnterior);
             r.totais = consolidarNaTransacao(escrita, solicitacao, acompanhamento, r.carga.codigos);
-        });
+        },
+        esperaMaxima);
     r.carga.tentativas = tentativas;
     for (const auto& t : r.totais) {
         if (t.codigo == 0) {

@@ -65,10 +65,12 @@ struct ConsumoDoPeriodo
 // it starts, and commits them together. On any error neither table changes;
 // another workstation's run waits for this one to commit (and it for them),
 // and a lost conflict runs the whole unit again. `inicioAnterior` as for
-// CarregarConsumo.
+// CarregarConsumo; the wait for the tables, its limit `esperaMaxima` and a
+// Cancel as for naEscrita.
 ConsumoDoPeriodo CarregarEConsolidar(const ParamRelatorio& solicitacao, Connection& suite,
                                      Connection& reporting, Acompanhamento& acompanhamento,
-                                     std::optional<std::int64_t> inicioAnterior = {});
+                                     std::optional<std::int64_t> inicioAnterior = {},
+                                     int esperaMaxima = kEsperaMaximaPadrao);
 
 // Has the server clean up, now, the rows that a committed run replaced: its
 // store's and station's earlier rows in RP_VENDAMP, between the codes

@@ -41,6 +41,25 @@ bool cnpjValido(const std::string& s)
     return digito(12) == d[12] && digito(13) == d[13];
 }
 
+std::string chaveCnpj(const std::string& s)
+{
+    std::string chave;
+    for (const char c : s) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) {
+            chave += c;
+        } else if (c >= 'a' && c <= 'z') {
+            chave += static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return chave;
+}
+
+bool mesmaLoja(const std::string& a, const std::string& b)
+{
+    const std::string chave = chaveCnpj(a);
+    return !chave.empty() && chave == chaveCnpj(b);
+}
+
 std::string mensagemCnpjInvalido(const std::string& s)
 {
     return "O CNPJ " + FormatarCNPJ(s) + " não é válido: confira os dígitos.";

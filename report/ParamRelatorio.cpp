@@ -4,6 +4,7 @@
 
 #include "Brancos.h"
 #include "ComparacaoTexto.h"
+#include "FormatarCNPJ.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -166,7 +167,10 @@ SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& e)
 
 std::string ParamRelatorio::cnpjNasTabelas() const
 {
-    return prefixoUtf8(CNPJLoja, tamanhos::kCnpjNasTabelas);
+    std::string chave = chaveCnpj(CNPJLoja);
+    return chave.size() == tamanhos::kCnpjNasTabelas
+               ? chave
+               : prefixoUtf8(CNPJLoja, tamanhos::kCnpjNasTabelas);
 }
 
 std::string ParamRelatorio::nomeNosTotais(std::string_view nomeDetalhe)

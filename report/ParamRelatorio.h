@@ -110,10 +110,12 @@ struct ParamRelatorio
     std::optional<Date> DataFinal;
     LayoutConvertido layout = converterLayout(LayoutListagem{});
 
-    // The store as RP_VENDAMP and RP_CONSMP hold it: `CNPJLoja` cut to the
-    // 14 characters of their CNPJ columns. Writing, removing and reading a
-    // store's rows all use this value, so that a store typed punctuated
-    // ("12.345.678/0001-90") finds again the rows it wrote.
+    // The store as RP_VENDAMP and RP_CONSMP hold it: the 14 characters of a
+    // CNPJ without its punctuation (chaveCnpj), however it was typed; a text
+    // that is no CNPJ of 14, cut to the 14 characters of their CNPJ columns.
+    // Writing, removing and reading a store's rows all use this value, so
+    // that the store typed punctuated ("12.345.678/0001-90") or bare finds
+    // again the rows it wrote either way.
     std::string cnpjNasTabelas() const;
 
     // A material's name in the totals (RP_CONSMP): its detail name cut to the

@@ -213,11 +213,13 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
                                               "Maiores consumos em un", "Maiores consumos em UI",
                                               "O que comprar: dias de cobertura"}));
 
-    // A folder that cannot be written: a message, status 1, no file.
+    // A folder that does not exist: refused before the run, with a message,
+    // status 2, no file.
     const auto semPasta = plataforma.pasta / "não existe" / "consumo.xlsx";
     const Execucao falha = rodar(mes + "'" + semPasta.string() + "'");
-    EXPECT_EQ(falha.status, 1);
-    EXPECT_NE(falha.erros.find("Erro: Não foi possível gravar o arquivo \"" + semPasta.string() +
+    EXPECT_EQ(falha.status, 2);
+    EXPECT_NE(falha.erros.find("zandoval-batch: Não foi possível gravar o arquivo \"" +
+                               semPasta.string() +
                                "\": a pasta não existe. Escolha outra pasta e grave de novo.\n"),
               std::string::npos)
         << falha.erros;
@@ -225,9 +227,9 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
 }
 
 // --saida in every format onto a full disk and into a read-only folder: the
-// message names the file and the reason, the status is 1, the older file of
-// that name stays byte for byte and nothing is left beside it.
-TEST_F(Batch, AFileThatCannotBeWrittenIsStatusOneAndTheOlderFileStays)
+// message names the file and the reason, the status is 1 (2 for the folder, refused before the
+// run), the older file of that name stays byte for byte and nothing is left beside it.
+TEST_F(Batch, AFileThatCannotBeWrittenLeavesTheOlderFileAsItWas)
 {
     DiscoPequeno disco("zandoval_disco_batch", 1024);
     if (!disco.montado()) {
@@ -245,15 +247,23 @@ TEST_F(Batch, AFileThatCannotBeWrittenIsStatusOneAndTheOlderFileStays)
     const auto antes = disco.arquivos();
     ASSERT_EQ(antes.size(), formatosArquivo().size() + 1);
 
+    // A full disk fails the file once the run is done; a folder that takes no
+    // new file is refused before the run.
     struct Caso
     {
         const char* nome;
         const char* motivo;
+        int status;
+        const char* antes; // what stands before the message
     };
-    for (const Caso c : {Caso{"disco cheio", "o disco está cheio. Libere espaço ou escolha outro "
-                                             "disco e grave de novo."},
-                         Caso{"somente leitura", "sem permissão para gravar nessa pasta. "
-                                                 "Escolha outra pasta e grave de novo."}}) {
+    for (const Caso c : {Caso{"disco cheio",
+                              "o disco está cheio. Libere espaço ou escolha outro disco e grave "
+                              "de novo.",
+                              1, "Erro: "},
+                         Caso{"somente leitura",
+                              "sem permissão para gravar nessa pasta. Escolha outra pasta e "
+                              "grave de novo.",
+                              2, "zandoval-batch: "}}) {
         if (std::string(c.nome) == "somente leitura") {
             ASSERT_TRUE(disco.somenteLeitura());
         }
@@ -261,12 +271,13 @@ TEST_F(Batch, AFileThatCannotBeWrittenIsStatusOneAndTheOlderFileStays)
             SCOPED_TRACE(std::string(c.nome) + ", " + f.nome);
             const auto arquivo = disco.pasta() / ("consumo." + f.extensao);
             const Execucao e = rodar(mes + "'" + arquivo.string() + "'");
-            EXPECT_EQ(e.status, 1);
+            EXPECT_EQ(e.status, c.status);
             // (The XLSX writer's library also prints its own line before it.)
-            const std::string mensagem = "Erro: Não foi possível gravar o arquivo \"" +
+            const std::string mensagem = c.antes +
+                                         std::string("Não foi possível gravar o arquivo \"") +
                                          arquivo.string() + "\": " + c.motivo + "\n";
-            EXPECT_TRUE(e.erros.ends_with(mensagem)) << e.erros;
-            EXPECT_EQ(e.erros.find("Erro:"), e.erros.rfind("Erro:")) << e.erros;
+            EXPECT_NE(e.erros.find(mensagem), std::string::npos) << e.erros;
+            EXPECT_EQ(e.erros.find(c.antes), e.erros.rfind(c.antes)) << e.erros;
             EXPECT_EQ(e.saida.find("Arquivo gravado"), std::string::npos) << e.saida;
             for (const auto& [nome, bytes] : anteriores) {
                 EXPECT_TRUE(lerArquivo(disco.pasta() / nome) == bytes) << nome << " changed";
@@ -337,6 +348,16 @@ TEST_F(Batch, ExitStatusAndMessages)
          "(5) Não foi encontrado o registro da loja \"99.888.777/0001-00\" no sistema. Entre em "
          "contato com o suporte da VEK SISTEMAS e solicite a inclusão do registro na tabela "
          "\"DADOS GERAIS\" antes de continuar.\n"},
+        {"an order type the suite does not have",
+         ini() + " --usuario balconista --tipo Venda" + outroPeriodo, 2,
+         "O tipo de pedido \"Venda\" não é um dos tipos do sistema ("},
+        {"no order in the period", ini() + " --usuario balconista --de 01/01/1999 --ate 31/01/1999",
+         5, "Nenhum pedido do tipo \"Pedido\" da loja "},
+        {"a folder that does not exist",
+         ini() + " --usuario balconista --saida /nao/existe/consumo.pdf" + outroPeriodo, 2,
+         "Não foi possível gravar o arquivo \"/nao/existe/consumo.pdf\": a pasta não existe."},
+        {"a wait that is no number of seconds", ini() + periodo + " --espera muito", 2,
+         "número de segundos inválido em --espera: muito"},
         {"a last day before the first",
          ini() + " --usuario balconista --de 31/03/08 --ate 01/03/08", 2,
          "A data final (01/03/08) é anterior à data inicial (31/03/08).\n"},
@@ -369,6 +390,30 @@ TEST_F(Batch, ExitStatusAndMessages)
         EXPECT_EQ(periodoGravado(), "01/03/08 a 31/03/08");
     }
     EXPECT_FALSE(std::filesystem::exists(recusada));
+}
+
+// While another program holds the reporting tables, the batch runner says at
+// once that it waits, and gives up after its limit with nothing written.
+TEST_F(Batch, AHeldTableIsAWaitSaidAndEnded)
+{
+    const std::string mes = ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08";
+    ASSERT_EQ(rodar(mes).status, 0);
+    const auto detalhe = contar("select count(*) from RP_VENDAMP");
+    Connection outro(s_suite->suiteSettings());
+    Transaction segura(outro);
+    segura.execute("delete from RP_CONSMP");
+    const Execucao e = rodar(mes + " --espera 2");
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.erros.find("Aguardando: outra estação ou outro programa está gravando o "
+                           "relatório de consumo (há "),
+              std::string::npos)
+        << e.erros;
+    EXPECT_NE(e.erros.find("Erro: Outra estação ou outro programa da suíte está gravando o "
+                           "relatório de consumo há "),
+              std::string::npos)
+        << e.erros;
+    segura.rollback();
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), detalhe);
 }
 
 TEST_F(Batch, DaysOfCoverDecideWhatTheStockSheetBuys)

@@ -20,6 +20,7 @@
 #include <optional>
 #include <tuple>
 
+#include <atomic>
 #include <clocale>
 #include <mutex>
 #include <thread>
@@ -43,10 +44,34 @@ public:
     {
         maximoProgresso = maximo;
     }
-    void avancarProgresso(int posicao, const std::string&) override { posicoes.push_back(posicao); }
+    void avancarProgresso(int posicao, const std::string&) override
+    {
+        posicoes.push_back(posicao);
+        if (cancelarAoAvancar) {
+            cancelar = true;
+        }
+    }
+    void aguardando(int segundos, int limite) override
+    {
+        std::lock_guard<std::mutex> trava(m_trava);
+        esperas.emplace_back(segundos, limite);
+    }
+    bool cancelado() const override { return cancelar; }
+    std::size_t quantasEsperas()
+    {
+        std::lock_guard<std::mutex> trava(m_trava);
+        return esperas.size();
+    }
+
     std::vector<std::string> textos;
     int maximoProgresso = -1;
     std::vector<int> posicoes;
+    std::vector<std::pair<int, int>> esperas;
+    std::atomic<bool> cancelar{false};
+    bool cancelarAoAvancar = false;
+
+private:
+    std::mutex m_trava;
 };
 
 class Carga : public ::testing::Test
@@ -419,7 +444,7 @@ TEST_F(Carga, AStoreThatIsNotRegisteredStopsTheRunBeforeAnythingChanges)
         bool aceita = false;
         montagem.aoAceitarLoja = [&] { aceita = true; };
         const ResultadoRelatorio r = montagem.montar(msgs);
-        EXPECT_TRUE(r.lojaRecusada);
+        EXPECT_EQ(r.recusa, ResultadoRelatorio::Recusa::loja);
         EXPECT_FALSE(aceita);
         EXPECT_TRUE(r.totais.empty());
         EXPECT_EQ(msgs.textos, (std::vector<std::string>{mensagem(2, caso.mostrado),
@@ -434,6 +459,7 @@ TEST_F(Carga, ACnpjWithWrongCheckDigitsIsATypoUnlessDADOSGERHoldsIt)
 {
     // A store DADOSGER holds, whatever its digits.
     sql("insert into DADOSGER (CGC) values (?)", {"99888777000166"});
+    pedidoDeUmIngrediente(1, "A");
     const struct
     {
         const char* cnpj;
@@ -450,7 +476,7 @@ TEST_F(Carga, ACnpjWithWrongCheckDigitsIsATypoUnlessDADOSGERHoldsIt)
         ConexoesRelatorio conexoes(dm, dm2);
         MontagemRelatorio montagem(solicitacao, conexoes);
         const ResultadoRelatorio r = montagem.montar(msgs);
-        EXPECT_EQ(r.lojaRecusada, c.mensagem != nullptr);
+        EXPECT_EQ(r.recusa == ResultadoRelatorio::Recusa::loja, c.mensagem != nullptr);
         EXPECT_EQ(msgs.textos,
                   c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
     }
@@ -833,7 +859,8 @@ TEST_F(Carga, ARunRemembersWhereTheStationsRowsStart)
     const ResumoCarga segunda = executar();
     EXPECT_TRUE(segunda.apagadasPelaChave);
     EXPECT_EQ(segunda.apagadas.primeiro, 41);
-    s_suite->run("delete from PEDIDOS");
+    // An order without ingredients: a run that writes no row.
+    s_suite->run("delete from COMPEDID");
     EXPECT_TRUE(executar().apagadasPelaChave);
     EXPECT_FALSE(executar().apagadasPelaChave);
     EXPECT_EQ(detalhe("CNPJ = '11222333000181'").rows.size(), 0u);
@@ -1145,9 +1172,9 @@ TEST_F(Carga, TheGaugeCountsEveryOrderOnce)
 TEST_F(Carga, AStoreTypedPunctuatedFindsItsRowsAgain)
 {
     // DADOSGER may hold the CNPJ punctuated: 18 characters for the 14 of the
-    // detail's and totals' CNPJ columns.
+    // detail's and totals' CNPJ columns, which get its digits.
     const std::string pontuada = "12.345.678/0001-90";
-    const std::string gravada = "12.345.678/000";
+    const std::string gravada = "12345678000190";
     sql("insert into DADOSGER (CGC) values (?)", {pontuada});
     solicitacao.CNPJLoja = pontuada;
     umPedido("01", 1);
@@ -1158,10 +1185,12 @@ TEST_F(Carga, AStoreTypedPunctuatedFindsItsRowsAgain)
     formula("01", 2, 1);
     ingrediente("01", 2, 1, "Cafeína", 50);
 
-    // The store check passes it as typed.
+    // The store check passes it as typed; the second load, typed bare,
+    // replaces the first one's rows.
     ASSERT_TRUE(lojaCadastrada(dm.suite, solicitacao.CNPJLoja));
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
+        solicitacao.CNPJLoja = vez == 1 ? pontuada : gravada;
         const ResumoCarga r = carregar();
         EXPECT_EQ(r.linhas, 3u);
         // The second load replaces the first one's rows.
@@ -1243,4 +1272,225 @@ TEST_F(Carga, AFigureTooLargeForItsColumnStopsTheLoadWithNothingChanged)
     EXPECT_EQ(carregar().linhas, 2u);
     EXPECT_EQ(detalhe("NOMEINSUMO starting with 'Caf'").at(0, "QDETOTAL").asString(),
               "999999999.999999");
+}
+
+// The order type as people write it is the suite's own; one the suite does
+// not have is refused before anything is written, naming the suite's types.
+TEST_F(Carga, TheOrderTypeIsMatchedToTheSuitesOwn)
+{
+    pedidoDeUmIngrediente(1, "Ácido Fólico");
+    umPedido("01", 2, "Orçam");
+    formula("01", 2, 1);
+    ingrediente("01", 2, 1, "Cafeína");
+    const std::string tipos = "(Pedido, Orçam, Repos, Cancel ou Próprio)";
+    const struct
+    {
+        const char* digitado;
+        const char* tipo;     // the suite's spelling the run took; none: refused
+        const char* mensagem; // the refusal
+    } casos[] = {
+        {"Pedido", "Pedido", nullptr},    {"pedido", "Pedido", nullptr},
+        {"  PEDIDO ", "Pedido", nullptr}, {"orçam", "Orçam", nullptr},
+        {"Orcamento", "Orçam", nullptr},  {"orçamento", "Orçam", nullptr},
+        {"orc", "Orçam", nullptr},        {"Venda", nullptr, "\"Venda\""},
+        {"p", nullptr, "\"p\""},          {"", nullptr, "Informe"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        msgs.textos.clear();
+        solicitacao.TipoPedido = c.digitado;
+        ConexoesRelatorio conexoes(dm, dm2);
+        MontagemRelatorio montagem(solicitacao, conexoes);
+        bool aceita = false;
+        montagem.aoAceitarLoja = [&] { aceita = true; };
+        const ResultadoRelatorio r = montagem.montar(msgs);
+        EXPECT_EQ(aceita, c.tipo != nullptr);
+        if (c.tipo) {
+            EXPECT_EQ(r.recusa, ResultadoRelatorio::Recusa::nenhuma);
+            EXPECT_EQ(r.solicitacao.TipoPedido, c.tipo);
+            EXPECT_EQ(r.carga.pedidos, 1);
+            EXPECT_TRUE(msgs.textos.empty());
+            continue;
+        }
+        EXPECT_EQ(r.recusa, ResultadoRelatorio::Recusa::tipoPedido);
+        ASSERT_EQ(msgs.textos.size(), 1u);
+        EXPECT_NE(msgs.textos[0].find(c.mensagem), std::string::npos) << msgs.textos[0];
+        EXPECT_NE(msgs.textos[0].find(tipos.substr(1, tipos.size() - 2)), std::string::npos)
+            << msgs.textos[0];
+    }
+    EXPECT_EQ(tipoDoSistema("re", {"Repos", "Reposição"}), std::nullopt);
+    EXPECT_EQ(tipoDoSistema("rep", {"Repos", "Reposição"}), std::nullopt); // two types
+    EXPECT_EQ(tipoDoSistema("Reposicao", {"Repos", "Cancel"}), "Repos");
+}
+
+// A request that would read no order keeps the month saved before, and says
+// so: none of its type in the period, or a store without stations among
+// several.
+TEST_F(Carga, ARequestWithNoOrdersLeavesTheSavedMonthAsItWas)
+{
+    const auto tabela = [&](const char* nome) {
+        return queryDirect(*m_suite, std::string("select * from ") + nome + " order by 1").rows;
+    };
+    pedidoDeUmIngrediente(1, "Ácido Fólico");
+    ConexoesRelatorio conexoes(dm, dm2);
+    ASSERT_EQ(MontagemRelatorio(solicitacao, conexoes).montar(msgs).carga.linhas, 1u);
+    const auto detalheAntes = tabela("RP_VENDAMP");
+    const auto totaisAntes = tabela("RP_CONSMP");
+    ASSERT_EQ(totaisAntes.size(), 1u);
+    const Date abril{year{2008}, month{4}, day{1}};
+    const struct
+    {
+        const char* tipo;
+        Date ate;
+        bool duasLojas;
+        std::string mensagem;
+    } casos[] = {
+        {"Repos", k31Mar, false,
+         "Nenhum pedido do tipo \"Repos\" da loja 11.222.333/0001-81 de 01/03/08 a 31/03/08: "
+         "nada foi gravado; os números gravados antes ficam como estavam."},
+        {"Pedido", abril, true,
+         "Nenhum pedido da loja 11.222.333/0001-81 de 01/03/08 a 01/04/08: a loja não tem "
+         "estações no cadastro de estações, e só os pedidos das estações de uma loja são dela. "
+         "Nada foi gravado; os números gravados antes ficam como estavam."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        s_suite->run("delete from ESTACOES");
+        if (c.duasLojas) {
+            sql("insert into ESTACOES (ESTACAO, USUARIO, CNPJ) values ('02', 'u2', ?)", {kLojaB});
+            sql("insert into ESTACOES (ESTACAO, USUARIO, CNPJ) values ('03', 'u3', ?)",
+                {"99888777000166"});
+        }
+        msgs.textos.clear();
+        solicitacao.TipoPedido = c.tipo;
+        solicitacao.DataFinal = c.ate;
+        MontagemRelatorio montagem(solicitacao, conexoes);
+        bool aceita = false;
+        montagem.aoAceitarLoja = [&] { aceita = true; };
+        const ResultadoRelatorio r = montagem.montar(msgs);
+        EXPECT_EQ(r.recusa, ResultadoRelatorio::Recusa::semPedidos);
+        EXPECT_FALSE(aceita);
+        EXPECT_EQ(msgs.textos, std::vector<std::string>{c.mensagem});
+        EXPECT_EQ(tabela("RP_VENDAMP"), detalheAntes);
+        EXPECT_EQ(tabela("RP_CONSMP"), totaisAntes);
+        EXPECT_EQ(dm2.periodoGuardado(), (PeriodoGuardado{k1Mar, k31Mar}));
+    }
+}
+
+// A store is found however its CNPJ is written, in the request and DADOSGER
+// (ESTACOES has room for the digits only), among two stores; its rows carry
+// the CNPJ's digits, so a load typed one way replaces the rows of one typed
+// the other.
+TEST_F(Carga, AStoreIsFoundHoweverItsCnpjIsWritten)
+{
+    const std::string nua = kLojaA, pontuada = "11.222.333/0001-81";
+    umPedido("01", 1);
+    formula("01", 1, 1);
+    ingrediente("01", 1, 1, "Ácido Fólico");
+    ingrediente("01", 1, 1, "Cafeína");
+    pedidoDeUmIngrediente(2, "Ácido Fólico");
+    umPedido("03", 3); // the other store's
+    formula("03", 3, 1);
+    ingrediente("03", 3, 1, "Outra loja");
+    sql("insert into ESTACOES (ESTACAO, USUARIO, CNPJ) values ('01', 'u1', ?)", {nua});
+    sql("insert into ESTACOES (ESTACAO, USUARIO, CNPJ) values ('03', 'u3', ?)", {kLojaB});
+    const struct
+    {
+        std::string dadosGer, pedida;
+    } casos[] = {
+        {nua, pontuada}, {pontuada, pontuada}, {pontuada, nua}, {nua, " " + pontuada + " "}};
+    ConexoesRelatorio conexoes(dm, dm2);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dadosGer + " | " + c.pedida);
+        s_suite->run("delete from DADOSGER");
+        sql("insert into DADOSGER (CGC) values (?)", {c.dadosGer});
+        sql("insert into DADOSGER (CGC) values (?)", {kLojaB});
+        msgs.textos.clear();
+        solicitacao.CNPJLoja = c.pedida;
+        const ResultadoRelatorio r = MontagemRelatorio(solicitacao, conexoes).montar(msgs);
+        EXPECT_EQ(r.recusa, ResultadoRelatorio::Recusa::nenhuma);
+        EXPECT_TRUE(msgs.textos.empty()) << msgs.textos.front();
+        EXPECT_EQ(r.carga.pedidos, 2);
+        EXPECT_TRUE(r.carga.ressalvas.vazia());
+        EXPECT_EQ(detalhe().rows.size(), 3u);
+        EXPECT_EQ(detalhe("CNPJ = '" + nua + "'").rows.size(), 3u);
+        ASSERT_EQ(r.totais.size(), 2u);
+        EXPECT_EQ(r.totais[0].cnpj, nua);
+    }
+}
+
+// While another workstation or program holds the reporting tables, the run
+// says it is waiting, about every second; it gives up after its limit, or
+// stops at a Cancel within about a second, with nothing written. A Cancel
+// during the load stops it the same way.
+TEST_F(Carga, AWaitForTheReportingTablesIsSaidAndEnds)
+{
+    const auto tabela = [&](const char* nome) {
+        return queryDirect(*m_suite, std::string("select * from ") + nome + " order by 1").rows;
+    };
+    pedidoDeUmIngrediente(1, "Ácido Fólico");
+    pedidoDeUmIngrediente(2, "Cafeína");
+    ASSERT_EQ(CarregarEConsolidar(solicitacao, dm.suite, dm2.reporting, msgs).carga.linhas, 2u);
+    const auto detalheAntes = tabela("RP_VENDAMP");
+
+    // A Cancel heard at the load's second order.
+    msgs.cancelarAoAvancar = true;
+    EXPECT_THROW(CarregarEConsolidar(solicitacao, dm.suite, dm2.reporting, msgs),
+                 ExecucaoCancelada);
+    EXPECT_EQ(tabela("RP_VENDAMP"), detalheAntes);
+    msgs.cancelarAoAvancar = false;
+    msgs.cancelar = false;
+
+    // Another program's write to RP_CONSMP, not committed.
+    Connection outro(s_suite->suiteSettings());
+    auto segura = std::make_unique<Transaction>(outro);
+    segura->execute("insert into RP_CONSMP (CODIGOCONSMP, NOMEINSUMO) values (999999, 'x')");
+
+    // The limit.
+    const auto inicio = steady_clock::now();
+    try {
+        CarregarEConsolidar(solicitacao, dm.suite, dm2.reporting, msgs, {}, 3);
+        ADD_FAILURE() << "the run did not wait for the held table";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isLockTimeout());
+        EXPECT_FALSE(e.isConflict());
+        EXPECT_NE(std::string(e.what()).find("Nada foi gravado"), std::string::npos) << e.what();
+    }
+    const auto esperou = steady_clock::now() - inicio;
+    EXPECT_GE(esperou, seconds(3));
+    EXPECT_LT(esperou, seconds(10));
+    ASSERT_GE(msgs.esperas.size(), 2u);
+    EXPECT_LE(msgs.esperas.front().first, 2);
+    EXPECT_EQ(msgs.esperas.front().second, 3);
+    EXPECT_EQ(tabela("RP_VENDAMP"), detalheAntes);
+
+    // The Cancel, once the wait has been said.
+    msgs.esperas.clear();
+    std::exception_ptr falha;
+    std::thread execucao([&] {
+        try {
+            CarregarEConsolidar(solicitacao, dm.suite, dm2.reporting, msgs, {}, 60);
+        } catch (...) {
+            falha = std::current_exception();
+        }
+    });
+    const auto limite = steady_clock::now() + seconds(30);
+    while (msgs.quantasEsperas() == 0 && steady_clock::now() < limite) {
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    const auto cancelado = steady_clock::now();
+    msgs.cancelar = true;
+    execucao.join();
+    EXPECT_LT(steady_clock::now() - cancelado, seconds(3));
+    ASSERT_TRUE(falha);
+    EXPECT_THROW(std::rethrow_exception(falha), ExecucaoCancelada);
+    EXPECT_EQ(tabela("RP_VENDAMP"), detalheAntes);
+    msgs.cancelar = false;
+
+    // The tables free again: the run goes through without a word of waiting.
+    segura->rollback();
+    msgs.esperas.clear();
+    EXPECT_EQ(CarregarEConsolidar(solicitacao, dm.suite, dm2.reporting, msgs, {}, 3).carga.linhas,
+              2u);
+    EXPECT_TRUE(msgs.esperas.empty());
 }

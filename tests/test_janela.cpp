@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -431,8 +432,9 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
         for (int vez = 1; vez <= 3; ++vez) {
             SCOPED_TRACE(vez);
             bool terminou = false;
-            QObject::connect(&controle, &ControleRelatorio::terminado, &controle,
-                             [&] { terminou = true; }, Qt::SingleShotConnection);
+            QObject::connect(
+                &controle, &ControleRelatorio::terminado, &controle, [&] { terminou = true; },
+                Qt::SingleShotConnection);
             std::optional<Leitura::Lido> lido;
             ASSERT_TRUE(controle.iniciar(solicitacao(contexto.CNPJEstacao),
                                          std::make_unique<Leitura>(controle, lido)));
@@ -893,13 +895,13 @@ TEST_F(Janela, OneReportAtATimeWhateverIsAskedWhileItLoads)
     EXPECT_EQ(controle<Pizza>("Pizza")->progress(), controle<Pizza>("Pizza")->maximum());
 }
 
-TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
+TEST_F(Janela, ClosingDuringAReportCancelsItAndWaitsForItsEnd)
 {
     abrirMarco();
     bool fechou = true;
     bool avisou = false;
-    const QString aviso = "Aguarde: o relatório em andamento está sendo gravado; a janela fecha "
-                          "quando ele terminar.";
+    const QString aviso = "Aguarde: o relatório em andamento é cancelado (ou, se já estava "
+                          "salvando, termina de ser gravado); a janela fecha em seguida.";
     bool sondado = false;
     duranteACarga(sondado, [&] {
         EXPECT_TRUE(janela->relatorioEmAndamento());
@@ -921,12 +923,55 @@ TEST_F(Janela, ClosingDuringAReportWaitsForItsEnd)
     montar();
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(avisou);
-    // The report was saved whole, then the window closed without showing it.
+    // The report was cancelled, with nothing written, and the window closed
+    // without an error box.
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 300);
-    EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
+    EXPECT_EQ(contar("select count(*) from RP_CONSMP"), 0);
     EXPECT_EQ(saidas, 0);
     EXPECT_FALSE(janela->isVisible());
+}
+
+// While another workstation or program holds the report's tables, the
+// progress panel says how long the run has waited; its "Cancelar" ends the
+// run within about a second with nothing written, the status bar says so,
+// and the window takes the next request.
+TEST_F(Janela, TheProgressPanelSaysAWaitAndItsCancelStopsTheRun)
+{
+    abrirMarco();
+    reterCarga();
+    janela->montarRelatorio();
+    auto* rotulo = controle<QLabel>("LabelCarrega");
+    auto* cancelar = controle<QPushButton>("BotaoCancelarCarga");
+    ASSERT_NE(rotulo, nullptr);
+    ASSERT_NE(cancelar, nullptr);
+    esperar([&] { return rotulo->text().contains(QStringLiteral("Aguardando há")); }, 10000);
+    EXPECT_TRUE(rotulo->text().startsWith(
+        QStringLiteral("Outra estação ou outro programa está gravando o relatório de consumo. "
+                       "Aguardando há ")))
+        << rotulo->text().toStdString();
+    EXPECT_TRUE(rotulo->text().endsWith(QStringLiteral("(no máximo 60 s).")));
+    EXPECT_TRUE(cancelar->isVisible() && cancelar->isEnabled());
+    QElapsedTimer relogio;
+    relogio.start();
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    esperarFimDoRelatorio();
+    EXPECT_LT(relogio.elapsed(), 3000);
+    EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
+    EXPECT_EQ(janela->statusBar()->currentMessage(),
+              QStringLiteral("Relatório cancelado: nada foi gravado; os números gravados antes "
+                             "ficam como estavam."));
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
+    EXPECT_EQ(saidas, 0);
+
+    // The next request runs.
+    soltarCarga();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    montar();
+    EXPECT_EQ(saidas, 1);
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 300);
 }
 
 TEST_F(Janela, TheOutputStepIsPartOfTheRun)
@@ -1170,9 +1215,9 @@ TEST_F(Janela, AnUnknownStoreIsRefusedAndChangesNothingTheRegisteredOneRunsNext)
         edit("DBEdit10")->setText("31/03/08");
         montar();
     };
-    // A typo, and the registered store typed punctuated as the caption shows it.
+    // A typo.
     const std::pair<const char*, const char*> desconhecidas[] = {
-        {"99888777000100", "99.888.777/0001-00"}, {"11.222.333/0001-81", "11.222.333/0001-81"}};
+        {"99888777000100", "99.888.777/0001-00"}};
     for (const auto& [loja, pontuada] : desconhecidas) {
         SCOPED_TRACE(loja);
         const auto antes = plataforma.mensagens.size();
@@ -1192,19 +1237,65 @@ TEST_F(Janela, AnUnknownStoreIsRefusedAndChangesNothingTheRegisteredOneRunsNext)
         EXPECT_EQ(janela->windowTitle().toStdString(), titulo);
         EXPECT_TRUE(controle("PainelConfig")->isVisible());
         EXPECT_EQ(combo("ComboBox2")->currentText().toStdString(), loja);
+        EXPECT_EQ(QApplication::focusWidget(), combo("ComboBox2"));
         // The next activation finds the store in force, silently.
         voltarDeOutraJanela();
         EXPECT_EQ(plataforma.mensagens.size(), antes + 1);
         EXPECT_EQ(combo("ComboBox2")->currentText(), "11222333000181");
     }
 
-    // The registered store runs at once.
-    confirmar("11222333000181");
+    // The registered store runs at once, also typed punctuated as the caption
+    // shows it; its rows carry its digits.
+    confirmar("11.222.333/0001-81");
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_EQ(saidas, 1);
-    EXPECT_EQ(lojaPedida, "11222333000181");
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 300);
+    EXPECT_EQ(lojaPedida, "11.222.333/0001-81");
+    EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181'"), 300);
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
+}
+
+// An order type the suite does not have, or a request with no orders, is
+// said and changes nothing: the month saved before stays, the panel keeps
+// what was typed, with the field to correct in focus.
+TEST_F(Janela, ARequestThatWouldReadNoOrderIsRefusedAndChangesNothing)
+{
+    mostrar();
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
+    montar();
+    ASSERT_EQ(saidas, 1);
+    const auto detalhe = contar("select count(*) from RP_VENDAMP");
+    const struct
+    {
+        const char* tipo;
+        const char* de;
+        const char* mensagem;
+        const char* foco;
+    } casos[] = {
+        {"Venda", "01/03/08", "O tipo de pedido \"Venda\" não é um dos tipos do sistema (",
+         "ComboBox1"},
+        {"pedido", "01/03/07",
+         "Nenhum pedido do tipo \"Pedido\" da loja 11.222.333/0001-81 de 01/03/07 a 31/03/07: "
+         "nada foi gravado; os números gravados antes ficam como estavam.",
+         "DBEdit9"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        janela->abrirParametros();
+        combo("ComboBox1")->setEditText(QString::fromUtf8(c.tipo));
+        edit("DBEdit9")->setText(QString::fromUtf8(c.de));
+        edit("DBEdit10")->setText(QString::fromUtf8(c.de).replace("01/", "31/"));
+        const auto antes = plataforma.mensagens.size();
+        montar();
+        ASSERT_EQ(plataforma.mensagens.size(), antes + 1);
+        EXPECT_EQ(plataforma.mensagens.back().rfind(c.mensagem, 0), 0u)
+            << plataforma.mensagens.back();
+        EXPECT_EQ(saidas, 1);
+        EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), detalhe);
+        EXPECT_TRUE(controle("PainelConfig")->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), controle(c.foco));
+    }
 }
 
 TEST_F(Janela, AFourDigitYearIsTakenAsTyped)
