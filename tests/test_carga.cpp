@@ -160,6 +160,20 @@ protected:
                            "select * from RP_VENDAMP where " + onde + " order by CODIGOVENDA");
     }
     ResumoCarga carregar() { return CarregarConsumo(solicitacao, dm.suite, dm2.reporting, msgs); }
+    // A run of the request on connections of its own (its result's readers
+    // are not for use): `aceita`, when given, says whether it accepted the
+    // store and went on to write.
+    ResultadoRelatorio montar(bool* aceita = nullptr)
+    {
+        ConexoesRelatorio conexoes(dm, dm2);
+        MontagemRelatorio montagem(solicitacao, conexoes);
+        montagem.aoAceitarLoja = [aceita] {
+            if (aceita) {
+                *aceita = true;
+            }
+        };
+        return montagem.montar(msgs);
+    }
 
     static ScratchDatabase* s_suite;
     static ScratchDatabase* s_if;
@@ -473,9 +487,7 @@ TEST_F(Carga, ACnpjWithWrongCheckDigitsIsATypoUnlessDADOSGERHoldsIt)
         SCOPED_TRACE(c.cnpj);
         msgs.textos.clear();
         solicitacao.CNPJLoja = c.cnpj;
-        ConexoesRelatorio conexoes(dm, dm2);
-        MontagemRelatorio montagem(solicitacao, conexoes);
-        const ResultadoRelatorio r = montagem.montar(msgs);
+        const ResultadoRelatorio r = montar();
         EXPECT_EQ(r.recusa == ResultadoRelatorio::Recusa::loja, c.mensagem != nullptr);
         EXPECT_EQ(msgs.textos,
                   c.mensagem ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
@@ -1299,11 +1311,8 @@ TEST_F(Carga, TheOrderTypeIsMatchedToTheSuitesOwn)
         SCOPED_TRACE(c.digitado);
         msgs.textos.clear();
         solicitacao.TipoPedido = c.digitado;
-        ConexoesRelatorio conexoes(dm, dm2);
-        MontagemRelatorio montagem(solicitacao, conexoes);
         bool aceita = false;
-        montagem.aoAceitarLoja = [&] { aceita = true; };
-        const ResultadoRelatorio r = montagem.montar(msgs);
+        const ResultadoRelatorio r = montar(&aceita);
         EXPECT_EQ(aceita, c.tipo != nullptr);
         if (c.tipo) {
             EXPECT_EQ(r.recusa, ResultadoRelatorio::Recusa::nenhuma);
@@ -1332,8 +1341,7 @@ TEST_F(Carga, ARequestWithNoOrdersLeavesTheSavedMonthAsItWas)
         return queryDirect(*m_suite, std::string("select * from ") + nome + " order by 1").rows;
     };
     pedidoDeUmIngrediente(1, "Ácido Fólico");
-    ConexoesRelatorio conexoes(dm, dm2);
-    ASSERT_EQ(MontagemRelatorio(solicitacao, conexoes).montar(msgs).carga.linhas, 1u);
+    ASSERT_EQ(montar().carga.linhas, 1u);
     const auto detalheAntes = tabela("RP_VENDAMP");
     const auto totaisAntes = tabela("RP_CONSMP");
     ASSERT_EQ(totaisAntes.size(), 1u);
@@ -1364,10 +1372,8 @@ TEST_F(Carga, ARequestWithNoOrdersLeavesTheSavedMonthAsItWas)
         msgs.textos.clear();
         solicitacao.TipoPedido = c.tipo;
         solicitacao.DataFinal = c.ate;
-        MontagemRelatorio montagem(solicitacao, conexoes);
         bool aceita = false;
-        montagem.aoAceitarLoja = [&] { aceita = true; };
-        const ResultadoRelatorio r = montagem.montar(msgs);
+        const ResultadoRelatorio r = montar(&aceita);
         EXPECT_EQ(r.recusa, ResultadoRelatorio::Recusa::semPedidos);
         EXPECT_FALSE(aceita);
         EXPECT_EQ(msgs.textos, std::vector<std::string>{c.mensagem});
@@ -1399,7 +1405,6 @@ TEST_F(Carga, AStoreIsFoundHoweverItsCnpjIsWritten)
         std::string dadosGer, pedida;
     } casos[] = {
         {nua, pontuada}, {pontuada, pontuada}, {pontuada, nua}, {nua, " " + pontuada + " "}};
-    ConexoesRelatorio conexoes(dm, dm2);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.dadosGer + " | " + c.pedida);
         s_suite->run("delete from DADOSGER");
@@ -1407,7 +1412,7 @@ TEST_F(Carga, AStoreIsFoundHoweverItsCnpjIsWritten)
         sql("insert into DADOSGER (CGC) values (?)", {kLojaB});
         msgs.textos.clear();
         solicitacao.CNPJLoja = c.pedida;
-        const ResultadoRelatorio r = MontagemRelatorio(solicitacao, conexoes).montar(msgs);
+        const ResultadoRelatorio r = montar();
         EXPECT_EQ(r.recusa, ResultadoRelatorio::Recusa::nenhuma);
         EXPECT_TRUE(msgs.textos.empty()) << msgs.textos.front();
         EXPECT_EQ(r.carga.pedidos, 2);
