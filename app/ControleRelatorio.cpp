@@ -103,8 +103,9 @@ ControleRelatorio::ControleRelatorio(const DM& dm, const DM2& dm2, QObject* pai)
 ControleRelatorio::~ControleRelatorio()
 {
     // Nothing of that work waits for this thread: the run's signals are
-    // queued, and its message is kept for its end. A run that ends now is
-    // cleaned up after all. (A run's end, once taken, leaves its future
+    // queued, and its message is kept for its end; a wait of the run for the
+    // report's tables ends within its limit. A run that ends now is cleaned
+    // up after all. (A run's end, once taken, leaves its future
     // reset: never to be waited for again.)
     m_observador.disconnect(this);
     if (m_emAndamento && !m_terminou) {

@@ -77,15 +77,15 @@ public:
 
     // Starts the run of `solicitacao`, whose result goes to `destino` (null:
     // nowhere); false, with nothing done, while a run lasts. `aoAceitarLoja`,
-    // when given, runs on the run's thread once the store is found, before
-    // anything is written (MontagemRelatorio).
+    // when given, runs on the run's thread once the request is accepted (its
+    // store, order type and orders), before anything is written
+    // (MontagemRelatorio).
     bool iniciar(ParamRelatorio solicitacao, std::unique_ptr<DestinoRelatorio> destino,
                  std::function<void()> aoAceitarLoja = {});
     // The same, with where the result goes chosen while the month loads (the
-    // window asks once the store is accepted) and given by `definirDestino`.
-    // The output step waits for it once the run has written its figures; a
-    // run that fails or whose store is refused has nothing to output and
-    // does not.
+    // window asks at `lojaAceita`) and given by `definirDestino`. The
+    // output step waits for it once the run has written its figures; a run
+    // that fails or is refused has nothing to output and does not.
     bool iniciarComDestinoAEscolher(ParamRelatorio solicitacao);
     // Where the result of the run under way goes: null, nowhere (the dialog
     // cancelled, the window closing). The last one given before the output
@@ -124,7 +124,8 @@ signals:
     // The run waits for the reporting tables, which another workstation or
     // program is writing: `segundos` so far, at most `limite`.
     void aguardandoTabelas(int segundos, int limite);
-    // The store is registered: the run loads the month now, and where the
+    // The request is accepted (its store, order type and orders): the run
+    // loads the month now (once the report's tables are free), and where the
     // report goes can be asked meanwhile.
     void lojaAceita(const QString& loja);
     // The run and its output step have ended (desfecho).

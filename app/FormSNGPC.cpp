@@ -7,6 +7,7 @@
 #include "DM2.h"
 #include "ErroNoSlot.h"
 #include "ForaDaJanela.h"
+#include "FormatarCNPJ.h"
 #include "IdentificacaoEstacao.h"
 #include "MontagemRelatorio.h"
 #include "MotorRelatorio.h"
@@ -176,7 +177,7 @@ FormSNGPC::~FormSNGPC()
 {
     // A run still under way goes on to its end without the window, which no
     // longer hears of it; the controller waits for it, and it waits for
-    // nothing here.
+    // nothing here. (Closing the window, closeEvent, cancels it first.)
     m_controle->disconnect(this);
     m_controle.reset();
 }
@@ -191,7 +192,8 @@ void FormSNGPC::seguirControle()
                 m_pizza->setMinimum(0);
                 m_pizza->setMaximum(maximo);
                 m_pizza->setProgress(0);
-                m_rotuloProgresso->setText(rotulo);
+                m_rotuloProgresso->setText(
+                    m_controle->cancelamentoPedido() ? QStringLiteral("Cancelando...") : rotulo);
                 m_rotuloProgresso->show();
                 m_botaoCancelarCarga->setEnabled(!m_controle->cancelamentoPedido());
                 m_painelProgresso->show();
@@ -200,7 +202,9 @@ void FormSNGPC::seguirControle()
     connect(c, &ControleRelatorio::progressoAvancado, this,
             [this](int posicao, const QString& rotulo) {
                 m_pizza->setProgress(posicao);
-                m_rotuloProgresso->setText(rotulo);
+                if (!m_controle->cancelamentoPedido()) {
+                    m_rotuloProgresso->setText(rotulo);
+                }
             });
     connect(c, &ControleRelatorio::progressoOculto, this, [this] { m_painelProgresso->hide(); });
     // Another workstation or program holds the reporting tables: the panel
@@ -218,8 +222,9 @@ void FormSNGPC::seguirControle()
     });
     connect(c, &ControleRelatorio::salvandoMostrado, this,
             [this](bool visivel) { mostrarSalvando(visivel); });
-    // A registered store: in force from now on, for the activation checks;
-    // the panel makes way for the progress, and the output dialog opens.
+    // The request accepted: its store is in force from now on, for the
+    // activation checks; the panel makes way for the progress, and the
+    // output dialog opens while the month loads.
     connect(c, &ControleRelatorio::lojaAceita, this, [this](const QString& loja) {
         m_lojaEmVigor = s(loja);
         m_lojaAusente = false;
@@ -297,8 +302,15 @@ void FormSNGPC::ativar()
 
                        m_loja->clear();
                        m_loja->addItems(itens(achado.lojas));
-                       const int loja = m_loja->findText(q(m_lojaEmVigor), Qt::MatchExactly);
-                       m_loja->setCurrentIndex(loja >= 0 ? loja : (m_loja->count() > 0 ? 0 : -1));
+                       // The store in force as the list writes it, however it was typed.
+                       int loja = m_loja->count() > 0 ? 0 : -1;
+                       for (int i = 0; i < m_loja->count(); ++i) {
+                           if (mesmaLoja(s(m_loja->itemText(i)), m_lojaEmVigor)) {
+                               loja = i;
+                               break;
+                           }
+                       }
+                       m_loja->setCurrentIndex(loja);
                        m_tipoPedido->setCurrentIndex(0);
                        // Opened now, so that the first click on "Montar Relatório" does
                        // not wait for them.
@@ -550,7 +562,7 @@ bool FormSNGPC::eventFilter(QObject* alvo, QEvent* e)
 void FormSNGPC::closeEvent(QCloseEvent* e)
 {
     if (m_ativando) {
-        e->ignore(); // the checks end within the connection's timeout
+        e->ignore(); // the server work ends within the connection's timeout or the lock's limit
         return;
     }
     if (m_execucao) {

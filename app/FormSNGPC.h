@@ -86,7 +86,8 @@ public:
     // Button "Cancelar": the period's edits dropped, the panel hidden.
     void cancelarParametros();
     // Button "Cancelar" of the progress panel: the run under way stops while
-    // it loads or waits for the reporting tables, with nothing written.
+    // it waits for the reporting tables, loads or consolidates, with nothing
+    // written.
     void cancelarCarga();
     // A run under way, or its output step.
     bool relatorioEmAndamento() const { return m_execucao != nullptr; }
@@ -95,10 +96,10 @@ public:
     bool ocupada() const { return m_execucao != nullptr || m_ativando; }
 
     // Where a run's result goes. Empty (the default), the report engine's:
-    // its "Output Options" opens as soon as the run has found the store,
-    // while the month loads (where the report goes depends on nothing of the
-    // figures), and the run's output step generates the report and outputs it
-    // where chosen once the month is saved. Set (by tests), it is where the
+    // its "Output Options" opens as soon as the run has accepted the request
+    // (lojaAceita), while the month loads (where the report goes depends on
+    // nothing of the figures), and the run's output step generates the
+    // report and outputs it where chosen once the month is saved. Set (by tests), it is where the
     // result goes instead, given with the request.
     std::function<void(const ResultadoRelatorio&)> passoDeSaida;
 

@@ -108,9 +108,16 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
     const std::string chave =
         chaveDoInicio(m_conexoes.reporting.settings().database, r.solicitacao.cnpjNasTabelas(),
                       r.solicitacao.EstacaoLocal);
-    ConsumoDoPeriodo consumo =
-        CarregarEConsolidar(r.solicitacao, m_conexoes.suite, m_conexoes.reporting, acompanhamento,
-                            inicioGuardado(chave), esperaMaxima);
+    ConsumoDoPeriodo consumo;
+    try {
+        consumo = CarregarEConsolidar(r.solicitacao, m_conexoes.suite, m_conexoes.reporting,
+                                      acompanhamento, inicioGuardado(chave), esperaMaxima);
+    } catch (const NenhumPedido& e) {
+        // The orders went between the count above and the load.
+        r.recusa = ResultadoRelatorio::Recusa::semPedidos;
+        acompanhamento.mensagem(e.what());
+        return r;
+    }
     guardarInicio(chave, consumo.carga.linhas > 0
                              ? std::optional<std::int64_t>(consumo.carga.codigos.primeiro)
                              : std::nullopt);

@@ -8,6 +8,7 @@
 #include "DM.h"
 #include "DM2.h"
 #include "DatabaseError.h"
+#include "FormatarCNPJ.h"
 #include "ParamRelatorio.h"
 #include "Retentativa.h"
 #include "Statement.h"
@@ -36,7 +37,7 @@ std::vector<std::string> reconstruirInsumos(DM& dm)
     comRetentativa([&] {
         materias.assign(1, ParamRelatorio::kTodasAsMaterias);
         // One rebuild at a time: the whole table is replaced.
-        Transaction t(dm.suite, {"INSUMOS"});
+        Transaction t(dm.suite, {"INSUMOS"}, kEsperaMaximaPadrao);
         noPasso("apagando INSUMOS", [&] { t.execute("Delete from INSUMOS"); });
         Statement componen(t, std::string("Select ") + todasAsColunas::kComponen +
                                   " from COMPONEN where (GRUPO <> 'REV') and (GRUPO <> 'HOM') "
@@ -90,8 +91,13 @@ std::vector<std::string> listarLojas(DM2& dm2)
     std::vector<std::string> lojas;
     const RowSet cnpjs = queryDirect(dm2.reporting, "Select distinct(CNPJ) from ESTACOES");
     const std::size_t cCnpj = cnpjs.column("CNPJ");
+    // One item a store, however the stations write its CNPJ.
     for (const auto& r : cnpjs.rows) {
-        lojas.push_back(r[cCnpj].asString());
+        const std::string cnpj = r[cCnpj].asString();
+        if (std::none_of(lojas.begin(), lojas.end(),
+                         [&](const std::string& l) { return mesmaLoja(l, cnpj); })) {
+            lojas.push_back(cnpj);
+        }
     }
     return lojas;
 }

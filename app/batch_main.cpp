@@ -90,6 +90,10 @@ std::string uso()
          "                    dias que isto (padrão: "
       << kDiasCoberturaPadrao
       << ")\n"
+         "  --espera SEGUNDOS enquanto outra estação ou outro programa grava o relatório,\n"
+         "                    esperar no máximo isto, de 1 a 3600 (padrão: "
+      << kEsperaMaximaPadrao
+      << ")\n"
          "\n"
          "Layout da listagem (padrões do painel de parâmetros):\n";
     for (const auto& o : opcoesLayout()) {

@@ -35,7 +35,7 @@ void guardarPeriodo(Connection& workstation, const PeriodoGuardado& periodo)
     // they are now (NULLs match NULLs). Read and stored in one transaction
     // that no other writer of PERIODO interleaves with.
     const std::string demais = todasAsColunas::kPeriodoDemais;
-    Transaction t(workstation, {"PERIODO"});
+    Transaction t(workstation, {"PERIODO"}, kEsperaMaximaPadrao);
     const RowSet atual = t.query("select first 1 " + demais + " from PERIODO");
     std::vector<Value> valores = {data(periodo.inicio), data(periodo.fim)};
     std::string marcadores = "?, ?";

@@ -44,6 +44,11 @@ constexpr const char* kConexaoPerdida =
     "responder ou foi reiniciado, ou a rede caiu, e o trabalho em andamento não foi concluído. "
     "Verifique se o servidor está ligado e peça de novo: o programa conecta outra vez.";
 
+constexpr const char* kEsperaEsgotada =
+    "Outra estação ou outro programa da suíte está gravando as mesmas informações e não "
+    "terminou a tempo: nada foi gravado. Espere essa gravação terminar (ou feche o programa "
+    "que a mantém aberta) e tente de novo.";
+
 std::string caminhoDe(const std::string& database)
 {
     const std::string servidor = servidorDoBanco(database);
@@ -61,6 +66,8 @@ DatabaseError::DatabaseError(const std::string& message, std::vector<std::intptr
 {
     if (isNetworkError()) {
         m_explicacao = kConexaoPerdida;
+    } else if (isLockTimeout()) {
+        m_explicacao = kEsperaEsgotada;
     }
     compor();
 }
@@ -68,7 +75,9 @@ DatabaseError::DatabaseError(const std::string& message, std::vector<std::intptr
 void DatabaseError::compor()
 {
     const std::string detalhe = m_passos + textoVisivel(m_serverMessage);
-    m_texto = m_explicacao.empty() ? detalhe : m_explicacao + "\nDetalhe: " + detalhe;
+    m_texto = m_explicacao.empty() ? detalhe
+              : detalhe.empty()    ? m_explicacao
+                                   : m_explicacao + "\nDetalhe: " + detalhe;
 }
 
 DatabaseError DatabaseError::noPasso(const std::string& passo) const
@@ -124,9 +133,12 @@ bool DatabaseError::hasCode(std::intptr_t code) const
     return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
 }
 
-DatabaseError DatabaseError::esperaEsgotada(const std::string& message)
+DatabaseError DatabaseError::esperaEsgotada(const std::string& explicacao)
 {
-    return DatabaseError(message, {kLockTimeout}, "40001");
+    DatabaseError e({}, {kLockTimeout}, "40001");
+    e.m_explicacao = explicacao;
+    e.compor();
+    return e;
 }
 
 bool DatabaseError::isLockTimeout() const

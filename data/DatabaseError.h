@@ -14,7 +14,8 @@ namespace zandoval {
 // refused login, a database the server cannot open) first one sentence in
 // Portuguese saying what happened and what to do, then, after "Detalhe: ",
 // the steps it happened in, outermost first, and the server's own text (UTF-8):
-// "gravando RP_VENDAMP: …".
+// "gravando RP_VENDAMP: …". A lock the server waited for past its time limit
+// is explained the same way (another workstation or program is writing).
 class DatabaseError : public std::runtime_error
 {
 public:
@@ -24,10 +25,11 @@ public:
     // A conflict the program itself finds (data changed by another
     // workstation under it): isConflict() holds, as for the server's own.
     static DatabaseError conflito(const std::string& message);
-    // A wait for a lock that the program gave up on after its own limit:
-    // isLockTimeout() holds, isConflict() does not (trying again at once
-    // would only wait again).
-    static DatabaseError esperaEsgotada(const std::string& message);
+    // A wait for a lock that the program gave up on after its own limit,
+    // `explicacao` saying what happened and what to do: isLockTimeout()
+    // holds, isConflict() does not (trying again at once would only wait
+    // again).
+    static DatabaseError esperaEsgotada(const std::string& explicacao);
 
     // The same error, in the step it happened in ("gravando RP_VENDAMP").
     DatabaseError noPasso(const std::string& passo) const;

@@ -16,6 +16,11 @@ namespace zandoval {
 
 class Connection;
 
+// How long, in seconds, the program waits for a lock that another workstation
+// or program holds (a table it reserves, a row it writes), unless told
+// otherwise.
+inline constexpr int kEsperaMaximaPadrao = 60;
+
 // A unit of work on one connection: read committed, waiting on locks, as every
 // workstation of the suite works. Rolled back when destroyed uncommitted, so an
 // error anywhere leaves the database as it was before the transaction began.

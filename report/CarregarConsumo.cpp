@@ -407,20 +407,21 @@ std::optional<std::string> tipoDoSistema(const std::string& digitado,
     if (chave.empty()) {
         return std::nullopt;
     }
+    const std::string exato(semBrancos(digitado));
+    if (std::find(tipos.begin(), tipos.end(), exato) != tipos.end()) {
+        return exato;
+    }
     for (const auto& t : tipos) {
         if (chaveSemAcentos(t) == chave) {
             return t;
         }
     }
-    // The suite shortens its types ("Orçam", "Repos"): a word they begin, or
-    // the beginning of one of them, is that type when it is the only one.
+    // The beginning of one type only ("orc" is "Orçam").
     constexpr std::size_t kMinimo = 3;
     std::optional<std::string> achado;
     for (const auto& t : tipos) {
         const std::string k = chaveSemAcentos(t);
-        const bool comeca = (k.size() >= kMinimo && chave.rfind(k, 0) == 0) ||
-                            (chave.size() >= kMinimo && k.rfind(chave, 0) == 0);
-        if (!comeca) {
+        if (chave.size() < kMinimo || k.rfind(chave, 0) != 0) {
             continue;
         }
         if (achado && chaveSemAcentos(*achado) != k) {
@@ -516,7 +517,12 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
     resumo.pedidos = porTipo.empty() ? 0
                                      : pedidosDaLoja(porTipo.begin()->second, estacoes,
                                                      &ressalvas.pedidosSemLoja);
-    ressalvas.lojaSemEstacoes = estacoes.filtrar && estacoes.daLoja.empty();
+    // No order to read: the detail saved before stays (the run said so
+    // before it got here, unless the orders went meanwhile).
+    if (resumo.pedidos == 0) {
+        throw NenhumPedido(
+            mensagemSemPedidos(solicitacao, estacoes.filtrar && estacoes.daLoja.empty()));
+    }
     if (estacoes.filtrar) {
         filtro.insert(filtro.end(), estacoes.daLoja.begin(), estacoes.daLoja.end());
     }
@@ -546,10 +552,7 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
 
     Statement ingredientes(leitura,
                            consultaIngredientes(estacoes.filtrar ? estacoes.daLoja.size() : 0));
-    // A store without stations among several has no orders.
-    if (!ressalvas.lojaSemEstacoes) {
-        ingredientes.open(leitura, filtro);
-    }
+    ingredientes.open(leitura, filtro);
     std::string pedidoAtual;
     int contagem = 0;
     // The lines whose quantity could not be divided by the volume: the
@@ -558,7 +561,7 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
     const auto avisar = [&](const std::string&) {
         ressalvas.semDivisao.anotar(regras::formulaDoPedido(*atual));
     };
-    while (!ressalvas.lojaSemEstacoes && ingredientes.fetch()) {
+    while (ingredientes.fetch()) {
         const Row& l = ingredientes.row();
         std::string pedido = l[cEstacao].asString() + "." + l[cNpedido].asString();
         if (pedido != pedidoAtual) {
@@ -631,48 +634,38 @@ constexpr int kPassoDaEspera = 1;
 // another workstation's run or another program writes them, the wait is said
 // about every second, and ends with the user's Cancel (ExecucaoCancelada) or
 // after `esperaMaxima` seconds (DatabaseError::esperaEsgotada), nothing
-// written either way. A lock's time limit holds for the whole transaction, so
-// the second-long tries are made by a transaction of their own, let go once
-// the tables are free; the writing one then waits at most what is left of the
-// limit, for them or for anything its work waits on.
+// written either way. The server's time limit for a lock holds for the whole
+// transaction, the work's own waits included: with the tables reserved, none
+// of the work waits on another transaction (only a trigger of another
+// program's could, and such a wait, ended, is a conflict tried again).
 void reservarTabelas(std::optional<Transaction>& escrita, Connection& reporting,
                      const std::vector<std::string>& tabelas, Acompanhamento& acompanhamento,
                      int esperaMaxima)
 {
     const auto inicio = std::chrono::steady_clock::now();
-    const auto esperou = [&] {
-        return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
-                                    std::chrono::steady_clock::now() - inicio)
-                                    .count());
-    };
     for (;;) {
         pararSeCancelado(acompanhamento);
         try {
-            Transaction(reporting, tabelas, std::min(kPassoDaEspera, esperaMaxima)).rollback();
-            break;
+            escrita.emplace(reporting, tabelas, kPassoDaEspera);
+            return;
         } catch (const DatabaseError& e) {
             if (!e.isLockTimeout()) {
                 throw;
             }
         }
-        if (esperou() >= esperaMaxima) {
-            break;
+        const auto esperou = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                                                  std::chrono::steady_clock::now() - inicio)
+                                                  .count());
+        acompanhamento.aguardando(esperou, esperaMaxima);
+        if (esperou >= esperaMaxima) {
+            throw DatabaseError::esperaEsgotada(
+                "Outra estação ou outro programa da suíte está gravando o relatório de consumo "
+                "há mais de " +
+                std::to_string(esperaMaxima) +
+                " segundos, e este relatório não pôde esperar mais. Nada foi gravado: os "
+                "números gravados antes ficam como estavam. Espere essa gravação terminar (ou "
+                "feche o programa que a mantém aberta) e monte o relatório de novo.");
         }
-        acompanhamento.aguardando(esperou(), esperaMaxima);
-    }
-    try {
-        escrita.emplace(reporting, tabelas, std::max(1, esperaMaxima - esperou()));
-    } catch (const DatabaseError& e) {
-        if (!e.isLockTimeout()) {
-            throw;
-        }
-        throw DatabaseError::esperaEsgotada(
-            "Outra estação ou outro programa da suíte está gravando o relatório de consumo "
-            "há " +
-            std::to_string(esperou()) +
-            " segundos, e este relatório não pôde esperar mais. Nada foi gravado: os números "
-            "gravados antes ficam como estavam. Espere essa gravação terminar (ou feche o "
-            "programa que a mantém aberta) e monte o relatório de novo.");
     }
 }
 
@@ -701,9 +694,9 @@ int naEscrita(Connection& suite, Connection& reporting, const std::vector<std::s
         // commits with it are reserved in the same transaction. The server
         // takes a transaction's reservations, a lock on each table, when the
         // transaction starts, and every run reserves the same set of tables:
-        // a second workstation waits at its start, with nothing written, until
-        // the first one ends, and no two runs can each hold a table the other
-        // waits for.
+        // a second workstation waits at its start (reservarTabelas), with
+        // nothing written, until the first one ends or its limit runs out,
+        // and no two runs can each hold a table the other waits for.
         std::optional<Transaction> escrita;
         reservarTabelas(escrita, reporting, tabelas, acompanhamento, esperaMaxima);
         trabalho(leitura, *escrita);

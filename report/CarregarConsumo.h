@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RessalvasConsumo.h"
+#include "Transaction.h"
 #include "Value.h"
 
 #include <cstdint>
@@ -15,18 +16,22 @@ namespace zandoval {
 
 class Acompanhamento;
 class Connection;
-class Transaction;
 struct ParamRelatorio;
-
-// How long, in seconds, a run waits for the reporting tables while another
-// workstation or program writes them, unless told otherwise.
-inline constexpr int kEsperaMaximaPadrao = 60;
 
 // A figure of an order that a detail column cannot take (numeric(15,6): at
 // most 999,999,999.999999). The message names the order as
 // ESTACAO.NPEDIDO.NFORMULA and the material; the load stops with nothing
 // changed.
 class ValorForaDaColuna : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// No order of the request's store, order type and period (mensagemSemPedidos):
+// the load stops before it changes anything, and the detail saved before
+// stays.
+class NenhumPedido : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
@@ -54,7 +59,7 @@ struct ResumoCarga
     FaixaCodigos codigos;
     // What the figures leave out or assume: lines without a unit, CONVUNID
     // rows against a fixed factor, quantities not divided by their volume,
-    // orders of stations without a store.
+    // orders of stations that no store claims.
     RessalvasConsumo ressalvas;
     // The lowest and highest codes of the store's and station's earlier rows
     // that the load deleted: the old versions the server has to clean up once
@@ -77,11 +82,13 @@ struct ResumoCarga
 // The removal of the store's and station's earlier rows and the writing of the
 // new ones are one transaction: on any error nothing changes and the error
 // goes to the caller. A quantity or price too large for its detail column is
-// such an error (ValorForaDaColuna). The store goes into RP_VENDAMP as
-// `cnpjNasTabelas()`. The gauge advances once per order of the store, type and
-// period, also for an order that gives no detail row. Codes continue after the
-// table's highest CODIGOVENDA; loads of other workstations wait for this one to
-// commit (and it for them), so no two take the same codes. What the rules leave
+// such an error (ValorForaDaColuna); so is a request with no order of the
+// store, type and period (NenhumPedido), which changes nothing either. The
+// store goes into RP_VENDAMP as `cnpjNasTabelas()`. The gauge advances once
+// per order of the store, type and period, also for an order that gives no
+// detail row. Codes continue after the table's highest CODIGOVENDA; loads of
+// other workstations wait for this one to commit (and it for them, within
+// the run's limit), so no two take the same codes. What the rules leave
 // out or assume goes into the summary's account (`ressalvas`), not to message
 // boxes: the caller says it once.
 //
@@ -138,9 +145,10 @@ std::string mensagemLojaAusente(int numero, const std::string& cnpj);
 bool lojaCadastrada(Connection& suite, const std::string& cnpj);
 
 // The order type `digitado` as the suite writes it, one of `tipos`: the one
-// equal to it ignoring case, accents and blanks ("pedido" is "Pedido"), or
-// else the only one that a word begins ("Orçamento" is "Orçam") or that
-// begins with it (three letters at least). None when none or several match.
+// written exactly so, or else the one equal to it ignoring case, accents and
+// blanks ("pedido" is "Pedido"), or else the only one that begins with it
+// (three letters at least: "orc" is "Orçam"). None when none or several
+// match: a longer word ("Orçamento") is no type, for it may name another.
 std::optional<std::string> tipoDoSistema(const std::string& digitado,
                                          const std::vector<std::string>& tipos);
 

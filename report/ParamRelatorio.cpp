@@ -167,10 +167,8 @@ SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& e)
 
 std::string ParamRelatorio::cnpjNasTabelas() const
 {
-    std::string chave = chaveCnpj(CNPJLoja);
-    return chave.size() == tamanhos::kCnpjNasTabelas
-               ? chave
-               : prefixoUtf8(CNPJLoja, tamanhos::kCnpjNasTabelas);
+    const std::string chave = chaveCnpj(CNPJLoja);
+    return prefixoUtf8(chave.empty() ? CNPJLoja : chave, tamanhos::kCnpjNasTabelas);
 }
 
 std::string ParamRelatorio::nomeNosTotais(std::string_view nomeDetalhe)

@@ -110,9 +110,9 @@ struct ParamRelatorio
     std::optional<Date> DataFinal;
     LayoutConvertido layout = converterLayout(LayoutListagem{});
 
-    // The store as RP_VENDAMP and RP_CONSMP hold it: the 14 characters of a
-    // CNPJ without its punctuation (chaveCnpj), however it was typed; a text
-    // that is no CNPJ of 14, cut to the 14 characters of their CNPJ columns.
+    // The store as RP_VENDAMP and RP_CONSMP hold it: its CNPJ's letters and
+    // digits without punctuation (chaveCnpj), however it was typed, cut to
+    // the 14 characters of their CNPJ columns.
     // Writing, removing and reading a store's rows all use this value, so
     // that the store typed punctuated ("12.345.678/0001-90") or bare finds
     // again the rows it wrote either way.

@@ -118,10 +118,6 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
                          comVirgula(tamanhos::kMaiorQuantidadeTexto) +
                          "): está no relatório, mas não na tabela.");
     }
-    if (r.lojaSemEstacoes) {
-        frases.push_back("A loja não tem estações na tabela ESTACOES, que tem mais de uma loja: "
-                         "nenhum pedido é dela.");
-    }
     return frases;
 }
 

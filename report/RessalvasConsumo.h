@@ -57,10 +57,6 @@ struct RessalvasConsumo
     // station that no store claims, by station code; the report leaves them out.
     std::map<std::string, int> pedidosSemLoja;
 
-    // With several stores in ESTACOES, the request's store has no station
-    // there: no order is its.
-    bool lojaSemEstacoes = false;
-
     // Totals too large for RP_CONSMP's quantity column, in units other than
     // mass, volume or "un" (a billion international units is a busy month):
     // the report has them, the table does not.
@@ -76,8 +72,7 @@ struct RessalvasConsumo
     bool vazia() const
     {
         return semUnidade.empty() && conversoes.empty() && semDivisao.formulas.empty() &&
-               semForma.formulas.empty() && pedidosSemLoja.empty() && !lojaSemEstacoes &&
-               totaisForaDaTabela.empty();
+               semForma.formulas.empty() && pedidosSemLoja.empty() && totaisForaDaTabela.empty();
     }
 };
 

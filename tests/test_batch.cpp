@@ -226,9 +226,10 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
     EXPECT_FALSE(std::filesystem::exists(semPasta.parent_path()));
 }
 
-// --saida in every format onto a full disk and into a read-only folder: the
-// message names the file and the reason, the status is 1 (2 for the folder, refused before the
-// run), the older file of that name stays byte for byte and nothing is left beside it.
+// --saida in every format onto a full disk: the message names the file and
+// the reason, the status is 1, the older file of that name stays byte for byte
+// and nothing is left beside it. A read-only folder is refused before the run
+// (status 2), and its older file stays too.
 TEST_F(Batch, AFileThatCannotBeWrittenLeavesTheOlderFileAsItWas)
 {
     DiscoPequeno disco("zandoval_disco_batch", 1024);
@@ -246,45 +247,41 @@ TEST_F(Batch, AFileThatCannotBeWrittenLeavesTheOlderFileAsItWas)
     disco.encher();
     const auto antes = disco.arquivos();
     ASSERT_EQ(antes.size(), formatosArquivo().size() + 1);
-
-    // A full disk fails the file once the run is done; a folder that takes no
-    // new file is refused before the run.
-    struct Caso
-    {
-        const char* nome;
-        const char* motivo;
-        int status;
-        const char* antes; // what stands before the message
+    const auto comoAntes = [&] {
+        for (const auto& [nome, bytes] : anteriores) {
+            EXPECT_TRUE(lerArquivo(disco.pasta() / nome) == bytes) << nome << " changed";
+        }
+        EXPECT_EQ(disco.arquivos(), antes);
     };
-    for (const Caso c : {Caso{"disco cheio",
-                              "o disco está cheio. Libere espaço ou escolha outro disco e grave "
-                              "de novo.",
-                              1, "Erro: "},
-                         Caso{"somente leitura",
-                              "sem permissão para gravar nessa pasta. Escolha outra pasta e "
-                              "grave de novo.",
-                              2, "zandoval-batch: "}}) {
-        if (std::string(c.nome) == "somente leitura") {
-            ASSERT_TRUE(disco.somenteLeitura());
-        }
-        for (const auto& f : formatosArquivo()) {
-            SCOPED_TRACE(std::string(c.nome) + ", " + f.nome);
-            const auto arquivo = disco.pasta() / ("consumo." + f.extensao);
-            const Execucao e = rodar(mes + "'" + arquivo.string() + "'");
-            EXPECT_EQ(e.status, c.status);
-            // (The XLSX writer's library also prints its own line before it.)
-            const std::string mensagem = c.antes +
-                                         std::string("Não foi possível gravar o arquivo \"") +
-                                         arquivo.string() + "\": " + c.motivo + "\n";
-            EXPECT_NE(e.erros.find(mensagem), std::string::npos) << e.erros;
-            EXPECT_EQ(e.erros.find(c.antes), e.erros.rfind(c.antes)) << e.erros;
-            EXPECT_EQ(e.saida.find("Arquivo gravado"), std::string::npos) << e.saida;
-            for (const auto& [nome, bytes] : anteriores) {
-                EXPECT_TRUE(lerArquivo(disco.pasta() / nome) == bytes) << nome << " changed";
-            }
-            EXPECT_EQ(disco.arquivos(), antes);
-        }
+
+    for (const auto& f : formatosArquivo()) {
+        SCOPED_TRACE(f.nome);
+        const auto arquivo = disco.pasta() / ("consumo." + f.extensao);
+        const Execucao e = rodar(mes + "'" + arquivo.string() + "'");
+        EXPECT_EQ(e.status, 1);
+        // (The XLSX writer's library also prints its own line before it.)
+        const std::string mensagem = "Erro: Não foi possível gravar o arquivo \"" +
+                                     arquivo.string() +
+                                     "\": o disco está cheio. Libere espaço ou escolha outro "
+                                     "disco e grave de novo.\n";
+        EXPECT_TRUE(e.erros.ends_with(mensagem)) << e.erros;
+        EXPECT_EQ(e.erros.find("Erro:"), e.erros.rfind("Erro:")) << e.erros;
+        EXPECT_EQ(e.saida.find("Arquivo gravado"), std::string::npos) << e.saida;
+        comoAntes();
     }
+
+    ASSERT_TRUE(disco.somenteLeitura());
+    const auto arquivo = disco.pasta() / "consumo.pdf";
+    const Execucao e = rodar(mes + "'" + arquivo.string() + "'");
+    EXPECT_EQ(e.status, 2);
+    EXPECT_NE(e.erros.find("zandoval-batch: Não foi possível gravar o arquivo \"" +
+                           arquivo.string() +
+                           "\": sem permissão para gravar nessa pasta. Escolha outra pasta e "
+                           "grave de novo.\n"),
+              std::string::npos)
+        << e.erros;
+    EXPECT_TRUE(e.saida.empty()) << e.saida;
+    comoAntes();
 }
 
 TEST_F(Batch, ExitStatusAndMessages)

@@ -297,13 +297,12 @@ TEST_F(Carga, WhatALoadSelectsAndWhatItLeavesAlone)
     EXPECT_EQ(detalhe("ESTLOCAL = '01' and CNPJ = '11222333000181'").at(0, "NOMEINSUMO").asString(),
               "Orçado");
 
-    // A period that starts after it ends selects nothing; earlier rows go all the same.
+    // A period that starts after it ends selects nothing: the load stops,
+    // and the earlier rows stay.
     solicitacao.DataInicial = k31Mar;
     solicitacao.DataFinal = k1Mar;
-    const ResumoCarga vazio = carregar();
-    EXPECT_EQ(vazio.pedidos, 0);
-    EXPECT_EQ(vazio.linhas, 0u);
-    EXPECT_TRUE(detalhe("ESTLOCAL = '01' and CNPJ = '11222333000181'").empty());
+    EXPECT_THROW(carregar(), NenhumPedido);
+    EXPECT_EQ(detalhe("ESTLOCAL = '01' and CNPJ = '11222333000181'").rows.size(), 1u);
 }
 
 TEST_F(Carga, NewCodesFollowTheHighestCodeOfEveryRowEvenTheOnesReplaced)
@@ -585,12 +584,10 @@ TEST_F(Carga, EachStoreItsOwnOrders)
         const char* estacao;
         std::vector<std::string> materias;
         std::map<std::string, int> semLoja;
-        bool lojaSemEstacoes = false;
     };
     const Caso casos[] = {
         {kLojaA, "01", {"A1", "A2"}, {{"04", 1}, {"05", 2}}},
         {kLojaB, "03", {"B3"}, {{"04", 1}, {"05", 2}}},
-        {"99888777000166", "09", {}, {{"04", 1}, {"05", 2}}, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.loja);
@@ -602,8 +599,14 @@ TEST_F(Carga, EachStoreItsOwnOrders)
         EXPECT_EQ(r.pedidos, static_cast<int>(c.materias.size()));
         EXPECT_EQ(msgs.maximoProgresso, r.pedidos);
         EXPECT_EQ(r.ressalvas.pedidosSemLoja, c.semLoja);
-        EXPECT_EQ(r.ressalvas.lojaSemEstacoes, c.lojaSemEstacoes);
     }
+    // A store without stations among several has no orders: nothing changes.
+    solicitacao.CNPJLoja = "99888777000166";
+    solicitacao.EstacaoLocal = "09";
+    EXPECT_THROW(carregar(), NenhumPedido);
+    EXPECT_EQ(materias(), std::vector<std::string>{"B3"});
+    solicitacao.CNPJLoja = kLojaB;
+    solicitacao.EstacaoLocal = "03";
     EXPECT_EQ(textoRessalvas(carregar().ressalvas).front(),
               "3 pedidos ficaram fora do relatório por ser de estações sem loja na tabela "
               "ESTACOES: 04 e 05.");
@@ -1301,11 +1304,16 @@ TEST_F(Carga, TheOrderTypeIsMatchedToTheSuitesOwn)
         const char* tipo;     // the suite's spelling the run took; none: refused
         const char* mensagem; // the refusal
     } casos[] = {
-        {"Pedido", "Pedido", nullptr},    {"pedido", "Pedido", nullptr},
-        {"  PEDIDO ", "Pedido", nullptr}, {"orçam", "Orçam", nullptr},
-        {"Orcamento", "Orçam", nullptr},  {"orçamento", "Orçam", nullptr},
-        {"orc", "Orçam", nullptr},        {"Venda", nullptr, "\"Venda\""},
-        {"p", nullptr, "\"p\""},          {"", nullptr, "Informe"},
+        {"Pedido", "Pedido", nullptr},
+        {"pedido", "Pedido", nullptr},
+        {"  PEDIDO ", "Pedido", nullptr},
+        {"orçam", "Orçam", nullptr},
+        {"Orcamento", nullptr, "\"Orcamento\""},
+        {"Pedidos cancelados", nullptr, "\"Pedidos"},
+        {"orc", "Orçam", nullptr},
+        {"Venda", nullptr, "\"Venda\""},
+        {"p", nullptr, "\"p\""},
+        {"", nullptr, "Informe"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -1327,9 +1335,10 @@ TEST_F(Carga, TheOrderTypeIsMatchedToTheSuitesOwn)
         EXPECT_NE(msgs.textos[0].find(tipos.substr(1, tipos.size() - 2)), std::string::npos)
             << msgs.textos[0];
     }
-    EXPECT_EQ(tipoDoSistema("re", {"Repos", "Reposição"}), std::nullopt);
-    EXPECT_EQ(tipoDoSistema("rep", {"Repos", "Reposição"}), std::nullopt); // two types
-    EXPECT_EQ(tipoDoSistema("Reposicao", {"Repos", "Cancel"}), "Repos");
+    // Two spellings of one type in the orders: the one typed exactly; two
+    // types that begin alike: neither.
+    EXPECT_EQ(tipoDoSistema("Pedido", {"PEDIDO", "Pedido"}), "Pedido");
+    EXPECT_EQ(tipoDoSistema("rep", {"Repos", "Reposição"}), std::nullopt);
 }
 
 // A request that would read no order keeps the month saved before, and says
@@ -1451,6 +1460,16 @@ TEST_F(Carga, AWaitForTheReportingTablesIsSaidAndEnds)
     auto segura = std::make_unique<Transaction>(outro);
     segura->execute("insert into RP_CONSMP (CODIGOCONSMP, NOMEINSUMO) values (999999, 'x')");
 
+    // The server's own time-out is no conflict: a run does not start over
+    // for it, waiting again.
+    try {
+        Transaction(dm2.reporting, {"RP_CONSMP"}, 1);
+        ADD_FAILURE() << "the held table was reserved";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isLockTimeout()) << e.what();
+        EXPECT_FALSE(e.isConflict()) << e.what();
+    }
+
     // The limit.
     const auto inicio = steady_clock::now();
     try {
@@ -1459,14 +1478,21 @@ TEST_F(Carga, AWaitForTheReportingTablesIsSaidAndEnds)
     } catch (const DatabaseError& e) {
         EXPECT_TRUE(e.isLockTimeout());
         EXPECT_FALSE(e.isConflict());
-        EXPECT_NE(std::string(e.what()).find("Nada foi gravado"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Outra estação ou outro programa da suíte está "
+                                              "gravando o relatório de consumo há mais de 3 "
+                                              "segundos, e este relatório não pôde esperar mais. "
+                                              "Nada foi gravado",
+                                              0),
+                  0u)
+            << e.what();
     }
     const auto esperou = steady_clock::now() - inicio;
     EXPECT_GE(esperou, seconds(3));
     EXPECT_LT(esperou, seconds(10));
-    ASSERT_GE(msgs.esperas.size(), 2u);
+    ASSERT_GE(msgs.esperas.size(), 3u);
     EXPECT_LE(msgs.esperas.front().first, 2);
     EXPECT_EQ(msgs.esperas.front().second, 3);
+    EXPECT_GE(msgs.esperas.back().first, 3);
     EXPECT_EQ(tabela("RP_VENDAMP"), detalheAntes);
 
     // The Cancel, once the wait has been said.

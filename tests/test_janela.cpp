@@ -939,6 +939,14 @@ TEST_F(Janela, ClosingDuringAReportCancelsItAndWaitsForItsEnd)
 TEST_F(Janela, TheProgressPanelSaysAWaitAndItsCancelStopsTheRun)
 {
     abrirMarco();
+    montar();
+    ASSERT_EQ(saidas, 1);
+    const auto detalhe = contar("select count(*) from RP_VENDAMP");
+    const auto totais = contar("select count(*) from RP_CONSMP");
+    ASSERT_GT(detalhe, 300);
+    janela->abrirParametros();
+    edit("DBEdit9")->setText("01/03/08");
+    edit("DBEdit10")->setText("31/03/08");
     reterCarga();
     janela->montarRelatorio();
     auto* rotulo = controle<QLabel>("LabelCarrega");
@@ -961,17 +969,18 @@ TEST_F(Janela, TheProgressPanelSaysAWaitAndItsCancelStopsTheRun)
     EXPECT_EQ(janela->statusBar()->currentMessage(),
               QStringLiteral("Relatório cancelado: nada foi gravado; os números gravados antes "
                              "ficam como estavam."));
-    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
-    EXPECT_EQ(saidas, 0);
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), detalhe);
+    EXPECT_EQ(saidas, 1);
 
     // The next request runs.
     soltarCarga();
+    EXPECT_EQ(contar("select count(*) from RP_CONSMP"), totais);
     janela->abrirParametros();
     edit("DBEdit9")->setText("01/03/08");
     edit("DBEdit10")->setText("31/03/08");
     montar();
-    EXPECT_EQ(saidas, 1);
-    EXPECT_GT(contar("select count(*) from RP_VENDAMP"), 300);
+    EXPECT_EQ(saidas, 2);
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), detalhe);
 }
 
 TEST_F(Janela, TheOutputStepIsPartOfTheRun)
@@ -1216,33 +1225,28 @@ TEST_F(Janela, AnUnknownStoreIsRefusedAndChangesNothingTheRegisteredOneRunsNext)
         montar();
     };
     // A typo.
-    const std::pair<const char*, const char*> desconhecidas[] = {
-        {"99888777000100", "99.888.777/0001-00"}};
-    for (const auto& [loja, pontuada] : desconhecidas) {
-        SCOPED_TRACE(loja);
-        const auto antes = plataforma.mensagens.size();
-        confirmar(loja);
-        ASSERT_EQ(plataforma.mensagens.size(), antes + 1);
-        EXPECT_EQ(plataforma.mensagens.back(),
-                  std::string("(5) Não foi encontrado o registro da loja \"") + pontuada +
-                      "\" no sistema. Entre em contato com o suporte da VEK SISTEMAS e solicite a "
-                      "inclusão do registro na tabela \"DADOS GERAIS\" antes de continuar.");
-        // Nothing changed: no output, nothing written, the store in force, the
-        // indicator and the caption as they were; the panel keeps what was typed.
-        EXPECT_EQ(saidas, 0);
-        EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
-        EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
-        EXPECT_EQ(janela->lojaEmVigor(), "11222333000181");
-        EXPECT_FALSE(janela->lojaAusente());
-        EXPECT_EQ(janela->windowTitle().toStdString(), titulo);
-        EXPECT_TRUE(controle("PainelConfig")->isVisible());
-        EXPECT_EQ(combo("ComboBox2")->currentText().toStdString(), loja);
-        EXPECT_EQ(QApplication::focusWidget(), combo("ComboBox2"));
-        // The next activation finds the store in force, silently.
-        voltarDeOutraJanela();
-        EXPECT_EQ(plataforma.mensagens.size(), antes + 1);
-        EXPECT_EQ(combo("ComboBox2")->currentText(), "11222333000181");
-    }
+    confirmar("99888777000100");
+    ASSERT_EQ(plataforma.mensagens.size(), 1u);
+    EXPECT_EQ(plataforma.mensagens.back(),
+              "(5) Não foi encontrado o registro da loja \"99.888.777/0001-00\" no sistema. "
+              "Entre em contato com o suporte da VEK SISTEMAS e solicite a inclusão do registro "
+              "na tabela \"DADOS GERAIS\" antes de continuar.");
+    // Nothing changed: no output, nothing written, the store in force, the
+    // indicator and the caption as they were; the panel keeps what was typed,
+    // the store in focus.
+    EXPECT_EQ(saidas, 0);
+    EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
+    EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), 0);
+    EXPECT_EQ(janela->lojaEmVigor(), "11222333000181");
+    EXPECT_FALSE(janela->lojaAusente());
+    EXPECT_EQ(janela->windowTitle().toStdString(), titulo);
+    EXPECT_TRUE(controle("PainelConfig")->isVisible());
+    EXPECT_EQ(combo("ComboBox2")->currentText(), "99888777000100");
+    EXPECT_EQ(QApplication::focusWidget(), combo("ComboBox2"));
+    // The next activation finds the store in force, silently.
+    voltarDeOutraJanela();
+    EXPECT_EQ(plataforma.mensagens.size(), 1u);
+    EXPECT_EQ(combo("ComboBox2")->currentText(), "11222333000181");
 
     // The registered store runs at once, also typed punctuated as the caption
     // shows it; its rows carry its digits.
@@ -1252,6 +1256,13 @@ TEST_F(Janela, AnUnknownStoreIsRefusedAndChangesNothingTheRegisteredOneRunsNext)
     EXPECT_EQ(lojaPedida, "11.222.333/0001-81");
     EXPECT_GT(contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181'"), 300);
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
+
+    // The other store typed punctuated: in force, and chosen in the list as
+    // the list writes it at the next activation.
+    confirmar("44.555.666/0001-72");
+    EXPECT_EQ(saidas, 2);
+    voltarDeOutraJanela();
+    EXPECT_EQ(combo("ComboBox2")->currentText(), "44555666000172");
 }
 
 // An order type the suite does not have, or a request with no orders, is
