@@ -1,16 +1,24 @@
 // The sample month the demo and the window tests run on: the same seed gives
-// the same data, and a pharmacist reading its doses and totals (worked out here
+// the same data, a pharmacist reading its doses and totals (worked out here
 // by hand from the rows, grams and millilitres by their fixed factors) finds
-// none absurd.
+// none absurd, and the program's load and consolidation of it write what the
+// server's own SQL version of the rules writes.
+#include "Acompanhamento.h"
+#include "CarregarConsumo.h"
 #include "Connection.h"
+#include "ConsolidarConsumo.h"
+#include "ConsumoNoServidor.h"
 #include "GeradorAmostra.h"
+#include "ParamRelatorio.h"
 #include "TestServer.h"
 #include "Transaction.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace zandoval;
 using namespace zandoval::teste;
@@ -62,6 +70,11 @@ std::string retrato(Connection& c)
 class Amostra : public ::testing::Test
 {
 protected:
+    static void s_limpar(Connection& conexao)
+    {
+        executeDirect(conexao, "delete from RP_VENDAMP");
+        executeDirect(conexao, "delete from RP_CONSMP");
+    }
     ScratchDatabase banco{"amostra", ScratchDatabase::Schema::Suite};
     Connection c{banco.suiteSettings()};
 };
@@ -92,17 +105,17 @@ TEST_F(Amostra, DosesAndTotalsReadAsAPharmacys)
     // its unit aside).
     const RowSet capsulas = queryDirect(
         c, std::string("select f.NPEDIDO, sum(") + kQuantidade + ")" + kLinhas +
-               "where upper(f.FORMAFARMA) like '%PSULA' and " + kUnidade +
-               " = 'g'" + kTodasComUnidade + "group by f.ESTACAO, f.NPEDIDO, f.NFORMULA having sum(" +
+               "where upper(f.FORMAFARMA) like '%PSULA' and " + kUnidade + " = 'g'" +
+               kTodasComUnidade + "group by f.ESTACAO, f.NPEDIDO, f.NFORMULA having sum(" +
                kQuantidade + ") > 0.9");
     EXPECT_TRUE(capsulas.empty()) << capsulas.rows.size() << " capsules over 0,9 g";
     const RowSet topicos = queryDirect(
         c, std::string("select f.NPEDIDO, round(f.VOLUMETOTAL, 0), sum(") + kQuantidade + ")" +
                kLinhas + "where upper(f.UNIDADE) in ('G', 'ML') and f.VOLUMETOTAL >= 10 and " +
-               "upper(f.FORMAFARMA) not similar to '(XARO|DOSE)%' and " +
-               kUnidade + " in ('g', 'ml')" + kTodasComUnidade + "group by f.ESTACAO, f.NPEDIDO, f.NFORMULA, " +
-               "f.VOLUMETOTAL having abs(sum(" + kQuantidade +
-               ") - round(f.VOLUMETOTAL, 0)) > 0.02 * round(f.VOLUMETOTAL, 0)");
+               "upper(f.FORMAFARMA) not similar to '(XARO|DOSE)%' and " + kUnidade +
+               " in ('g', 'ml')" + kTodasComUnidade +
+               "group by f.ESTACAO, f.NPEDIDO, f.NFORMULA, " + "f.VOLUMETOTAL having abs(sum(" +
+               kQuantidade + ") - round(f.VOLUMETOTAL, 0)) > 0.02 * round(f.VOLUMETOTAL, 0)");
     EXPECT_TRUE(topicos.empty()) << topicos.rows.size() << " containers not made up to volume";
 
     // The month's totals of the Matriz's orders of type Pedido, each line
@@ -155,4 +168,73 @@ TEST_F(Amostra, DosesAndTotalsReadAsAPharmacys)
             EXPECT_LT(q, 100000) << nome;
         }
     }
+}
+
+// The month's detail rows and totals of the Matriz's orders of type Pedido at
+// station 01 (syrups and doses, creams, capsules and tablets, lines in kg, l,
+// mcg and UI, lines diluted, lines without a unit, another store's and an
+// unclaimed station's orders left out), as the program writes them and as the
+// server's SQL writes them: every column of every row the same. A column read
+// into the wrong field, or without its decimals, shows here.
+TEST_F(Amostra, TheLoadWritesWhatTheServersOwnRulesWrite)
+{
+    gerarAmostra(c, OpcoesAmostra{});
+    ParamRelatorio p;
+    p.CNPJLoja = kLojaMatriz;
+    p.EstacaoLocal = "01";
+    p.TipoPedido = "Pedido";
+    const Date de{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{1}};
+    const Date ate{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{31}};
+    p.DataInicial = de;
+    p.DataFinal = ate;
+
+    // Every column but the code, row by row in the order written; the totals
+    // with a unit by material and unit.
+    const auto detalhe = [&] {
+        std::vector<std::vector<std::string>> linhas;
+        const RowSet r = queryDirect(c, "select * from RP_VENDAMP order by CODIGOVENDA");
+        const std::size_t codigo = r.column("CODIGOVENDA");
+        for (const Row& l : r.rows) {
+            std::vector<std::string> campos;
+            for (std::size_t i = 0; i < l.size(); ++i) {
+                if (i != codigo) {
+                    campos.push_back(r.columns->names()[i] + "=" + l[i].asString());
+                }
+            }
+            linhas.push_back(std::move(campos));
+        }
+        return linhas;
+    };
+    const auto totais = [&] {
+        return texto(c, "select NOMEINSUMO, UNIDADEDEMEDIDA, QDETOTAL, CODIGOINSUMO, PERIODO, "
+                        "CNPJ, ESTLOCAL from RP_CONSMP where coalesce(UNIDADEDEMEDIDA, '') <> '' "
+                        "order by NOMEINSUMO, UNIDADEDEMEDIDA");
+    };
+
+    class Silencioso : public Acompanhamento
+    {
+    public:
+        void mensagem(const std::string&) override {}
+    } silencioso;
+    Connection reporting(banco.suiteSettings());
+    const ConsumoDoPeriodo programa = CarregarEConsolidar(p, c, reporting, silencioso);
+    ASSERT_GT(programa.carga.linhas, 1000u);
+    const auto doPrograma = detalhe();
+    const std::string totaisDoPrograma = totais();
+
+    s_limpar(c);
+    {
+        Transaction t(c);
+        t.execute(kInsertSelect, {0, "Pedido", de, ate});
+        t.execute(kTotaisDoServidor, {0});
+        t.commit();
+    }
+    const auto doServidor = detalhe();
+    ASSERT_EQ(doPrograma.size(), doServidor.size());
+    for (std::size_t i = 0; i < doPrograma.size() && !HasFailure(); ++i) {
+        for (std::size_t j = 0; j < doPrograma[i].size(); ++j) {
+            EXPECT_EQ(doPrograma[i][j], doServidor[i][j]) << "row " << i + 1;
+        }
+    }
+    EXPECT_EQ(totaisDoPrograma, totais());
 }
