@@ -21,9 +21,11 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
+#include <tuple>
 
 using namespace zandoval;
 using namespace zandoval::teste;
@@ -125,6 +127,42 @@ TEST_F(Batch, AMonthEndToEnd)
               0u)
         << texto.substr(0, 200);
     EXPECT_NE(texto.find("\f"), std::string::npos); // 19 rows a page: more than one page
+
+    // Its rows, page after page, are the totals the run wrote: name, quantity
+    // with the listing's two places, and unit. (A total beyond RP_CONSMP's
+    // column is the listing's only.)
+    const std::regex linhaDoCorpo(R"(^(.+?) {3,}(-?[0-9]+\.[0-9]{2}) +(\S+)$)");
+    std::vector<std::tuple<std::string, double, std::string>> listadas;
+    std::istringstream paginas(texto);
+    for (std::string l; std::getline(paginas, l);) {
+        if (l.starts_with("Observações sobre os totais")) {
+            break;
+        }
+        std::smatch m;
+        if (!l.starts_with("Nome do Insumo") && std::regex_match(l, m, linhaDoCorpo)) {
+            listadas.emplace_back(m[1].str(), std::stod(m[2].str()), m[3].str());
+        }
+    }
+    Connection conexao(s_suite->suiteSettings());
+    const RowSet totais = queryDirect(
+        conexao,
+        "select NOMEINSUMO, QDETOTAL, UNIDADEDEMEDIDA from RP_CONSMP order by CODIGOCONSMP");
+    ASSERT_GT(totais.rows.size(), 30u);
+    std::size_t k = 0;
+    for (const Row& t : totais.rows) {
+        SCOPED_TRACE(t[0].asString() + " " + t[2].asString());
+        while (k < listadas.size() && std::get<0>(listadas[k]) != t[0].asString()) {
+            EXPECT_GT(std::get<1>(listadas[k]), 999999999.99) << std::get<0>(listadas[k]);
+            ++k;
+        }
+        ASSERT_LT(k, listadas.size()) << "not in the listing";
+        EXPECT_NEAR(std::get<1>(listadas[k]), t[1].asDouble(), 0.005 + 1e-9); // two places
+        EXPECT_EQ(std::get<2>(listadas[k]), t[2].asString());
+        ++k;
+    }
+    for (; k < listadas.size(); ++k) {
+        EXPECT_GT(std::get<1>(listadas[k]), 999999999.99) << std::get<0>(listadas[k]);
+    }
 }
 
 TEST_F(Batch, TheMonthAsSpreadsheets)

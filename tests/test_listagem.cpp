@@ -110,6 +110,22 @@ TEST_F(Listagem, PositionsOfTheHeadingAndTheRows)
     EXPECT_EQ(t[5].fonte, (Fonte{"Lucida Console", 10, false, false}));
 }
 
+// The consolidation gives a material a total for each unit its lines carry:
+// each is a row of its own, with its own quantity and unit, none dropped.
+TEST_F(Listagem, AMaterialInTwoUnitsHasARowForEach)
+{
+    const DocumentoRelatorio d =
+        gerar({total("Ácido Glicólico", {16249, -2}, "ml"), total("Ácido Glicólico", {5, 0}, "g"),
+               total("Biotina", {1, 0}, "g")});
+    ASSERT_EQ(d.paginas.size(), 1u);
+    const auto t = textos(d.paginas[0]);
+    ASSERT_EQ(t.size(), 14u);
+    EXPECT_EQ(std::vector<std::string>(t.begin() + 5, t.end()),
+              (std::vector<std::string>{"Ácido Glicólico", "   162.49         ", "        ml",
+                                        "Ácido Glicólico", "   5.00           ", "         g",
+                                        "Biotina        ", "   1.00           ", "         g"}));
+}
+
 TEST_F(Listagem, TheLongestNameSetsTheFirstColumnsWidth)
 {
     const std::string longo(70, 'N');
