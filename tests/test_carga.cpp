@@ -1016,7 +1016,9 @@ TEST_F(Carga, ARunIsAllOrNothing)
     }
     solta.join();
     EXPECT_TRUE(esperou) << "the totals' insert never waited for MARCA";
-    EXPECT_EQ(deNovo.carga.tentativas, 2);
+    // (Once more for each second the wait lasted: a wait inside the run's
+    // writing ends after a second, and the run starts over.)
+    EXPECT_GE(deNovo.carga.tentativas, 2);
     EXPECT_EQ(deNovo.carga.linhas, 2u);
     std::vector<std::string> totais;
     for (const auto& t : deNovo.totais) {
