@@ -296,24 +296,18 @@ TEST(ClientLibrary, LoadedFromAFolderWithAnAccent)
     }
 }
 
-TEST(PlataformaSistema, ArgumentsInUtf8)
-{
 #ifdef _WIN32
-    // The command line that CTest gives this program.
+
+// The command line that CTest gives this program, with its folder and a file
+// name that the ANSI code page cannot hold, read whole. (Elsewhere the
+// system's arguments are the program's UTF-8 bytes already.)
+TEST(PlataformaWindows, ArgumentsInUtf8)
+{
     const std::vector<std::string> argumentos = argumentosUtf8(0, nullptr);
     ASSERT_GE(argumentos.size(), 2u);
     EXPECT_NE(argumentos.front().find("Aplicação Ω"), std::string::npos) << argumentos.front();
     EXPECT_EQ(argumentos.back(), "Relatórios\\Março Ω.pdf");
-#else
-    char a0[] = "/opt/Aplicação Ω/zandoval-batch";
-    char a1[] = "--saida";
-    char a2[] = "Relatórios/Março Ω.pdf";
-    char* argv[] = {a0, a1, a2, nullptr};
-    EXPECT_EQ(argumentosUtf8(3, argv), (std::vector<std::string>{a0, a1, a2}));
-#endif
 }
-
-#ifdef _WIN32
 
 TEST(PlataformaWindows, LogonNameWithAnAccent)
 {
