@@ -178,6 +178,7 @@ TEST_F(Banco, ErrorsCarryTheServersText)
     const std::string endereco = TestServer::address();
     const std::string porta = endereco.substr(endereco.find('/') + 1);
     const SoqueteMudo mudo;
+    const PortaFechada fechada;
     const Caso casos[] = {
         {"missing table", [&] { queryDirect(*m_c, "select * from TABELA_QUE_NAO_EXISTE"); },
          "TABELA_QUE_NAO_EXISTE", ""},
@@ -201,14 +202,14 @@ TEST_F(Banco, ErrorsCarryTheServersText)
         {"unreachable server",
          [&] {
              ConnectionSettings s = s_db->suiteSettings();
-             s.database = "127.0.0.1/1:C:\\quindale\\dados\\quindale.bd";
+             s.database = fechada.address() + ":C:\\quindale\\dados\\quindale.bd";
              Connection c(s);
              queryDirect(c, "select 1 from RDB$DATABASE");
          },
          "Unable to complete network request to host \"127.0.0.1\"",
-         "Não foi possível conectar ao servidor 127.0.0.1/1. Verifique se o servidor está "
-         "ligado, se a rede está funcionando e se o endereço na linha do servidor do "
-         "QUINDALE.INI está correto."},
+         "Não foi possível conectar ao servidor " + fechada.address() +
+             ". Verifique se o servidor está ligado, se a rede está funcionando e se o "
+             "endereço na linha do servidor do QUINDALE.INI está correto."},
         {"missing database",
          [&] {
              ConnectionSettings s = s_db->suiteSettings();
@@ -331,7 +332,8 @@ TEST_F(Banco, ARequestToEndTheProgramStillEndsIt)
         EXPECT_THROW(m.open(), DatabaseError);
         desistiu = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the other is waiting by now
+    // Once the other has sent its request it waits for the answer.
+    EXPECT_TRUE(mudo.esperarPedido(seconds(2)));
     Connection c(s_db->suiteSettings());
     c.open();
     EXPECT_FALSE(desistiu) << "the opening waited for the other thread's";
@@ -347,16 +349,20 @@ TEST_F(Banco, ARequestToEndTheProgramStillEndsIt)
 
 TEST_F(Banco, AConnectionThatFailedToOpenIsTriedAgain)
 {
-    ConnectionSettings s = s_db->suiteSettings();
-    s.password = "errada";
-    Connection c(s);
+    // The server is off when the connection is first opened; once it is on
+    // again, the same connection opens, with nothing changed in it. (A server
+    // of the test's own, which stopping disturbs no other test.)
+    ServidorProprio servidor("test_banco");
+    const auto db = ScratchDatabase::at(servidor.address() + ":C:\\quindale\\dados\\quindale.bd",
+                                        ScratchDatabase::Schema::Suite);
+    Connection c(db->suiteSettings());
+    servidor.parar();
     EXPECT_THROW(c.open(), DatabaseError);
     EXPECT_FALSE(c.connected());
-    c.setDatabase(s_db->database());
-    ConnectionSettings certo = s_db->suiteSettings();
-    Connection d(certo);
-    EXPECT_NO_THROW(d.open());
-    EXPECT_TRUE(d.connected());
+    servidor.iniciar();
+    ASSERT_NO_THROW(c.open());
+    EXPECT_TRUE(c.connected());
+    EXPECT_EQ(queryDirect(c, "select 1 as UM from RDB$DATABASE").at(0, "UM").asInt(), 1);
 }
 
 TEST_F(Banco, BulkInsertWritesEveryRowOnceInBlocks)

@@ -547,14 +547,15 @@ TEST_F(Batch, EachRequestChecksItsOwnStore)
 
 TEST_F(Batch, AServerThatDoesNotAnswerIsAStartUpFailureSaidOnce)
 {
-    plataforma.configurarServidor("127.0.0.1/1");
+    const PortaFechada fechada;
+    plataforma.configurarServidor(fechada.address());
     const Execucao e = rodar(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
     EXPECT_EQ(e.status, 3);
     const std::string inicio =
-        "Erro: Não foi possível conectar ao servidor 127.0.0.1/1. Verifique se o servidor está "
-        "ligado, se a rede está funcionando e se o endereço na linha do servidor do "
-        "QUINDALE.INI está correto.\nDetalhe: Unable to complete network request to host "
-        "\"127.0.0.1\".";
+        "Erro: Não foi possível conectar ao servidor " + fechada.address() +
+        ". Verifique se o servidor está ligado, se a rede está funcionando e se o endereço na "
+        "linha do servidor do QUINDALE.INI está correto.\nDetalhe: Unable to complete network "
+        "request to host \"127.0.0.1\".";
     EXPECT_EQ(e.erros.substr(0, inicio.size()), inicio) << e.erros;
     EXPECT_EQ(e.erros.find("Erro:"), e.erros.rfind("Erro:")) << e.erros;
     EXPECT_EQ(e.erros.find("Unable to complete"), e.erros.rfind("Unable to complete")) << e.erros;
@@ -751,16 +752,22 @@ TEST_F(Batch, TheEmissionDateIsTheWorkstationsDate)
     const auto agora = std::chrono::system_clock::now();
     const auto diaUtc = std::chrono::floor<std::chrono::days>(agora);
     const bool adiante = std::chrono::floor<std::chrono::hours>(agora - diaUtc).count() >= 12;
-    const Date local{
-        std::chrono::floor<std::chrono::days>(agora + std::chrono::hours(adiante ? 14 : -12))};
+    const auto diaNaZona = [adiante](std::chrono::system_clock::time_point t) {
+        return Date{
+            std::chrono::floor<std::chrono::days>(t + std::chrono::hours(adiante ? 14 : -12))};
+    };
+    const Date local = diaNaZona(agora);
     const auto txt = plataforma.pasta / "emissao.txt";
     const std::string comando = std::string("env TZ=") + (adiante ? "ZZA-14 " : "ZZB12 ") +
                                 ZANDOVAL_BATCH + " " + ini() +
                                 " --usuario balconista --de 01/03/08 --ate 03/03/08 --saida '" +
                                 txt.string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(comando.c_str()), 0);
+    // The run takes seconds: the zone's midnight may have passed meanwhile.
+    const Date depois = diaNaZona(std::chrono::system_clock::now());
     const std::string texto = lerArquivo(txt);
-    EXPECT_NE(texto.find("Data Emissão: " + formatarData(local)), std::string::npos)
+    EXPECT_TRUE(texto.find("Data Emissão: " + formatarData(local)) != std::string::npos ||
+                texto.find("Data Emissão: " + formatarData(depois)) != std::string::npos)
         << texto.substr(0, 120);
     EXPECT_NE(local, Date{diaUtc});
 }

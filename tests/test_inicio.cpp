@@ -178,7 +178,8 @@ TEST_F(Inicio, RowsThatOnlyPartlyIdentify)
 TEST_F(Inicio, AServerThatDoesNotAnswerIsReportedOnceAndStartUpGoesOn)
 {
     estacao("01", "maria", "11222333000181");
-    plataforma.configurarServidor("127.0.0.1/1");
+    const PortaFechada fechada;
+    plataforma.configurarServidor(fechada.address());
     const ResultadoInicio r = iniciarPrograma();
     EXPECT_FALSE(r.encerrar);
     // Once: the second data module does not repeat the identification that
@@ -186,9 +187,9 @@ TEST_F(Inicio, AServerThatDoesNotAnswerIsReportedOnceAndStartUpGoesOn)
     ASSERT_EQ(plataforma.erros.size(), 1u);
     const std::string& erro = plataforma.erros[0];
     const std::string explicacao =
-        "Não foi possível conectar ao servidor 127.0.0.1/1. Verifique se o servidor está "
-        "ligado, se a rede está funcionando e se o endereço na linha do servidor do "
-        "QUINDALE.INI está correto.\nDetalhe: ";
+        "Não foi possível conectar ao servidor " + fechada.address() +
+        ". Verifique se o servidor está ligado, se a rede está funcionando e se o endereço na "
+        "linha do servidor do QUINDALE.INI está correto.\nDetalhe: ";
     EXPECT_EQ(erro.substr(0, explicacao.size()), explicacao) << erro;
     const std::string servidor = "Unable to complete network request to host \"127.0.0.1\"";
     EXPECT_NE(erro.find(servidor), std::string::npos) << erro;
@@ -196,7 +197,7 @@ TEST_F(Inicio, AServerThatDoesNotAnswerIsReportedOnceAndStartUpGoesOn)
     EXPECT_TRUE(plataforma.mensagens.empty());
     EXPECT_EQ(contexto.EstacaoLocal, "");
     // The second module's suite connection still points at the server.
-    EXPECT_EQ(dm2.reporting.settings().database, std::string("127.0.0.1/1:") + kSuite);
+    EXPECT_EQ(dm2.reporting.settings().database, fechada.address() + ":" + kSuite);
 }
 
 TEST_F(Inicio, AConfigurationFileThatNamesNoServerEndsTheProgram)

@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -183,6 +185,9 @@ struct SoqueteMudo::Estado
     int porta = 0;
     int sinal[2] = {-1, -1}; // written to when the helper is destroyed
     std::thread atendente;
+    std::mutex mutex;
+    std::condition_variable recebido;
+    int pedidos = 0; // reads of what a client sent
 };
 
 SoqueteMudo::SoqueteMudo()
@@ -218,6 +223,10 @@ SoqueteMudo::SoqueteMudo()
                     if (read(fds[i].fd, lixo, sizeof lixo) <= 0) {
                         close(fds[i].fd);
                         fds[i].fd = -1; // poll skips it from now on
+                    } else {
+                        const std::lock_guard trava(e.mutex);
+                        ++e.pedidos;
+                        e.recebido.notify_all();
                     }
                 }
             }
@@ -250,6 +259,40 @@ SoqueteMudo::~SoqueteMudo()
 std::string SoqueteMudo::address() const
 {
     return "127.0.0.1/" + std::to_string(m_estado->porta);
+}
+
+bool SoqueteMudo::esperarPedido(std::chrono::milliseconds limite) const
+{
+    Estado& e = *m_estado;
+    std::unique_lock trava(e.mutex);
+    return e.recebido.wait_for(trava, limite, [&e] { return e.pedidos > 0; });
+}
+
+PortaFechada::PortaFechada()
+{
+    m_soquete = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (m_soquete < 0 || bind(m_soquete, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        getsockname(m_soquete, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+        if (m_soquete >= 0) {
+            close(m_soquete);
+        }
+        throw std::runtime_error("não foi possível reservar uma porta de teste");
+    }
+    m_porta = ntohs(a.sin_port);
+}
+
+PortaFechada::~PortaFechada()
+{
+    close(m_soquete);
+}
+
+std::string PortaFechada::address() const
+{
+    return "127.0.0.1/" + std::to_string(m_porta);
 }
 
 std::string schemaText(const std::string& file)

@@ -2,6 +2,7 @@
 
 #include "ConnectionSettings.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,10 +55,31 @@ public:
     SoqueteMudo& operator=(const SoqueteMudo&) = delete;
 
     std::string address() const; // "127.0.0.1/PORT"
+    // Waits, at most `limite`, until a client has sent its request (and now
+    // waits for an answer that never comes); false if none came.
+    bool esperarPedido(std::chrono::milliseconds limite) const;
 
 private:
     struct Estado;
     std::unique_ptr<Estado> m_estado;
+};
+
+// A loopback port that refuses connections, as a server that is off does:
+// bound and never listened on, so nothing else takes it while the helper
+// lives. Released when destroyed.
+class PortaFechada
+{
+public:
+    PortaFechada();
+    ~PortaFechada();
+    PortaFechada(const PortaFechada&) = delete;
+    PortaFechada& operator=(const PortaFechada&) = delete;
+
+    std::string address() const; // "127.0.0.1/PORT"
+
+private:
+    int m_soquete = -1;
+    int m_porta = 0;
 };
 
 // A database of its own for one test program, created empty with the suite's
