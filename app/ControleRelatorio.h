@@ -97,6 +97,12 @@ public:
     // they go.
     bool aguardaDestino() const { return m_terminou && !m_entregou && m_desfecho.temFiguras(); }
     bool emAndamento() const { return m_emAndamento; }
+    // The run under way has ended on its thread, and its end waits for this
+    // thread's event loop to be taken.
+    bool fimPendente() const
+    {
+        return m_emAndamento && !m_terminou && m_observador.future().isFinished();
+    }
     // How the run and its output step ended, once `terminado` has been
     // signalled, until `liberar`.
     DesfechoRelatorio& desfecho() { return m_desfecho; }

@@ -182,6 +182,11 @@ FormSNGPC::~FormSNGPC()
     m_controle.reset();
 }
 
+bool FormSNGPC::fimDoRelatorioPendente() const
+{
+    return m_execucao && m_controle->fimPendente();
+}
+
 void FormSNGPC::seguirControle()
 {
     ControleRelatorio* c = m_controle.get();

@@ -91,6 +91,9 @@ public:
     void cancelarCarga();
     // A run under way, or its output step.
     bool relatorioEmAndamento() const { return m_execucao != nullptr; }
+    // The run under way has ended off the window's thread, and the window
+    // hears of its end at its event loop's next turn.
+    bool fimDoRelatorioPendente() const;
     // A report under way, or the activation checks: a further request, the
     // panel and the checks wait.
     bool ocupada() const { return m_execucao != nullptr || m_ativando; }

@@ -40,6 +40,7 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <thread>
@@ -103,7 +104,7 @@ protected:
         QWidget outra;
         outra.show();
         QApplication::setActiveWindow(&outra);
-        QTest::qWait(50);
+        esperar([&] { return QGuiApplication::focusWindow() == outra.windowHandle(); });
         outra.close();
         QApplication::setActiveWindow(janela.get());
         esperar([&] { return janela->ativacoes() > antes; });
@@ -223,6 +224,16 @@ protected:
         for (int i = 0; i < ms / 10 && !c(); ++i) {
             QTest::qWait(10);
         }
+    }
+    // Turns the event loop until what was posted to this thread before the
+    // call (queued signals, zero-time timers) has been delivered.
+    static void esperarOQueFoiPostado()
+    {
+        auto chegou = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            qApp, [chegou] { *chegou = true; }, Qt::QueuedConnection);
+        esperar([&] { return *chegou; });
+        EXPECT_TRUE(*chegou);
     }
     static std::int64_t contar(const std::string& sql, bool interface = false)
     {
@@ -359,7 +370,7 @@ TEST_F(Janela, TheRunControllerRunsOneRunAtATime)
                 // end said while where it goes is not known.
                 esperar([&] { return controle.aguardaDestino(); }, 60000);
                 ASSERT_TRUE(controle.aguardaDestino());
-                QTest::qWait(100);
+                esperarOQueFoiPostado();
                 sinais.push_back("destino");
                 controle.definirDestino(std::make_unique<DestinoDoTeste>(sinais, false));
             }
@@ -471,15 +482,26 @@ TEST_F(Janela, TheActivationChecksWaitForTheServerOffTheWindowsThread)
 {
     Connection outra(s_suite->suiteSettings());
     auto reserva = std::make_unique<Transaction>(outra, std::vector<std::string>{"INSUMOS"});
-    std::atomic<bool> solta{false};
+    // INSUMOS is let go once the event loop has turned while the checks are
+    // under way (or after ten seconds, when it never did).
+    std::atomic<bool> girouAntesDeSoltar{false};
     std::thread soltar([&] {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        solta = true;
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!girouAntesDeSoltar && std::chrono::steady_clock::now() < limite) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         reserva->commit();
     });
-    bool girouAntesDeSoltar = false;
-    QTimer::singleShot(200, [&] { girouAntesDeSoltar = !solta; });
+    QTimer sonda;
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        if (janela->ocupada()) {
+            girouAntesDeSoltar = true;
+        }
+    });
+    sonda.start(10);
     mostrar();
+    esperar([&] { return !janela->ocupada(); }, 30000);
+    sonda.stop();
     soltar.join();
     EXPECT_TRUE(girouAntesDeSoltar);
     EXPECT_GT(combo("ComboBox4")->count(), 1);
@@ -526,13 +548,10 @@ TEST_F(Janela, ActivationRunsAtFirstShowAndOnReturnButNotAfterAMessageBox)
     EXPECT_GT(contar("select count(*) from INSUMOS"), 30);
 
     // A modal message box closing hands the focus back: no activation.
-    QTimer::singleShot(100, [] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            static_cast<QMessageBox*>(m)->accept();
-        }
-    });
+    quandoModal<QMessageBox>([](QMessageBox* m) { m->accept(); });
     QMessageBox::information(janela.get(), "ZANDOVAL", "aviso");
-    QTest::qWait(300);
+    esperar([&] { return janela->isActiveWindow(); });
+    esperarOQueFoiPostado();
     EXPECT_EQ(janela->ativacoes(), 1);
 
     // Coming back from a non-modal window of the program is an activation.
@@ -564,7 +583,7 @@ TEST_F(Janela, ALateFirstActivationDoesNotRunTheChecksAgain)
     retida.reter = false;
     QEvent tardia(QEvent::WindowActivate);
     QApplication::sendEvent(janela.get(), &tardia);
-    QTest::qWait(100);
+    esperarOQueFoiPostado();
     EXPECT_EQ(janela->ativacoes(), 1);
     qApp->removeEventFilter(&retida);
 
@@ -1049,7 +1068,11 @@ TEST_F(Janela, AWindowDestroyedDuringARunWaitsForItsEnd)
     ASSERT_TRUE(janela->relatorioEmAndamento());
     // The run keeps its message for its end; the window's thread, not
     // turning its event loop, never hears of that end before it goes.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!janela->fimDoRelatorioPendente() && std::chrono::steady_clock::now() < limite) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(janela->fimDoRelatorioPendente()) << "the run did not end in a minute";
     janela.reset();
     EXPECT_EQ(plataforma.mensagens.size(), mensagens);
     EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);

@@ -510,16 +510,16 @@ TEST(Saida, ThePreviewIsModalMaximizedAtFullSizeWithEveryPage)
     QString titulo;
     QTimer::singleShot(0, [&] {
         modal()->accept(); // Output Options, preview preselected
-        QTimer::singleShot(100, [&] {
-            QDialog* p = modal();
-            ASSERT_NE(p, nullptr);
-            titulo = p->windowTitle();
-            maximizada = p->windowState() & Qt::WindowMaximized;
-            auto* w = p->findChild<QPrintPreviewWidget*>();
-            zoom = w->zoomFactor();
-            paginas = w->pageCount();
-            p->accept();
-        });
+        quandoModal<QDialog>(
+            [&](QDialog* p) {
+                titulo = p->windowTitle();
+                maximizada = p->windowState() & Qt::WindowMaximized;
+                auto* w = p->findChild<QPrintPreviewWidget*>();
+                zoom = w->zoomFactor();
+                paginas = w->pageCount();
+                p->accept();
+            },
+            QStringLiteral("Report Preview"));
     });
     ExecuteReport(nullptr, "A4", gerar);
     EXPECT_EQ(titulo, "Report Preview");
@@ -533,12 +533,12 @@ TEST(Saida, ASnapshotOpensInThePreview)
     const auto ndr = (std::filesystem::temp_directory_path() / "zandoval_reaberto.ndr").string();
     salvarRelatorio(documento(), ndr);
     int paginas = 0;
-    QTimer::singleShot(50, [&] {
-        QDialog* p = modal();
-        ASSERT_NE(p, nullptr);
-        paginas = p->findChild<QPrintPreviewWidget*>()->pageCount();
-        p->accept();
-    });
+    quandoModal<QDialog>(
+        [&](QDialog* p) {
+            paginas = p->findChild<QPrintPreviewWidget*>()->pageCount();
+            p->accept();
+        },
+        QStringLiteral("Report Preview"));
     std::ifstream f(ndr, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
