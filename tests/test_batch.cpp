@@ -6,6 +6,7 @@
 #include "LeituraPlanilha.h"
 #include "PaginaRelatorio.h"
 #include "PlataformaTeste.h"
+#include "Precondicoes.h"
 #include "Renderizadores.h"
 #include "TestServer.h"
 #include "Transaction.h"
@@ -271,9 +272,7 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
 TEST_F(Batch, AFileThatCannotBeWrittenLeavesTheOlderFileAsItWas)
 {
     DiscoPequeno disco("zandoval_disco_batch", 1024);
-    if (!disco.montado()) {
-        GTEST_SKIP() << disco.motivo();
-    }
+    ZANDOVAL_EXIGIR(disco.motivo());
     const std::string mes = ini() + " --usuario balconista --de 01/03/08 --ate 03/03/08 --saida ";
     std::map<std::string, std::string> anteriores;
     for (const auto& f : formatosArquivo()) {
@@ -597,12 +596,7 @@ TEST_F(Batch, AFailedRunLeavesTheDatabaseAsItWas)
 TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
 {
     // Without the Brazilian locale both runs would write alike and prove nothing.
-    {
-        const std::string antes = std::setlocale(LC_ALL, nullptr);
-        const bool existe = std::setlocale(LC_ALL, "pt_BR.UTF-8") != nullptr;
-        std::setlocale(LC_ALL, antes.c_str());
-        ASSERT_TRUE(existe) << "the pt_BR.UTF-8 locale is missing: run tools/deps";
-    }
+    ZANDOVAL_EXIGIR(faltaLocal("pt_BR.UTF-8"));
     // Brazilian settings write "8,27" through the C library; the files must not
     // change with the desk they are written on.
     const auto gravar = [&](const std::string& locale, const std::string& extensao) {

@@ -11,6 +11,7 @@
 #include "DetalheConsumo.h"
 #include "MontagemRelatorio.h"
 #include "ParamRelatorio.h"
+#include "Precondicoes.h"
 #include "TestServer.h"
 #include "Transaction.h"
 #include "VerificacoesAtivacao.h"
@@ -794,17 +795,10 @@ TEST_F(Carga, TotalsByUnitInDictionaryOrder)
                                         "3 Finasterida un 792 C10"}));
     // The order is the same whatever the process's regional settings, which
     // are given back however this part ends.
-    struct LocalDeAntes
-    {
-        std::string nome;
-        ~LocalDeAntes() { std::setlocale(LC_ALL, nome.c_str()); }
-    } localDeAntes{[] {
-        const char* const antes = std::setlocale(LC_ALL, nullptr);
-        return std::string(antes ? antes : "C");
-    }()};
+    const LocalGuardado localDeAntes;
     for (const char* local : {"C", "C.UTF-8", "pt_BR.UTF-8"}) {
         SCOPED_TRACE(local);
-        std::setlocale(LC_ALL, local);
+        ZANDOVAL_EXIGIR(usarLocal(LC_ALL, local));
         const auto totais = consolidar(ParamRelatorio::kTodasAsMaterias);
         ASSERT_EQ(totais.size(), 11u);
         EXPECT_EQ(totais[0], "1 Ácido Fólico g 30 C6");

@@ -14,6 +14,7 @@
 #include "Modais.h"
 #include "Pizza.h"
 #include "PlataformaTeste.h"
+#include "Precondicoes.h"
 #include "TestServer.h"
 #include "Transaction.h"
 
@@ -861,7 +862,7 @@ TEST_F(Janela, TheWindowLeavesTheNumberFormatsAsTheDeskHasThem)
     // Neither Qt's default format nor the C library's: the files and texts
     // write their numbers without them.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",") << "run under LANG=pt_BR.UTF-8";
+    ZANDOVAL_EXIGIR(faltaLocalBrasileiroDoAmbiente());
     mostrar();
     EXPECT_EQ(QLocale().decimalPoint(), ",");
     EXPECT_EQ(std::string(std::localeconv()->decimal_point), ",");

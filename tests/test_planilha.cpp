@@ -3,6 +3,7 @@
 // what a failed write leaves behind.
 #include "LeituraPlanilha.h"
 #include "Planilha.h"
+#include "Precondicoes.h"
 #include "Utilitarios.h"
 
 #include <gtest/gtest.h>
@@ -310,13 +311,8 @@ TEST_F(Planilha, BrazilianNumberSettingsInTheProcessDoNotReachTheWorkbook)
 {
     // A program that leaves the C library's numbers in the user's locale: under
     // pt_BR printf writes "12,5", which no reader takes for a number.
-    struct Restaurar
-    {
-        std::string antes = std::setlocale(LC_NUMERIC, nullptr);
-        ~Restaurar() { std::setlocale(LC_NUMERIC, antes.c_str()); }
-    } restaurar;
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"), nullptr)
-        << "the pt_BR.UTF-8 locale is missing: run tools/deps";
+    const LocalGuardado restaurar(LC_NUMERIC);
+    ZANDOVAL_EXIGIR(usarLocal(LC_NUMERIC, "pt_BR.UTF-8"));
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
 
     const fs::path arquivo = pasta / "consumo.xlsx";

@@ -1,6 +1,7 @@
 // The file formats of a generated listing, as a person opens them.
 #include "FontesQt.h"
 #include "Listagem.h"
+#include "Precondicoes.h"
 #include "Renderizadores.h"
 
 #include "Utilitarios.h"
@@ -107,7 +108,7 @@ TEST(Renderizadores, HtmlAndRtfCarryTheLinesInAMonospaceFont)
 {
     // The program leaves the desk's number settings as they are (a comma
     // under pt_BR); the lengths in the file use a point all the same.
-    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",") << "run under LANG=pt_BR.UTF-8";
+    ZANDOVAL_EXIGIR(faltaLocalBrasileiroDoAmbiente());
     const DocumentoRelatorio d = amostra();
     const std::string h = renderizarHtml(d);
     EXPECT_NE(h.find("<meta charset=\"utf-8\">"), std::string::npos);

@@ -14,6 +14,7 @@
 #include "Listagem.h"
 #include "Modais.h"
 #include "MotorRelatorio.h"
+#include "Precondicoes.h"
 #include "Renderizadores.h"
 
 #include "Utilitarios.h"
@@ -738,9 +739,7 @@ TEST(Saida, AListingOpenedFromAFileIsNoSpreadsheet)
 TEST(Saida, AFileThatCannotBeWrittenLeavesTheOlderOneAsItWas)
 {
     DiscoPequeno disco("zandoval_disco_saida");
-    if (!disco.montado()) {
-        GTEST_SKIP() << disco.motivo();
-    }
+    ZANDOVAL_EXIGIR(disco.motivo());
     ResultadoRelatorio r = resultado();
     // The writers: every format, and printing with the print dialog's "print
     // to file" (the printer keeps the name chosen).
@@ -820,9 +819,7 @@ TEST(Saida, AFileThatCannotBeWrittenLeavesTheOlderOneAsItWas)
 TEST(Saida, AFileThatCannotBeWrittenBringsTheOutputDialogBack)
 {
     DiscoPequeno disco("zandoval_disco_dialogo");
-    if (!disco.montado()) {
-        GTEST_SKIP() << disco.motivo();
-    }
+    ZANDOVAL_EXIGIR(disco.motivo());
     disco.encher();
     const auto pasta = std::filesystem::temp_directory_path() / "zandoval_dialogo_outra";
     std::filesystem::remove_all(pasta);
@@ -886,9 +883,7 @@ TEST(Saida, AFileThatCannotBeWrittenBringsTheOutputDialogBack)
 TEST(Saida, APreviewSaveThatFailsNamesTheFileAndTheReason)
 {
     DiscoPequeno disco("zandoval_disco_preview");
-    if (!disco.montado()) {
-        GTEST_SKIP() << disco.motivo();
-    }
+    ZANDOVAL_EXIGIR(disco.motivo());
     disco.encher();
     const auto arquivo = disco.pasta() / "março.pdf";
     QString mensagem;
@@ -922,10 +917,8 @@ TEST(Saida, APreviewSaveThatFailsNamesTheFileAndTheReason)
 // Under the users' locale Qt's own dialogs speak Portuguese.
 TEST(Saida, QtsDialogsSpeakTheUsersLanguage)
 {
-    if (QLocale::system().name() != QStringLiteral("pt_BR")) {
-        GTEST_SKIP() << "the system locale is " << QLocale::system().name().toStdString()
-                     << ", not pt_BR: run under LANG=pt_BR.UTF-8";
-    }
+    ZANDOVAL_EXIGIR(faltaLocalBrasileiroDoAmbiente());
+    ASSERT_EQ(QLocale::system().name().toStdString(), "pt_BR");
     ASSERT_TRUE(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
                               QStringLiteral("/qtbase_pt_BR.qm")))
         << "Qt's translations are missing: run tools/deps (qt6-translations-l10n)";

@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "InteiroExato.h"
 #include "NumerosEmTexto.h"
+#include "Precondicoes.h"
 #include "Utf8.h"
 #include "Value.h"
 
@@ -259,14 +260,9 @@ TEST(Value, TextForms)
 TEST(Value, NumbersAreWrittenWithAPointUnderACommaLocale)
 {
     // A desk with Brazilian settings: the C library's own printf would write "0,25".
-    struct Restaurar
-    {
-        std::string antes = std::setlocale(LC_NUMERIC, nullptr);
-        ~Restaurar() { std::setlocale(LC_NUMERIC, antes.c_str()); }
-    } restaurar;
+    const teste::LocalGuardado restaurar(LC_NUMERIC);
 #ifndef _WIN32
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"), nullptr)
-        << "the pt_BR.UTF-8 locale is missing: run tools/deps";
+    ZANDOVAL_EXIGIR(teste::usarLocal(LC_NUMERIC, "pt_BR.UTF-8"));
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
 #endif
     const struct

@@ -17,8 +17,8 @@ namespace zandoval::teste {
 // A small disk of its own: a tmpfs mounted on a new folder under the temporary
 // folder, for files written onto a full disk or into a read-only folder. It
 // needs the right to mount (root, as the tests run in CI); without it
-// `montado()` is false and `motivo()` says why, for the test to skip with.
-// Unmounted and removed at the end.
+// `montado()` is false and `motivo()` says why, for ZANDOVAL_EXIGIR
+// (Precondicoes.h) to fail the test with. Unmounted and removed at the end.
 class DiscoPequeno
 {
 public:
