@@ -1,9 +1,11 @@
 // Printing for real through the system's print path, to the cups-pdf queue
-// that the fixture "impressora" sets up: the paper chosen by name, every
-// page, the job title.
+// "PDF" of the CUPS daemon of its own that the fixture "impressora" starts
+// (tools/cups-pdf): the paper chosen by name, every page, the copies, the job
+// title.
 #include "DocumentoTeste.h"
 #include "Modais.h"
 #include "MotorRelatorio.h"
+#include "Precondicoes.h"
 #include "Renderizadores.h"
 
 #include "Utilitarios.h"
@@ -25,28 +27,43 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
+#include <set>
 #include <thread>
-#include <unistd.h>
 
 using namespace zandoval;
 using namespace zandoval::teste;
 
 namespace {
 
-const std::filesystem::path kSaida = std::filesystem::path(getpwuid(getuid())->pw_dir) / "PDF";
+// The daemon's socket, and the folder where its cups-pdf writes every job.
+const std::filesystem::path kDaemon = ZANDOVAL_IMPRESSORA;
+const std::filesystem::path kSaida = kDaemon / "pdf";
 
-// The job cups-pdf writes into ~/PDF, once it is complete: its file and
-// pdfinfo's account of it.
-std::pair<std::filesystem::path, std::string> trabalhoImpresso()
+std::set<std::filesystem::path> arquivosImpressos()
+{
+    std::set<std::filesystem::path> r;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(kSaida, ec)) {
+        r.insert(e.path());
+    }
+    return r;
+}
+
+// The job that cups-pdf writes after the files `antes`, once it is complete:
+// its file and pdfinfo's account of it. Every job is a file of its own (its
+// title and "job_N" in its name): a second new one is a failure.
+std::pair<std::filesystem::path, std::string>
+trabalhoImpresso(const std::set<std::filesystem::path>& antes)
 {
     std::filesystem::path arquivo;
     for (int i = 0; i < 200 && arquivo.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(kSaida, ec)) {
-            arquivo = e.path();
+        for (const auto& a : arquivosImpressos()) {
+            if (!antes.contains(a)) {
+                arquivo = a;
+            }
         }
     }
     // The file shows up while the queue still writes it.
@@ -54,6 +71,10 @@ std::pair<std::filesystem::path, std::string> trabalhoImpresso()
     for (int i = 0; !arquivo.empty() && i < 100 && info.find("Pages:") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         info = comando("pdfinfo '" + arquivo.string() + "' 2>/dev/null");
+    }
+    for (const auto& a : arquivosImpressos()) {
+        EXPECT_TRUE(antes.contains(a) || a == arquivo)
+            << "a second job: " << a << " beside " << arquivo;
     }
     return {arquivo, info};
 }
@@ -64,9 +85,32 @@ int paginas(const std::string& info)
     return pos == std::string::npos ? -1 : std::stoi(info.substr(pos + 6));
 }
 
+// The tests print to their own daemon, never to the machine's.
+class Impressao : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string endereco = (kDaemon / "cups.sock").string();
+        const char* const servidor = std::getenv("CUPS_SERVER");
+        ZANDOVAL_EXIGIR(servidor && servidor == endereco
+                            ? ""
+                            : "CUPS_SERVER is " + std::string(servidor ? servidor : "unset") +
+                                  ", not the test's own CUPS daemon " + endereco +
+                                  ": run the test through ctest (fixture impressora)");
+        ZANDOVAL_EXIGIR(std::filesystem::exists(endereco)
+                            ? ""
+                            : "the test's own CUPS daemon is not running: tools/cups-pdf start " +
+                                  kDaemon.string());
+        antes = arquivosImpressos();
+    }
+
+    std::set<std::filesystem::path> antes;
+};
+
 } // namespace
 
-TEST(Impressao, ThePaperByNameAndTheJobTitleReachThePrinter)
+TEST_F(Impressao, ThePaperByNameAndTheJobTitleReachThePrinter)
 {
     const QPrinterInfo pdf = QPrinterInfo::printerInfo(QStringLiteral("PDF"));
     ASSERT_FALSE(pdf.isNull()) << "no print queue named PDF";
@@ -78,8 +122,6 @@ TEST(Impressao, ThePaperByNameAndTheJobTitleReachThePrinter)
     const auto a5 = escolherPapel(nomes, "A5");
     ASSERT_TRUE(a5);
 
-    std::filesystem::remove_all(kSaida);
-
     const DocumentoRelatorio d = documentoDePaginas(2);
     QPrinter impressora(pdf, QPrinter::HighResolution);
     impressora.setFullPage(true);
@@ -87,7 +129,7 @@ TEST(Impressao, ThePaperByNameAndTheJobTitleReachThePrinter)
     imprimir(impressora, d, OpcoesSaida{});
 
     // The job lands as a PDF named after its title.
-    const auto [arquivo, info] = trabalhoImpresso();
+    const auto [arquivo, info] = trabalhoImpresso(antes);
     ASSERT_FALSE(arquivo.empty()) << "nothing printed into " << kSaida;
     EXPECT_NE(arquivo.filename().string().find("ReportPrinter_Report"), std::string::npos)
         << arquivo;
@@ -97,14 +139,13 @@ TEST(Impressao, ThePaperByNameAndTheJobTitleReachThePrinter)
     // gets is checked by its pages, paper and title, not by extracting text.)
 }
 
-TEST(Impressao, ThePreviewPrintsWhatThePrintDialogChose)
+TEST_F(Impressao, ThePreviewPrintsWhatThePrintDialogChose)
 {
     // From the preview of a four-page report, the system's print dialog on
     // the PDF queue with the pages 2 to 3, two copies, not collated, long-edge
     // duplex where the queue has it: only those pages print, and the rest of
     // the choice stays.
     ASSERT_FALSE(QPrinterInfo::printerInfo(QStringLiteral("PDF")).isNull());
-    std::filesystem::remove_all(kSaida);
     QPrinter* usada = nullptr;
     int copias = 0;
     bool agrupadas = true;
@@ -159,8 +200,10 @@ TEST(Impressao, ThePreviewPrintsWhatThePrintDialogChose)
     EXPECT_FALSE(agrupadas);
     // (cups-pdf offers no duplex: the dialog leaves it off.)
     EXPECT_EQ(duplex, duplexDisponivel ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
-    const auto [arquivo, info] = trabalhoImpresso();
+    const auto [arquivo, info] = trabalhoImpresso(antes);
     ASSERT_FALSE(arquivo.empty()) << "nothing printed into " << kSaida;
+    EXPECT_NE(arquivo.filename().string().find("ReportPrinter_Report"), std::string::npos)
+        << arquivo;
     // cups-pdf writes one copy of the job.
     EXPECT_EQ(paginas(info), 2) << info;
 }
