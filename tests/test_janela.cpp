@@ -881,8 +881,11 @@ TEST_F(Janela, OneReportAtATimeWhateverIsAskedWhileItLoads)
         auto* pizza = controle<Pizza>("Pizza");
         EXPECT_TRUE(janela->relatorioEmAndamento());
         EXPECT_TRUE(controle("PainelTermometro")->isVisible());
-        // Held in the load, with the window live: the orders not counted yet.
-        QTest::qWait(200);
+        // Held in the load, with the window live: the run says it waits
+        // for the report's tables, the orders not counted yet.
+        auto* rotulo = controle<QLabel>("LabelCarrega");
+        esperar([&] { return rotulo->text().contains(QStringLiteral("Aguardando há")); }, 10000);
+        EXPECT_TRUE(rotulo->text().contains(QStringLiteral("Aguardando há")));
         EXPECT_TRUE(controle("PainelTermometro")->isVisible());
         EXPECT_EQ(pizza->maximum(), 0);
         // The menu and the panel are disabled, visibly.
