@@ -98,7 +98,8 @@ public:
     bool aguardaDestino() const { return m_terminou && !m_entregou && m_desfecho.temFiguras(); }
     bool emAndamento() const { return m_emAndamento; }
     // The run under way has ended on its thread, and its end waits for this
-    // thread's event loop to be taken.
+    // thread's event loop to be taken (how a test knows the moment has come
+    // without waiting a fixed time).
     bool fimPendente() const
     {
         return m_emAndamento && !m_terminou && m_observador.future().isFinished();

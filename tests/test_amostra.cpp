@@ -188,8 +188,7 @@ TEST_F(Amostra, TheLoadWritesWhatTheServersOwnRulesWrite)
     p.DataInicial = de;
     p.DataFinal = ate;
 
-    // Every column but the code, row by row in the order written; the totals
-    // with a unit by material and unit.
+    // Every column but the code, row by row; the totals by material and unit.
     const auto detalhe = [&] {
         std::vector<std::vector<std::string>> linhas;
         const RowSet r = queryDirect(c, "select * from RP_VENDAMP order by CODIGOVENDA");
@@ -207,8 +206,7 @@ TEST_F(Amostra, TheLoadWritesWhatTheServersOwnRulesWrite)
     };
     const auto totais = [&] {
         return texto(c, "select NOMEINSUMO, UNIDADEDEMEDIDA, QDETOTAL, CODIGOINSUMO, PERIODO, "
-                        "CNPJ, ESTLOCAL from RP_CONSMP where coalesce(UNIDADEDEMEDIDA, '') <> '' "
-                        "order by NOMEINSUMO, UNIDADEDEMEDIDA");
+                        "CNPJ, ESTLOCAL from RP_CONSMP order by NOMEINSUMO, UNIDADEDEMEDIDA");
     };
 
     class Silencioso : public Acompanhamento
@@ -219,7 +217,7 @@ TEST_F(Amostra, TheLoadWritesWhatTheServersOwnRulesWrite)
     Connection reporting(banco.suiteSettings());
     const ConsumoDoPeriodo programa = CarregarEConsolidar(p, c, reporting, silencioso);
     ASSERT_GT(programa.carga.linhas, 1000u);
-    const auto doPrograma = detalhe();
+    auto doPrograma = detalhe();
     const std::string totaisDoPrograma = totais();
 
     s_limpar(c);
@@ -227,9 +225,14 @@ TEST_F(Amostra, TheLoadWritesWhatTheServersOwnRulesWrite)
         Transaction t(c);
         t.execute(kInsertSelect, {0, "Pedido", de, ate});
         t.execute(kTotaisDoServidor, {0});
+        // The lines without a unit add up to no total of the report's.
+        t.execute("delete from RP_CONSMP where coalesce(UNIDADEDEMEDIDA, '') = ''");
         t.commit();
     }
-    const auto doServidor = detalhe();
+    auto doServidor = detalhe();
+    // Each row against its match, whatever order the two walks took.
+    std::sort(doPrograma.begin(), doPrograma.end());
+    std::sort(doServidor.begin(), doServidor.end());
     ASSERT_EQ(doPrograma.size(), doServidor.size());
     for (std::size_t i = 0; i < doPrograma.size() && !HasFailure(); ++i) {
         for (std::size_t j = 0; j < doPrograma[i].size(); ++j) {

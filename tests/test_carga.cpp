@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -977,6 +978,9 @@ TEST_F(Carga, ARunIsAllOrNothing)
     Transaction outra(*m_suite);
     outra.execute("update MARCA set N = 100");
     bool esperou = false;
+    // From before the first wait to the release: how long the run could wait.
+    const auto inicioDaEspera = steady_clock::now();
+    steady_clock::time_point soltou;
     std::thread solta([&] {
         // Each query sees a new snapshot of the server's activity. The wait is
         // counted before it starts, and from then on the commit makes the
@@ -1000,6 +1004,7 @@ TEST_F(Carga, ARunIsAllOrNothing)
         } catch (const DatabaseError& e) {
             ADD_FAILURE() << e.what();
         }
+        soltou = steady_clock::now();
     });
     ConsumoDoPeriodo deNovo;
     try {
@@ -1010,9 +1015,12 @@ TEST_F(Carga, ARunIsAllOrNothing)
     }
     solta.join();
     EXPECT_TRUE(esperou) << "the totals' insert never waited for MARCA";
-    // (Once more for each second the wait lasted: a wait inside the run's
-    // writing ends after a second, and the run starts over.)
+    // Once, then once more for the conflict; and once more for each second
+    // the wait lasted (a wait inside the run's writing ends after a second,
+    // and the run starts over), no more.
     EXPECT_GE(deNovo.carga.tentativas, 2);
+    EXPECT_LE(deNovo.carga.tentativas,
+              2 + static_cast<int>(std::ceil(duration<double>(soltou - inicioDaEspera).count())));
     EXPECT_EQ(deNovo.carga.linhas, 2u);
     std::vector<std::string> totais;
     for (const auto& t : deNovo.totais) {

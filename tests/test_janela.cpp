@@ -106,6 +106,7 @@ protected:
         outra.show();
         QApplication::setActiveWindow(&outra);
         esperar([&] { return QGuiApplication::focusWindow() == outra.windowHandle(); });
+        EXPECT_EQ(QGuiApplication::focusWindow(), outra.windowHandle());
         outra.close();
         QApplication::setActiveWindow(janela.get());
         esperar([&] { return janela->ativacoes() > antes; });
@@ -486,16 +487,18 @@ TEST_F(Janela, TheActivationChecksWaitForTheServerOffTheWindowsThread)
     // INSUMOS is let go once the event loop has turned while the checks are
     // under way (or after ten seconds, when it never did).
     std::atomic<bool> girouAntesDeSoltar{false};
+    std::atomic<bool> soltando{false};
     std::thread soltar([&] {
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!girouAntesDeSoltar && std::chrono::steady_clock::now() < limite) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        soltando = true;
         reserva->commit();
     });
     QTimer sonda;
     QObject::connect(&sonda, &QTimer::timeout, [&] {
-        if (janela->ocupada()) {
+        if (janela->ocupada() && !soltando) {
             girouAntesDeSoltar = true;
         }
     });
