@@ -322,10 +322,12 @@ TEST_F(Banco, ARequestToEndTheProgramStillEndsIt)
     std::signal(SIGTERM, SIG_DFL);
     // Another thread opens a connection at the same time, to a server that
     // never answers: this one opens meanwhile, without waiting for it.
-    const SoqueteMudo mudo;
+    // (It gives up when the socket closes, after the check, not on a timer
+    // that a slow machine could outrun.)
+    auto mudo = std::make_unique<SoqueteMudo>();
     ConnectionSettings silencioso = s_db->suiteSettings();
-    silencioso.database = mudo.address() + ":C:\\quindale\\dados\\quindale.bd";
-    silencioso.connectTimeoutSeconds = 3;
+    silencioso.database = mudo->address() + ":C:\\quindale\\dados\\quindale.bd";
+    silencioso.connectTimeoutSeconds = 120;
     std::atomic<bool> desistiu = false;
     std::thread outra([&] {
         Connection m(silencioso);
@@ -333,10 +335,11 @@ TEST_F(Banco, ARequestToEndTheProgramStillEndsIt)
         desistiu = true;
     });
     // Once the other has sent its request it waits for the answer.
-    EXPECT_TRUE(mudo.esperarPedido(seconds(2)));
+    EXPECT_TRUE(mudo->esperarPedido(seconds(30)));
     Connection c(s_db->suiteSettings());
     c.open();
     EXPECT_FALSE(desistiu) << "the opening waited for the other thread's";
+    mudo.reset();
     outra.join();
     for (const int sinal : {SIGINT, SIGTERM}) {
         struct sigaction agora
