@@ -61,9 +61,9 @@ inline std::string usarLocal(int categoria, const char* nome)
     if (std::setlocale(categoria, nome) != nullptr) {
         return {};
     }
-    return std::string("the locale ") + nome +
-           " is not installed (setlocale refused it): run tools/deps, which generates "
-           "pt_BR.UTF-8";
+    return std::string("the locale ") + nome + " is not installed (setlocale refused it)" +
+           (std::string(nome).starts_with("pt_BR") ? ": run tools/deps, which generates pt_BR.UTF-8"
+                                                   : "");
 }
 
 // Whether the system has the locale `nome`; the process's locale stays.
