@@ -70,6 +70,9 @@ struct EstacoesDaLoja
     bool filtrar = false;
     std::set<std::string> daLoja;  // the store's station codes
     std::set<std::string> comLoja; // the codes some store claims
+
+    // Among several stores, the request's has no station: no order is its.
+    bool semEstacoes() const { return filtrar && daLoja.empty(); }
 };
 
 EstacoesDaLoja estacoesDaLoja(Transaction& t, const std::string& loja)
@@ -461,8 +464,8 @@ PedidosDaSolicitacao pedidosDaSolicitacao(Connection& suite, const ParamRelatori
     if (const auto tipo = tipoDoSistema(solicitacao.TipoPedido, r.tipos)) {
         r.tipo = *tipo;
         const EstacoesDaLoja estacoes = estacoesDaLoja(t, solicitacao.CNPJLoja);
-        r.lojaSemEstacoes = estacoes.filtrar && estacoes.daLoja.empty();
-        if (const auto it = porTipo.find(r.tipo); it != porTipo.end() && !r.lojaSemEstacoes) {
+        r.lojaSemEstacoes = estacoes.semEstacoes();
+        if (const auto it = porTipo.find(r.tipo); it != porTipo.end()) {
             r.pedidos = pedidosDaLoja(it->second, estacoes);
         }
     }
@@ -520,8 +523,7 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
     // No order to read: the detail saved before stays (the run said so
     // before it got here, unless the orders went meanwhile).
     if (resumo.pedidos == 0) {
-        throw NenhumPedido(
-            mensagemSemPedidos(solicitacao, estacoes.filtrar && estacoes.daLoja.empty()));
+        throw NenhumPedido(mensagemSemPedidos(solicitacao, estacoes.semEstacoes()));
     }
     if (estacoes.filtrar) {
         filtro.insert(filtro.end(), estacoes.daLoja.begin(), estacoes.daLoja.end());
