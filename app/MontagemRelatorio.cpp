@@ -56,9 +56,10 @@ ConexoesRelatorio::ConexoesRelatorio(const DM& dm, const DM2& dm2)
 {
 }
 
-FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao)
+FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao, const std::string& nomeLoja)
 {
     FontesListagem fontes;
+    fontes.loja = textoDaLoja(nomeLoja, solicitacao);
     fontes.periodo = [periodo = PeriodoListagem{solicitacao.DataInicial, solicitacao.DataFinal}] {
         return periodo;
     };
@@ -76,7 +77,9 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
 {
     ResultadoRelatorio r;
     r.solicitacao = m_solicitacao;
-    if (!lojaCadastrada(m_conexoes.suite, r.solicitacao.CNPJLoja)) {
+    const std::optional<std::string> nomeLoja =
+        nomeDaLoja(m_conexoes.suite, r.solicitacao.CNPJLoja);
+    if (!nomeLoja) {
         r.recusa = ResultadoRelatorio::Recusa::loja;
         // A CNPJ that cannot be one is a typo to correct here, not a store to
         // have registered by the suite's support. The store DADOSGER holds
@@ -100,6 +103,7 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
         acompanhamento.mensagem(mensagemSemPedidos(r.solicitacao, pedidos.lojaSemEstacoes));
         return r;
     }
+    r.nomeLoja = *nomeLoja;
     pararSeCancelado(acompanhamento);
     if (aoAceitarLoja) {
         aoAceitarLoja();
@@ -123,7 +127,7 @@ ResultadoRelatorio MontagemRelatorio::montar(Acompanhamento& acompanhamento)
                              : std::nullopt);
     r.carga = consumo.carga;
     r.totais = std::move(consumo.totais);
-    const FontesListagem fontes = fontesDaSolicitacao(r.solicitacao);
+    const FontesListagem fontes = fontesDaSolicitacao(r.solicitacao, r.nomeLoja);
     r.emissao = fontes.hoje;
     r.gerarPaginas =
         [layout = r.solicitacao.layout, totais = r.totais, fontes,

@@ -33,8 +33,9 @@ struct ConexoesRelatorio
 // reports its own errors.
 void abrirConexoes(ConexoesRelatorio& conexoes);
 
-// What the listing reads besides its rows: the request's period and today's date.
-FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao);
+// What the listing reads besides its rows: the request's period, today's date
+// and whose report it is (the store named `nomeLoja` in the register).
+FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao, const std::string& nomeLoja);
 
 // One run of the consumption report from a checked request to its result, the
 // same for the window and the batch runner. `montar` does, in this order:

@@ -49,4 +49,44 @@ std::string formatarReal(double v)
     return mantissa + expoente;
 }
 
+namespace {
+
+std::string numeroComSeparadores(const Decimal& valor, int casas, const char* milhar, char decimal)
+{
+    const Decimal d = valor.rescaled(-casas);
+    const bool negativo = d.units < 0;
+    // The magnitude as unsigned: INT64_MIN has no positive counterpart.
+    const std::uint64_t magnitude =
+        negativo ? 0 - static_cast<std::uint64_t>(d.units) : static_cast<std::uint64_t>(d.units);
+    std::string digitos = std::to_string(magnitude);
+    if (static_cast<int>(digitos.size()) < casas + 1) {
+        digitos.insert(0, static_cast<std::size_t>(casas + 1) - digitos.size(), '0');
+    }
+    const std::size_t nInteiros = digitos.size() - static_cast<std::size_t>(casas);
+    std::string s = negativo ? "-" : "";
+    for (std::size_t i = 0; i < nInteiros; ++i) {
+        if (i > 0 && (nInteiros - i) % 3 == 0) {
+            s += milhar;
+        }
+        s += digitos[i];
+    }
+    if (casas > 0) {
+        s += decimal;
+        s += digitos.substr(nInteiros);
+    }
+    return s;
+}
+
+} // namespace
+
+std::string numeroBrasileiro(const Decimal& valor, int casas)
+{
+    return numeroComSeparadores(valor, casas, ".", ',');
+}
+
+std::string numeroComPonto(const Decimal& valor, int casas)
+{
+    return numeroComSeparadores(valor, casas, "", '.');
+}
+
 } // namespace zandoval

@@ -52,6 +52,10 @@ std::string formatarMascara(double valor, const std::string& mascara)
 
 namespace {
 
+// Report units between the header's lines and from the last to the column
+// titles.
+constexpr double kEntreLinhasDoCabecalho = 0.35;
+
 std::string preencherDireita(std::string s, std::size_t largura)
 {
     const std::size_t n = tamanhoUtf8(s);
@@ -99,17 +103,15 @@ const std::vector<ColunaListagem>& colunasConsumo()
 {
     static const std::vector<ColunaListagem> colunas = {
         {" Nome do Insumo", "NOMEINSUMO"},
-        {" Qde. Consumida", "QDETOTAL"},
+        {" Qde. Consumida", "QDETOTAL", true},
         {"(unid.)", "UNIDADEDEMEDIDA"},
     };
     return colunas;
 }
 
-std::vector<std::string> celulasConsumo(const TotalConsumo& total)
+std::vector<std::string> celulasConsumo(const TotalConsumo& total, const LayoutConvertido& layout)
 {
-    return {total.nomeInsumo,
-            listagem::formatarMascara(total.qdeTotal.toDouble(), kFormatoQuantidade),
-            total.unidade.value_or("")};
+    return {total.nomeInsumo, layout.quantidade(total.qdeTotal), total.unidade.value_or("")};
 }
 
 void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
@@ -133,13 +135,13 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
         if (l.porPeriodo) {
             const PeriodoListagem per = fontes.periodo();
             if (per.inicio && per.fim) {
-                periodo = "Periodo: " + textoPeriodo(per.inicio, per.fim);
+                periodo = "Período: " + textoPeriodo(per.inicio, per.fim);
             } else if (per.inicio) {
-                periodo = "Periodo: a partir de " + formatarData(*per.inicio);
+                periodo = "Período: a partir de " + formatarData(*per.inicio);
             } else if (per.fim) {
-                periodo = "Periodo: até " + formatarData(*per.fim);
+                periodo = "Período: até " + formatarData(*per.fim);
             } else {
-                periodo = "Periodo: não informado";
+                periodo = "Período: não informado";
             }
         }
         surface.NewLine();
@@ -152,7 +154,15 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
         surface.SetUnderline(false);
         surface.SetBold(false);
         surface.PrintAt(texto, l.tituloMargem);
+        if (!fontes.loja.empty()) {
+            surface.NewLine();
+            surface.MoveTo(l.tituloMargem, l.corpoTopo + kEntreLinhasDoCabecalho);
+            surface.PrintAt(prefixoUtf8(fontes.loja, 150), l.tituloMargem);
+        }
     };
+    // The column titles below the header's lines.
+    const double topoColunas =
+        l.corpoTopo + kEntreLinhasDoCabecalho * (fontes.loja.empty() ? 1 : 2);
 
     const auto cabecalhoPagina = [&] {
         surface.SelectFont(l.tituloFonte, l.tituloTamanho);
@@ -163,7 +173,7 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
         surface.PrintAt(l.titulo, l.tituloMargem);
         cabecalhoLinha();
         surface.NewLine();
-        surface.MoveTo(l.tituloMargem, l.corpoTopo + 0.35);
+        surface.MoveTo(l.tituloMargem, topoColunas);
         surface.SetUnderline(false);
         surface.SetBold(false);
         surface.SetUnderline(l.colunasSublinhado);
@@ -193,6 +203,9 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
                     // Not a number: printed as it is.
                 }
                 texto = preencherEsquerda(texto, tamanhoUtf8(colunas[c].titulo));
+            }
+            if (colunas[c].numero && !l.numerosComPonto) {
+                texto = preencherEsquerda(texto, larguras[c]);
             }
             texto = preencherDireita(texto, larguras[c]);
             if (c == 0) {
@@ -271,7 +284,7 @@ DocumentoRelatorio gerarListagem(const LayoutConvertido& layout,
     std::vector<std::vector<std::string>> linhas;
     linhas.reserve(totais.size());
     for (const auto& t : totais) {
-        linhas.push_back(celulasConsumo(t));
+        linhas.push_back(celulasConsumo(t, layout));
     }
     ReportSurface surface(d, metricas, ReportSurface::Margens{}, aoIniciarPagina);
     PrintListing(surface, layout, colunasConsumo(), linhas, fontes, observacoes);

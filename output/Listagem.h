@@ -22,14 +22,18 @@ struct ColunaListagem
 {
     std::string titulo;
     std::string campo;
+    // A number in the reader's format: right-aligned to the column's width,
+    // so that digits line up (not with the point format, printed as the
+    // fields' edit texts always were).
+    bool numero = false;
 };
 
 // The consumption report's columns, in their order.
 const std::vector<ColunaListagem>& colunasConsumo();
 
-// The cells of one total, as the fields' edit texts: the name and the unit as
-// stored, the quantity with exactly two decimals.
-std::vector<std::string> celulasConsumo(const TotalConsumo& total);
+// The cells of one total: the name and the unit as stored, the quantity with
+// two places in the layout's number format ("1.234,56", or "1234.56").
+std::vector<std::string> celulasConsumo(const TotalConsumo& total, const LayoutConvertido& layout);
 
 // The report's period; either date may be missing.
 struct PeriodoListagem
@@ -40,17 +44,20 @@ struct PeriodoListagem
 
 // What the listing reads besides the layout options and its rows: the
 // request's period (asked for by each page's header line when the layout
-// shows it, "Por período") and the emission date.
+// shows it, "Por período"), the emission date and whose report it is
+// (textoDaLoja; no line when empty).
 struct FontesListagem
 {
     std::function<PeriodoListagem()> periodo;
     Date hoje;
+    std::string loja;
 };
 
 // Draws the whole listing: on every page the title, the header line (period and
-// emission date: "Periodo: 01/03/08 a 31/03/08", with one date missing
-// "Periodo: a partir de 01/03/08" or "Periodo: até 31/03/08", with none
-// "Periodo: não informado") and the column titles, then the rows, `LinesPerPage` − 1 to a
+// emission date: "Período: 01/03/08 a 31/03/08", with one date missing
+// "Período: a partir de 01/03/08" or "Período: até 31/03/08", with none
+// "Período: não informado"), the store's line below it (`fontes.loja`) and the
+// column titles, then the rows, `LinesPerPage` − 1 to a
 // page. Columns are laid out in characters, three blanks apart; a column with a
 // number format is formatted and right-aligned under its title. When the rows
 // fill the last page exactly, no page holding only the heading follows.

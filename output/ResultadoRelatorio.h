@@ -26,6 +26,9 @@ struct ResultadoRelatorio
     // nothing, not even the stored period; no totals, no listing.
     enum class Recusa { nenhuma, loja, tipoPedido, semPedidos };
     Recusa recusa = Recusa::nenhuma;
+    // The store's name in the register (DADOSGER), for the headings
+    // (textoDaLoja); empty when the register gives none.
+    std::string nomeLoja;
     ResumoCarga carga;
     std::vector<TotalConsumo> totais;
     DocumentoRelatorio documento; // empty until generated (gerarPaginas)

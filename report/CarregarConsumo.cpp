@@ -393,14 +393,23 @@ std::string mensagemLojaAusente(int numero, const std::string& cnpj)
            "registro na tabela \"DADOS GERAIS\" antes de continuar.";
 }
 
-bool lojaCadastrada(Connection& suite, const std::string& cnpj)
+std::optional<std::string> nomeDaLoja(Connection& suite, const std::string& cnpj)
 {
     // A workstation without a store CNPJ has no store (mesmaLoja): "no row"
     // must not pass as the empty CGC it reads as. DADOSGER holds a row a
     // store, read whole.
-    const RowSet r = queryDirect(suite, "select CGC from DADOSGER");
-    return std::any_of(r.rows.begin(), r.rows.end(),
-                       [&](const Row& l) { return mesmaLoja(l[0].asString(), cnpj); });
+    const RowSet r = queryDirect(suite, "select CGC, FARMACIA from DADOSGER");
+    for (const Row& l : r.rows) {
+        if (mesmaLoja(l[0].asString(), cnpj)) {
+            return std::string(semBrancos(l[1].isNull() ? std::string() : l[1].asString()));
+        }
+    }
+    return std::nullopt;
+}
+
+bool lojaCadastrada(Connection& suite, const std::string& cnpj)
+{
+    return nomeDaLoja(suite, cnpj).has_value();
 }
 
 std::optional<std::string> tipoDoSistema(const std::string& digitado,

@@ -144,6 +144,11 @@ std::string mensagemLojaAusente(int numero, const std::string& cnpj);
 // is no store.
 bool lojaCadastrada(Connection& suite, const std::string& cnpj);
 
+// The store's name as DADOSGER gives it (FARMACIA, without surrounding
+// blanks; empty when the row has none), or nothing when DADOSGER lacks the
+// store (as lojaCadastrada).
+std::optional<std::string> nomeDaLoja(Connection& suite, const std::string& cnpj);
+
 // The order type `digitado` as the suite writes it, one of `tipos`: the one
 // written exactly so, or else the one equal to it ignoring case, accents and
 // blanks ("pedido" is "Pedido"), or else the only one that begins with it

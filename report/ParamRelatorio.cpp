@@ -5,6 +5,7 @@
 #include "Brancos.h"
 #include "ComparacaoTexto.h"
 #include "FormatarCNPJ.h"
+#include "NumerosEmTexto.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -141,8 +142,27 @@ LayoutConvertido converterLayout(const LayoutListagem& p)
     l.colunasSublinhado = comecaComS(p.ColumnTitleUnderline);
     l.colunasNegrito = comecaComS(p.ColumnTitleBold);
     l.linhasPorPagina = inteiroDoCampo(p, &L::LinesPerPage);
+    if (p.NumberFormat != kNumerosBrasileiros && p.NumberFormat != kNumerosComPonto) {
+        throw ErroConversao("O campo \"" + rotuloDoCampo(&L::NumberFormat) + "\" não aceita \"" +
+                            p.NumberFormat + "\": escolha " + kNumerosBrasileiros + " ou " +
+                            kNumerosComPonto + ".");
+    }
+    l.numerosComPonto = p.NumberFormat == kNumerosComPonto;
     l.formatosColunas = p.ColumnFormats;
     return l;
+}
+
+std::string LayoutConvertido::quantidade(const Decimal& valor) const
+{
+    return numerosComPonto ? numeroComPonto(valor, kCasasQuantidade)
+                           : numeroBrasileiro(valor, kCasasQuantidade);
+}
+
+std::string textoDaLoja(const std::string& nomeLoja, const ParamRelatorio& solicitacao)
+{
+    const std::string cnpj = "CNPJ " + FormatarCNPJ(solicitacao.CNPJLoja);
+    return "Loja: " + (nomeLoja.empty() ? cnpj : nomeLoja + " (" + cnpj + ")") +
+           "    Tipo de pedido: " + solicitacao.TipoPedido;
 }
 
 SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& e)
@@ -260,6 +280,16 @@ const std::vector<OpcaoLayout>& opcoesLayout()
         {&L::BodyLeftMargin, "Edit3", "Mag. Esq. do Corpo", {}, "2", false, "", "", ""},
         {&L::ByPeriod, "ComboBox3", "Por período", kSimNao, "S", true, "--por-periodo", "S|N",
          "período no cabeçalho"},
+        {&L::NumberFormat,
+         "FormatoNumeros",
+         "Números",
+         {kNumerosBrasileiros, kNumerosComPonto},
+         kNumerosBrasileiros,
+         false,
+         "--numeros",
+         "1.234,56|1234.56",
+         "números da listagem e do resumo: com vírgula decimal e pontos de milhar, ou com ponto "
+         "decimal, para ler por programa"},
     };
     return opcoes;
 }

@@ -22,6 +22,13 @@ const std::vector<std::string>& tiposDePedido();
 
 // How the listing and the spreadsheets show a total quantity: two decimals.
 inline constexpr const char* kFormatoQuantidade = "0.00";
+inline constexpr int kCasasQuantidade = 2;
+
+// The choices of the listing's number format (NumberFormat): as a Brazilian
+// reader writes numbers, the default, or with a decimal point and no
+// thousands separator, for whoever reads the text back by program.
+inline constexpr const char* kNumerosBrasileiros = "1.234,56";
+inline constexpr const char* kNumerosComPonto = "1234.56";
 
 // The listing's layout options, texts exactly as chosen in the parameters
 // panel or given to the batch runner; a request holds them converted
@@ -46,6 +53,7 @@ struct LayoutListagem
     std::string BodyTopMargin;
     std::string BodyLeftMargin;
     std::string ByPeriod;
+    std::string NumberFormat; // kNumerosBrasileiros or kNumerosComPonto
     // Number formats of the listing's columns: name, quantity, unit.
     std::array<std::string, 3> ColumnFormats = {"", "", kFormatoQuantidade};
 };
@@ -84,7 +92,12 @@ struct LayoutConvertido
     bool colunasSublinhado = false;
     bool colunasNegrito = false;
     int linhasPorPagina = 0;
+    bool numerosComPonto = false; // NumberFormat is kNumerosComPonto
     std::array<std::string, 3> formatosColunas;
+
+    // A quantity as this layout prints it, with two places: "1.234,56", or
+    // "1234.56" with the point format.
+    std::string quantidade(const Decimal& valor) const;
 };
 
 // Converts every option, in the table's order; the first that is no number
@@ -151,6 +164,11 @@ struct EntradaRelatorio
     std::optional<Date> fim;
     LayoutListagem layout;
 };
+
+// Whose report it is, as the headings of the listing and of each sheet say
+// it: "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido:
+// Pedido"; without a name, "Loja: CNPJ 11.222.333/0001-81    …".
+std::string textoDaLoja(const std::string& nomeLoja, const ParamRelatorio& solicitacao);
 
 // A period as the detail rows, the listing's heading and the batch runner show
 // it: "dd/mm/yy a dd/mm/yy", a missing day leaving its side empty.
