@@ -101,12 +101,15 @@ struct FormSNGPC::Ocupacao
 struct FormSNGPC::Execucao
 {
     std::string papel;
+    std::string nomeArquivo; // proposed by the output dialog's file chooser
     bool fecharAoTerminar = false;
     SaidaDoRelatorio* dialogoAberto = nullptr;
     // `terminado` came while the dialog was open (a run that failed, or the
     // window closing): the run's end waits for the dialog to close
     // (terminarRelatorio).
     bool terminou = false;
+    // The user cancelled the output dialog: the figures are saved all the same.
+    bool saidaCancelada = false;
 };
 
 FormSNGPC::FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2,
@@ -306,7 +309,11 @@ void FormSNGPC::ativar()
                        m_materia->setCurrentIndex(0);
 
                        m_loja->clear();
-                       m_loja->addItems(itens(achado.lojas));
+                       for (std::size_t i = 0; i < achado.lojas.size(); ++i) {
+                           m_loja->addItem(q(achado.lojas[i]));
+                           m_loja->setItemData(static_cast<int>(i), q(achado.nomesLojas[i]),
+                                               kPapelNomeLoja);
+                       }
                        // The store in force as the list writes it, however it was typed.
                        int loja = m_loja->count() > 0 ? 0 : -1;
                        for (int i = 0; i < m_loja->count(); ++i) {
@@ -358,7 +365,7 @@ bool FormSNGPC::lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate)
     std::optional<Date>* datas[2] = {&de, &ate};
     QLineEdit* campos[2] = {m_dataInicial, m_dataFinal};
     for (int i = 0; i < 2; ++i) {
-        const QString texto = campos[i]->text();
+        const QString texto = campos[i]->text().trimmed();
         const QString digitos = QString(texto).remove('/').trimmed();
         if (digitos.isEmpty()) {
             *datas[i] = std::nullopt; // an empty field clears the date
@@ -366,7 +373,9 @@ bool FormSNGPC::lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate)
         }
         *datas[i] = lerData(s(texto));
         if (!*datas[i]) {
-            m_plataforma.mostrarMensagem("'" + s(texto) + "' não é uma data válida.");
+            m_plataforma.mostrarAviso("\"" + s(texto) +
+                                      "\" não é uma data: digite dia/mês/ano, como 1/3/08 ou "
+                                      "01/03/2008.");
             campos[i]->setFocus();
             return false;
         }
@@ -393,18 +402,19 @@ void FormSNGPC::montarRelatorio()
                        if (!lerPeriodo(entrada.inicio, entrada.fim)) {
                            return;
                        }
+                       entrada.inicioDigitado = s(m_dataInicial->text().trimmed());
+                       entrada.fimDigitado = s(m_dataFinal->text().trimmed());
                        SolicitacaoConferida conferida = conferirSolicitacao(entrada);
                        if (!conferida.solicitacao) {
+                           m_plataforma.mostrarAviso(conferida.recusa);
                            if (conferida.recusaDoPeriodo) {
-                               m_plataforma.mostrarMensagem(conferida.recusa);
                                (entrada.inicio ? m_dataFinal : m_dataInicial)->setFocus();
-                           } else {
-                               relatarErro(conferida.recusa);
                            }
                            return;
                        }
                        m_execucao = std::make_unique<Execucao>();
                        m_execucao->papel = conferida.solicitacao->layout.papel;
+                       m_execucao->nomeArquivo = nomeArquivoProposto(*conferida.solicitacao);
                        const bool iniciado =
                            passoDeSaida
                                ? m_controle->iniciar(std::move(*conferida.solicitacao),
@@ -434,10 +444,12 @@ void FormSNGPC::perguntarDestino()
     executarNoSlot([this](const std::string& t) { relatarErro(t); },
                    [this, e, &destino, &escolhido] {
                        destino = std::make_unique<SaidaDoRelatorio>(this, e->papel);
+                       destino->proporNome(e->nomeArquivo);
                        e->dialogoAberto = destino.get();
                        escolhido = destino->escolher();
                    });
     e->dialogoAberto = nullptr;
+    e->saidaCancelada = !escolhido;
     if (e->terminou) {
         concluirRelatorio(); // the run failed meanwhile: nothing to output
         return;
@@ -471,8 +483,10 @@ void FormSNGPC::concluirRelatorio()
     Execucao* e = m_execucao.get();
     DesfechoRelatorio& d = m_controle->desfecho();
     // What the run had to say (a store refused), now that it has ended.
+    // A request refused has something to correct: a warning.
+    const bool recusada = d.resultado && d.resultado->recusa != ResultadoRelatorio::Recusa::nenhuma;
     for (const auto& texto : d.mensagens) {
-        m_plataforma.mostrarMensagem(texto);
+        recusada ? m_plataforma.mostrarAviso(texto) : m_plataforma.mostrarMensagem(texto);
     }
     // A run the user cancelled wrote nothing, and says so where she looks
     // next; one refused said why and leaves the panel as typed, with the
@@ -507,7 +521,7 @@ void FormSNGPC::concluirRelatorio()
     // The figures were written whatever became of the output: what they
     // leave out is said all the same.
     if (d.temFiguras() && !e->fecharAoTerminar) {
-        mostrarRessalvas(d.resultado->carga.ressalvas);
+        mostrarRessalvas(d.resultado->carga.ressalvas, e->saidaCancelada);
     }
     const bool fechar = e->fecharAoTerminar;
     m_controle->liberar();
@@ -522,14 +536,18 @@ void FormSNGPC::concluirRelatorio()
     }
 }
 
-void FormSNGPC::mostrarRessalvas(const RessalvasConsumo& ressalvas)
+void FormSNGPC::mostrarRessalvas(const RessalvasConsumo& ressalvas, bool saidaCancelada)
 {
+    if (saidaCancelada) {
+        statusBar()->showMessage(q(kSaidaCancelada));
+    }
     // Once, after the output: one box with the whole account.
     const std::vector<std::string> frases = textoRessalvas(ressalvas);
     if (frases.empty()) {
         return;
     }
-    std::string texto = std::string(kTituloRessalvas) + ":";
+    std::string texto = (saidaCancelada ? std::string(kSaidaCancelada) + "\r\r" : std::string()) +
+                        kTituloRessalvas + ":";
     for (const auto& frase : frases) {
         texto += "\r\r" + frase;
     }

@@ -134,8 +134,11 @@ private:
     void avancarSalvando();
     static constexpr int kPassosBarraSalvando = 20;
     // What the run's figures leave out or assume, in one message; nothing when
-    // there is nothing to say.
-    void mostrarRessalvas(const RessalvasConsumo& ressalvas);
+    // there is nothing to say. After the output dialog was cancelled, the
+    // status bar and the message say that the figures were saved all the same.
+    void mostrarRessalvas(const RessalvasConsumo& ressalvas, bool saidaCancelada);
+    static constexpr const char* kSaidaCancelada =
+        "Nenhuma listagem foi gerada, mas os totais do período foram gravados.";
     // The engine's "Output Options" while the run loads.
     void perguntarDestino();
     void terminarRelatorio();
@@ -167,6 +170,14 @@ private:
 
     QFrame* m_painelParametros = nullptr;
     QComboBox* m_loja = nullptr;
+    // The name of the store in m_loja, as the register gives it.
+    QLabel* m_nomeLoja = nullptr;
+
+public:
+    // Where the store list keeps each store's name.
+    static constexpr int kPapelNomeLoja = Qt::UserRole + 1;
+
+private:
     QLineEdit* m_dataInicial = nullptr;
     QLineEdit* m_dataFinal = nullptr;
     QComboBox* m_tipoPedido = nullptr;

@@ -2,6 +2,7 @@
 // the progress panel with the pie gauge, and the notices over the client area.
 #include "FormSNGPC.h"
 
+#include "FormatarCNPJ.h"
 #include "ParamRelatorio.h"
 #include "Pizza.h"
 #include "TextosQt.h"
@@ -14,6 +15,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +61,24 @@ QFrame* painel(QWidget* pai, const QString& nome)
     return f;
 }
 
+// The store list shows each store's name beside its CNPJ; the field keeps
+// the CNPJ alone, as typed or chosen.
+class LojaComNome : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        const QString nome = indice.data(FormSNGPC::kPapelNomeLoja).toString();
+        if (!nome.isEmpty()) {
+            opcao->text += QStringLiteral("  —  ") + nome;
+        }
+    }
+};
+
 } // namespace
 
 void FormSNGPC::criarPainelParametros()
@@ -72,15 +94,31 @@ void FormSNGPC::criarPainelParametros()
     coluna->addStretch();
 
     m_loja = combo(pai, QStringLiteral("ComboBox2"), {});
+    m_loja->view()->setItemDelegate(new LojaComNome(m_loja));
+    m_loja->view()->setMinimumWidth(420);
+    m_nomeLoja = new QLabel(pai);
+    m_nomeLoja->setObjectName(QStringLiteral("NomeLoja"));
+    m_nomeLoja->setStyleSheet(QStringLiteral("color: navy;"));
+    connect(m_loja, &QComboBox::currentTextChanged, this, [this](const QString& texto) {
+        QString nome;
+        for (int i = 0; i < m_loja->count(); ++i) {
+            if (mesmaLoja(s(m_loja->itemText(i)), s(texto))) {
+                nome = m_loja->itemData(i, kPapelNomeLoja).toString();
+                break;
+            }
+        }
+        m_nomeLoja->setText(nome);
+    });
     m_dataInicial = new QLineEdit(pai);
     m_dataInicial->setObjectName(QStringLiteral("DBEdit9"));
     m_dataFinal = new QLineEdit(pai);
     m_dataFinal->setObjectName(QStringLiteral("DBEdit10"));
-    // dd/mm/yy, or dd/mm/yyyy when the year is typed whole. The places not
-    // typed show blank: a two-digit year would otherwise show two
-    // placeholders after it ("01/03/08__"), as if half typed.
+    // Dates as people type them (1/3/08, 01/03/2008): digits and slashes,
+    // read when the report is asked for (lerData).
     for (QLineEdit* e : {m_dataInicial, m_dataFinal}) {
-        e->setInputMask(QStringLiteral("99/99/9900; "));
+        e->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9/ ]{0,12}")), e));
+        e->setPlaceholderText(QStringLiteral("dd/mm/aa"));
         e->setMaximumWidth(90);
     }
     m_tipoPedido = combo(pai, QStringLiteral("ComboBox1"), itens(tiposDePedido()));
@@ -99,6 +137,9 @@ void FormSNGPC::criarPainelParametros()
         } else {
             w = combo(pai, q(o.controle), itens(o.escolhas));
         }
+        if (!o.dica.empty()) {
+            w->setToolTip(q(o.dica));
+        }
         m_controlesLayout.emplace_back(&o, w);
     }
 
@@ -106,22 +147,33 @@ void FormSNGPC::criarPainelParametros()
     // Report selection on the left, layout on the right.
     g->addWidget(rotulo("Loja (CNPJ):"), 0, 0);
     g->addWidget(m_loja, 0, 1, 1, 3);
-    g->addWidget(rotulo("Período:"), 1, 0);
-    g->addWidget(m_dataInicial, 1, 1);
-    g->addWidget(rotulo("a"), 1, 2, Qt::AlignCenter);
-    g->addWidget(m_dataFinal, 1, 3);
-    g->addWidget(rotulo("Tipo de Pedido"), 2, 0);
-    g->addWidget(m_tipoPedido, 2, 1, 1, 3);
-    g->addWidget(rotulo("Matéria Prima"), 3, 0);
-    g->addWidget(m_materia, 3, 1, 1, 3);
-    int esquerda = 4;
+    g->addWidget(m_nomeLoja, 1, 1, 1, 3);
+    g->addWidget(rotulo("Período:"), 2, 0);
+    g->addWidget(m_dataInicial, 2, 1);
+    g->addWidget(rotulo("a"), 2, 2, Qt::AlignCenter);
+    g->addWidget(m_dataFinal, 2, 3);
+    g->addWidget(rotulo("Tipo de Pedido"), 3, 0);
+    g->addWidget(m_tipoPedido, 3, 1, 1, 3);
+    g->addWidget(rotulo("Matéria Prima"), 4, 0);
+    g->addWidget(m_materia, 4, 1, 1, 3);
+    int esquerda = 5;
     int direita = 0;
     for (const auto& [o, w] : m_controlesLayout) {
+        QLabel* r = rotulo(o->rotulo);
+        r->setToolTip(w->toolTip());
         if (o->naSelecao) {
-            g->addWidget(rotulo(o->rotulo), esquerda, 0);
-            g->addWidget(w, esquerda++, 1);
+            g->addWidget(r, esquerda, 0);
+            g->addWidget(w, esquerda, 1, 1, 3);
+            if (!o->dica.empty()) {
+                // Said beside it, too: what it changes.
+                auto* dica = new QLabel(q(o->dica), pai);
+                dica->setWordWrap(true);
+                dica->setStyleSheet(QStringLiteral("color: gray;"));
+                g->addWidget(dica, ++esquerda, 0, 1, 4);
+            }
+            ++esquerda;
         } else {
-            g->addWidget(rotulo(o->rotulo), direita, 5);
+            g->addWidget(r, direita, 5);
             g->addWidget(w, direita++, 6);
         }
     }

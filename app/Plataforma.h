@@ -28,6 +28,9 @@ public:
     // title; returns when the user has closed it. Line breaks are carriage
     // returns.
     virtual void mostrarMensagem(const std::string& texto) = 0;
+    // The same for a request refused, with something to correct: a warning
+    // (where messages have no icons, a message).
+    virtual void mostrarAviso(const std::string& texto) { mostrarMensagem(texto); }
     // The application-wide error report: an error that abandoned the work at
     // hand, with its text. The program goes on.
     virtual void relatarErro(const std::string& texto) = 0;

@@ -22,6 +22,11 @@ void PlataformaQt::mostrarMensagem(const std::string& texto)
     caixa(QMessageBox::Information, texto);
 }
 
+void PlataformaQt::mostrarAviso(const std::string& texto)
+{
+    caixa(QMessageBox::Warning, texto);
+}
+
 void PlataformaQt::relatarErro(const std::string& texto)
 {
     caixa(QMessageBox::Critical, texto);

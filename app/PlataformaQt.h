@@ -10,6 +10,7 @@ class PlataformaQt : public PlataformaSistema
 {
 public:
     void mostrarMensagem(const std::string& texto) override;
+    void mostrarAviso(const std::string& texto) override;
     void relatarErro(const std::string& texto) override;
 };
 

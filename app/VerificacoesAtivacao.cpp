@@ -112,6 +112,9 @@ ResultadoAtivacao executarAtivacao(DM& dm, DM2& dm2, const std::string& lojaEmVi
     }
     r.materias = reconstruirInsumos(dm);
     r.lojas = listarLojas(dm2);
+    for (const auto& loja : r.lojas) {
+        r.nomesLojas.push_back(nomeDaLoja(dm.suite, loja).value_or(""));
+    }
     return r;
 }
 

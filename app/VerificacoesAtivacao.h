@@ -31,11 +31,14 @@ struct ResultadoAtivacao
     bool lojaAusente = false;
     std::vector<std::string> materias;
     std::vector<std::string> lojas;
+    // The name of each of `lojas` in the register (DADOSGER), in their order;
+    // empty for a store it lacks or names not.
+    std::vector<std::string> nomesLojas;
 };
 
 // The activation's work on the store in force: its check (verificarLoja),
 // then INSUMOS rebuilt (reconstruirInsumos) and the stores listed
-// (listarLojas).
+// (listarLojas) with their names.
 ResultadoAtivacao executarAtivacao(DM& dm, DM2& dm2, const std::string& lojaEmVigor,
                                    Acompanhamento& acompanhamento);
 

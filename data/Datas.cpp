@@ -1,5 +1,6 @@
 #include "Datas.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -62,26 +63,33 @@ std::optional<Date> lerData(std::string_view texto)
     int partes[3] = {0, 0, 0};
     int digitos[3] = {0, 0, 0};
     int k = 0;
+    // Blanks only around a part: "1 /3 / 08", not "0 1/03/08".
+    bool fechada[3] = {false, false, false};
     for (const char c : texto) {
         if (c == '/') {
             if (++k > 2) {
                 return std::nullopt;
             }
         } else if (c >= '0' && c <= '9') {
+            if (fechada[k]) {
+                return std::nullopt;
+            }
             partes[k] = partes[k] * 10 + (c - '0');
             if (++digitos[k] > 4) {
                 return std::nullopt;
             }
+        } else if (c == ' ') {
+            fechada[k] = digitos[k] > 0;
         } else {
             return std::nullopt;
         }
     }
     if (k != 2 || digitos[0] == 0 || digitos[1] == 0 || digitos[0] > 2 || digitos[1] > 2 ||
-        (digitos[2] != 2 && digitos[2] != 4)) {
+        digitos[2] == 0 || digitos[2] == 3) {
         return std::nullopt;
     }
     int ano = partes[2];
-    if (digitos[2] == 2) {
+    if (digitos[2] <= 2) {
         ano += ano < 50 ? 2000 : 1900;
     } else if (ano < kPrimeiroAnoLido || ano > kUltimoAnoLido) {
         return std::nullopt; // "0808" is a slip of the keyboard, not the year 808
@@ -92,6 +100,16 @@ std::optional<Date> lerData(std::string_view texto)
         return std::nullopt;
     }
     return d;
+}
+
+bool anoDigitadoPorExtenso(std::string_view texto)
+{
+    const auto barra = texto.rfind('/');
+    if (barra == std::string_view::npos) {
+        return false;
+    }
+    return std::count_if(texto.begin() + static_cast<std::ptrdiff_t>(barra), texto.end(),
+                         [](char c) { return c >= '0' && c <= '9'; }) == 4;
 }
 
 } // namespace zandoval

@@ -29,7 +29,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QStringLiteral>
@@ -43,6 +45,37 @@ namespace zandoval::motor {
 // The days of cover of the workbook's stock sheet, kept with the program's
 // settings.
 inline constexpr const char* kChaveDiasCobertura = "planilha/diasCobertura";
+
+// The folder and the format of the file the output dialog wrote last.
+inline constexpr const char* kChavePastaSaida = "saida/pasta";
+inline constexpr const char* kChaveFormatoSaida = "saida/formato";
+
+// The format the output dialog chose last on this workstation (by its
+// extension); the preselected one where it has none.
+inline std::size_t formatoLembrado()
+{
+    const QString ext =
+        configuracoesDoPrograma().value(QLatin1String(kChaveFormatoSaida)).toString();
+    const auto& f = formatosArquivo();
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (QString::fromStdString(f[i].extensao) == ext) {
+            return i;
+        }
+    }
+    return formatoPreselecionado();
+}
+
+// Where the file chooser opens: the folder of the file written last, while it
+// is there; else the user's documents.
+inline QString pastaDeSaida()
+{
+    const QString pasta =
+        configuracoesDoPrograma().value(QLatin1String(kChavePastaSaida)).toString();
+    if (!pasta.isEmpty() && QFileInfo(pasta).isDir()) {
+        return pasta;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 
 // The days of cover the workstation used last; the default where it has none
 // (or one no longer valid).
@@ -77,7 +110,7 @@ public:
         for (const auto& f : formatosArquivo()) {
             formato->addItem(nomeMostrado(f));
         }
-        formato->setCurrentIndex(static_cast<int>(formatoPreselecionado()));
+        formato->setCurrentIndex(static_cast<int>(formatoLembrado()));
         arquivo = new QLineEdit(destino);
         arquivo->setObjectName(QStringLiteral("arquivo"));
         auto* procurar = new QPushButton(QStringLiteral("..."), destino);
@@ -149,7 +182,15 @@ public:
         connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
         connect(setup, &QPushButton::clicked, this, [this] {
+            // The printer and its settings, chosen here and printed later:
+            // titled and answered as a setup, not as printing now.
             QPrintDialog dialogo(&m_impressora, this);
+            dialogo.setWindowTitle(tr("Setup"));
+            if (auto* caixa = dialogo.findChild<QDialogButtonBox*>()) {
+                if (QPushButton* ok = caixa->button(QDialogButtonBox::Ok)) {
+                    ok->setText(tr("OK"));
+                }
+            }
             dialogo.exec();
         });
         connect(setupPreview, &QPushButton::clicked, this, [this] {
@@ -160,10 +201,20 @@ public:
             }
         });
         connect(procurar, &QPushButton::clicked, this, [this] {
-            QString filtro =
-                this->filtro(formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())]);
+            const auto& escolhido =
+                formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())];
+            QString filtro = this->filtro(escolhido);
+            // The name typed; else the request's, in the last folder used.
+            QString inicial = arquivo->text().trimmed();
+            if (inicial.isEmpty()) {
+                inicial = pastaDeSaida();
+                if (!m_nomeProposto.isEmpty()) {
+                    inicial += QLatin1Char('/') + m_nomeProposto + QLatin1Char('.') +
+                               QString::fromStdString(escolhido.extensao);
+                }
+            }
             const QString nome = QFileDialog::getSaveFileName(this, tr("Save the report as"),
-                                                              arquivo->text(), filtros(), &filtro);
+                                                              inicial, filtros(), &filtro);
             if (!nome.isEmpty()) {
                 arquivo->setText(nome);
                 arquivoRadio->setChecked(true);
@@ -252,13 +303,25 @@ public:
                     lista);
             return;
         }
+        // The next report of this workstation starts from them.
+        QSettings configuracoes = configuracoesDoPrograma();
         if (coberturaNaSaida()) {
-            // The next report of this workstation starts from them.
-            configuracoesDoPrograma().setValue(QLatin1String(kChaveDiasCobertura),
-                                               diasCobertura->text().trimmed());
+            configuracoes.setValue(QLatin1String(kChaveDiasCobertura),
+                                   diasCobertura->text().trimmed());
+        }
+        const auto& f = formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())];
+        configuracoes.setValue(QLatin1String(kChaveFormatoSaida),
+                               QString::fromStdString(f.extensao));
+        if (arquivoRadio->isChecked()) {
+            const QFileInfo escrito(arquivo->text().trimmed());
+            configuracoes.setValue(QLatin1String(kChavePastaSaida), escrito.absolutePath());
         }
         QDialog::accept();
     }
+
+    // The name the file chooser proposes, without extension
+    // ("consumo-2008-03-11222333000181"); none by default.
+    void proporNome(const QString& nome) { m_nomeProposto = nome; }
 
     OpcoesSaida opcoes() const
     {
@@ -323,6 +386,7 @@ private:
     }
 
     QPrinter& m_impressora;
+    QString m_nomeProposto;
     int m_zoomPreview = 100;
     bool m_previewMaximizado = true;
 };

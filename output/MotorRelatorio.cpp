@@ -111,6 +111,11 @@ SaidaDoRelatorio::SaidaDoRelatorio(QWidget* janela, const std::string& papel)
 
 SaidaDoRelatorio::~SaidaDoRelatorio() = default;
 
+void SaidaDoRelatorio::proporNome(const std::string& nome)
+{
+    m_estado->dialogo->proporNome(QString::fromStdString(nome));
+}
+
 bool SaidaDoRelatorio::escolher()
 {
     return m_estado->dialogo->exec() == QDialog::Accepted;

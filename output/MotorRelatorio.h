@@ -56,6 +56,8 @@ public:
     SaidaDoRelatorio(const SaidaDoRelatorio&) = delete;
     SaidaDoRelatorio& operator=(const SaidaDoRelatorio&) = delete;
 
+    // The name the dialog's file chooser proposes (nomeArquivoProposto).
+    void proporNome(const std::string& nome);
     // False when the dialog was cancelled: there is nothing to output.
     bool escolher();
     // Closes the dialog of `escolher` as cancelled, and the windows it has

@@ -570,7 +570,11 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
     // run's account names their formulas.
     const Ingrediente* atual = nullptr;
     const auto avisar = [&](const std::string&) {
-        ressalvas.semDivisao.anotar(regras::formulaDoPedido(*atual));
+        // A formula without volume gives its lines no units, so consumption
+        // 0; a quotient too large keeps the quantity undivided.
+        (regras::volumeArredondado(atual->volumeTotal) == 0 ? ressalvas.semVolume
+                                                            : ressalvas.semDivisao)
+            .anotar(regras::formulaDoPedido(*atual));
     };
     while (ingredientes.fetch()) {
         const Row& l = ingredientes.row();

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace zandoval {
 
@@ -28,8 +29,8 @@ std::vector<std::string> numeros(int de, int ate)
 
 std::vector<std::string> tamanhosFonte()
 {
-    std::vector<std::string> t = {"5",   "5.5", "6",   "6.5", "7",    "7.5", "8",
-                                  "8.5", "9",   "9.5", "10",  "10.5", "11"};
+    std::vector<std::string> t = {"5",   "5,5", "6",   "6,5", "7",    "7,5", "8",
+                                  "8,5", "9",   "9,5", "10",  "10,5", "11"};
     for (auto& n : numeros(12, 26)) {
         t.push_back(std::move(n));
     }
@@ -133,12 +134,12 @@ LayoutConvertido converterLayout(const LayoutListagem& p)
     l.tituloTamanho = numeroDoCampo(p, &L::TitleFontSize);
     l.tituloSublinhado = comecaComS(p.TitleUnderline);
     l.tituloNegrito = comecaComS(p.TitleBold);
-    l.tituloMargem = numeroDoCampo(p, &L::TitleLeftMargin);
+    l.tituloMargem = numeroDoCampo(p, &L::TitleLeftMargin) * kUnidadesPorCm;
     l.porPeriodo = maiusculasAscii(p.ByPeriod) == "S";
     l.corpoFonte = p.BodyFontName;
     l.corpoTamanho = numeroDoCampo(p, &L::BodyFontSize);
-    l.corpoTopo = numeroDoCampo(p, &L::BodyTopMargin);
-    l.corpoMargem = numeroDoCampo(p, &L::BodyLeftMargin);
+    l.corpoTopo = numeroDoCampo(p, &L::BodyTopMargin) * kUnidadesPorCm;
+    l.corpoMargem = numeroDoCampo(p, &L::BodyLeftMargin) * kUnidadesPorCm;
     l.colunasSublinhado = comecaComS(p.ColumnTitleUnderline);
     l.colunasNegrito = comecaComS(p.ColumnTitleBold);
     l.linhasPorPagina = inteiroDoCampo(p, &L::LinesPerPage);
@@ -158,6 +159,33 @@ std::string LayoutConvertido::quantidade(const Decimal& valor) const
                            : numeroBrasileiro(valor, kCasasQuantidade);
 }
 
+std::string nomeArquivoProposto(const ParamRelatorio& s)
+{
+    using namespace std::chrono;
+    const auto iso = [](const Date& d, bool dia) {
+        char t[16];
+        std::snprintf(t, sizeof t, dia ? "%04d-%02u-%02u" : "%04d-%02u", static_cast<int>(d.year()),
+                      static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+        return std::string(t);
+    };
+    std::string periodo;
+    if (s.DataInicial && s.DataFinal) {
+        const Date& de = *s.DataInicial;
+        const Date& ate = *s.DataFinal;
+        const bool mes = de.day() == day{1} && ate.year() == de.year() &&
+                         ate.month() == de.month() &&
+                         ate == year_month_day_last(ate.year(), month_day_last(ate.month()));
+        periodo = mes ? iso(de, false) : iso(de, true) + "-a-" + iso(ate, true);
+    }
+    std::string nome = "consumo";
+    for (const std::string& parte : {periodo, chaveCnpj(s.CNPJLoja)}) {
+        if (!parte.empty()) {
+            nome += "-" + parte;
+        }
+    }
+    return nome;
+}
+
 std::string textoDaLoja(const std::string& nomeLoja, const ParamRelatorio& solicitacao)
 {
     const std::string cnpj = "CNPJ " + FormatarCNPJ(solicitacao.CNPJLoja);
@@ -174,7 +202,7 @@ SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& e)
     s.MateriaPrima = e.materia;
     s.DataInicial = e.inicio;
     s.DataFinal = e.fim;
-    if (std::string recusa = s.recusaDoPeriodo(); !recusa.empty()) {
+    if (std::string recusa = s.recusaDoPeriodo(e.inicioDigitado, e.fimDigitado); !recusa.empty()) {
         return {std::nullopt, std::move(recusa), true};
     }
     try {
@@ -196,19 +224,23 @@ std::string ParamRelatorio::nomeNosTotais(std::string_view nomeDetalhe)
     return prefixoUtf8(nomeDetalhe, tamanhos::kNomeNosTotais);
 }
 
-std::string ParamRelatorio::recusaDoPeriodo() const
+std::string ParamRelatorio::recusaDoPeriodo(std::string_view inicioDigitado,
+                                            std::string_view fimDigitado) const
 {
     if (!DataInicial || !DataFinal) {
         return "Informe o período do relatório.";
     }
     if (*DataFinal < *DataInicial) {
-        // dd/mm/yy as the fields show dates, unless two digits would name
-        // another year.
-        const auto formatar = anoDeDoisDigitos(*DataInicial) && anoDeDoisDigitos(*DataFinal)
-                                  ? formatarData
-                                  : formatarDataLonga;
-        return "A data final (" + formatar(*DataFinal) + ") é anterior à data inicial (" +
-               formatar(*DataInicial) + ").";
+        // As typed; else dd/mm/yy as the fields show dates, unless two digits
+        // would name another year.
+        const bool longo = !anoDeDoisDigitos(*DataInicial) || !anoDeDoisDigitos(*DataFinal);
+        const auto formatar = [longo](const Date& d, std::string_view digitado) {
+            return (digitado.empty() ? longo : anoDigitadoPorExtenso(digitado))
+                       ? formatarDataLonga(d)
+                       : formatarData(d);
+        };
+        return "A data final (" + formatar(*DataFinal, fimDigitado) +
+               ") é anterior à data inicial (" + formatar(*DataInicial, inicioDigitado) + ").";
     }
     return {};
 }
@@ -257,29 +289,49 @@ const std::vector<OpcaoLayout>& opcoesLayout()
     using L = LayoutListagem;
     static const std::vector<std::string> fontes = fontesOferecidas();
     static const std::vector<OpcaoLayout> opcoes = {
-        {&L::LinesPerPage, "ComboBox15", "Linhas por Pagina", numeros(10, 80), "60", false,
-         "--linhas", "N", "linhas por página"},
+        {&L::LinesPerPage, "ComboBox15", "Linhas por página", numeros(10, 80), "60", false,
+         "--linhas", "N", "linhas por página", ""},
         {&L::PaperName, "ComboBox7", "Papel", nomesDosPapeis(), kPapelPadrao, false, "--papel",
-         "NOME", "papel"},
+         "NOME", "papel", ""},
         {&L::TitleFontName, "ComboBox9", "Fonte Título", fontes, fontes.front(), false,
-         "--fonte-titulo", "NOME", "fonte do título"},
+         "--fonte-titulo", "NOME", "fonte do título", ""},
         {&L::TitleFontSize, "ComboBox10", "Tam. Fonte Título", tamanhosFonte(), "13", false,
-         "--tamanho-titulo", "N", "tamanho da fonte do título"},
-        {&L::TitleUnderline, "ComboBox6", "Sublinhar Título", kSimNao, "S", false, "", "", ""},
-        {&L::TitleBold, "ComboBox8", "Negritar Título", kSimNao, "S", false, "", "", ""},
-        {&L::TitleLeftMargin, "Edit2", "Mag. Esq. Título", {}, "2", false, "", "", ""},
-        {&L::ColumnTitleUnderline, "ComboBox13", "Sublinhar Títulos Colunas", kSimNao, "S", false,
-         "", "", ""},
-        {&L::ColumnTitleBold, "ComboBox14", "Negritar Títulos Colunas", kNaoSim, "N", false, "", "",
+         "--tamanho-titulo", "N", "tamanho da fonte do título", ""},
+        {&L::TitleUnderline, "ComboBox6", "Sublinhar Título", kSimNao, "S", false, "", "", "", ""},
+        {&L::TitleBold, "ComboBox8", "Negritar Título", kSimNao, "S", false, "", "", "", ""},
+        {&L::TitleLeftMargin,
+         "Edit2",
+         "Margem esq. do título (cm)",
+         {},
+         "2,9",
+         false,
+         "",
+         "",
+         "",
          ""},
+        {&L::ColumnTitleUnderline, "ComboBox13", "Sublinhar Títulos Colunas", kSimNao, "S", false,
+         "", "", "", ""},
+        {&L::ColumnTitleBold, "ComboBox14", "Negritar Títulos Colunas", kNaoSim, "N", false, "", "",
+         "", ""},
         {&L::BodyFontName, "ComboBox11", "Fonte Corpo", fontes, fontes.front(), false,
-         "--fonte-corpo", "NOME", "fonte do corpo"},
+         "--fonte-corpo", "NOME", "fonte do corpo", ""},
         {&L::BodyFontSize, "ComboBox12", "Tam. Fonte Corpo", tamanhosFonte(), "10", false,
-         "--tamanho-corpo", "N", "tamanho da fonte do corpo"},
-        {&L::BodyTopMargin, "Edit4", "Mag. Sup. do Corpo", {}, "1.5", false, "", "", ""},
-        {&L::BodyLeftMargin, "Edit3", "Mag. Esq. do Corpo", {}, "2", false, "", "", ""},
+         "--tamanho-corpo", "N", "tamanho da fonte do corpo", ""},
+        {&L::BodyTopMargin, "Edit4", "Margem sup. do corpo (cm)", {}, "2,2", false, "", "", "", ""},
+        {&L::BodyLeftMargin,
+         "Edit3",
+         "Margem esq. do corpo (cm)",
+         {},
+         "2,9",
+         false,
+         "",
+         "",
+         "",
+         ""},
         {&L::ByPeriod, "ComboBox3", "Por período", kSimNao, "S", true, "--por-periodo", "S|N",
-         "período no cabeçalho"},
+         "período no cabeçalho",
+         "S: o cabeçalho de cada página mostra o período do relatório; N: só a data de emissão. "
+         "Os totais são os mesmos."},
         {&L::NumberFormat,
          "FormatoNumeros",
          "Números",
@@ -289,7 +341,9 @@ const std::vector<OpcaoLayout>& opcoesLayout()
          "--numeros",
          "1.234,56|1234.56",
          "números da listagem e do resumo: com vírgula decimal e pontos de milhar, ou com ponto "
-         "decimal, para ler por programa"},
+         "decimal, para ler por programa",
+         "1.234,56: como se escreve no Brasil. 1234.56: ponto decimal e sem pontos de milhar, "
+         "para quem lê a listagem em texto por programa."},
     };
     return opcoes;
 }

@@ -102,11 +102,15 @@ struct LayoutConvertido
 
 // Converts every option, in the table's order; the first that is no number
 // throws ErroConversao with a message naming the panel's field ("O campo
-// \"Mag. Esq. Título\" não aceita \"abc\": …"). The decimal numbers take a
-// decimal comma as well as a point ("1,5" is 1.5); a text with more than one
-// separator is no number. A flag is set by a text starting
+// \"Margem esq. do título (cm)\" não aceita \"abc\": …"). The decimal numbers
+// take a decimal comma as well as a point ("1,5" is 1.5); a text with more
+// than one separator is no number. The margins are typed in centimetres and
+// held in report units (kUnidadesPorCm). A flag is set by a text starting
 // with "S"; "Por período" by "S" alone, in either case.
 LayoutConvertido converterLayout(const LayoutListagem& texto);
+
+// Report units (1/1.77 inch, the listing's positions) in a centimetre.
+inline constexpr double kUnidadesPorCm = 1.77 / 2.54;
 
 // One report request, captured once when the user confirms the parameters
 // panel (or from the batch runner's options) and read, never changed, by the
@@ -141,10 +145,14 @@ struct ParamRelatorio
     bool incluiMateria(std::string_view nomeDetalhe) const;
 
     // Why the request's period cannot give a report, in the words the user
-    // sees: no period (either day missing), or a last day before the first.
-    // Empty when the period is sound. The window and the batch runner refuse
-    // such a request before anything reaches the database.
-    std::string recusaDoPeriodo() const;
+    // sees: no period (either day missing), or a last day before the first,
+    // the days shown with their years as typed (`inicioDigitado`,
+    // `fimDigitado`: four digits when typed so; without them, two unless two
+    // would name another year). Empty when the period is sound. The window
+    // and the batch runner refuse such a request before anything reaches the
+    // database.
+    std::string recusaDoPeriodo(std::string_view inicioDigitado = {},
+                                std::string_view fimDigitado = {}) const;
 
     // The store and the order type as typed or chosen, kept to the lengths the
     // request holds (20 and 25 characters).
@@ -162,6 +170,10 @@ struct EntradaRelatorio
     std::string materia = ParamRelatorio::kTodasAsMaterias;
     std::optional<Date> inicio;
     std::optional<Date> fim;
+    // The days as typed, when typed as text ("1/3/2008"): messages show their
+    // years so.
+    std::string inicioDigitado;
+    std::string fimDigitado;
     LayoutListagem layout;
 };
 
@@ -169,6 +181,12 @@ struct EntradaRelatorio
 // it: "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido:
 // Pedido"; without a name, "Loja: CNPJ 11.222.333/0001-81    …".
 std::string textoDaLoja(const std::string& nomeLoja, const ParamRelatorio& solicitacao);
+
+// The name proposed for the report's file, without extension: the period's
+// month ("consumo-2008-03-11222333000181"), or its days when it is not one
+// whole month ("consumo-2008-03-01-a-2008-04-15-…"), and the store's CNPJ
+// without punctuation.
+std::string nomeArquivoProposto(const ParamRelatorio& solicitacao);
 
 // A period as the detail rows, the listing's heading and the batch runner show
 // it: "dd/mm/yy a dd/mm/yy", a missing day leaving its side empty.
@@ -214,6 +232,7 @@ struct OpcaoLayout
     std::string opcaoBatch;
     std::string argumentoBatch;
     std::string descricaoBatch;
+    std::string dica; // what it changes, where it is not plain from its label
 };
 // Every layout option, in the panel's tab order.
 const std::vector<OpcaoLayout>& opcoesLayout();

@@ -3,6 +3,9 @@
 #include "ComparacaoTexto.h"
 #include "TamanhosColunas.h"
 
+#include "Decimal.h"
+#include "NumerosEmTexto.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -13,23 +16,34 @@ namespace {
 // At most this many orders or materials are named in one sentence.
 constexpr std::size_t kNomeados = 10;
 
-// A factor as people write it: decimal comma, no exponent, no trailing zeros
-// ("0,001", "0,000001", "1000").
-std::string numeroComVirgula(double v)
+// A factor as people write it: thousands dots, decimal comma, no exponent,
+// no trailing zeros ("0,001", "1.000", "0,000001").
+std::string fatorBrasileiro(double v)
 {
-    char texto[400];
-    const auto r = std::to_chars(texto, texto + sizeof texto, v, std::chars_format::fixed, 10);
-    std::string s(texto, r.ec == std::errc() ? r.ptr : texto);
-    if (s.find('.') != std::string::npos) {
+    std::string s;
+    try {
+        s = numeroBrasileiro(Decimal::fromDouble(v, -9), 9);
+    } catch (const DecimalForaDoAlcance&) {
+        s = numeroBrasileiro(Decimal::fromDouble(v, 0), 0); // a factor past billions
+    }
+    if (s.find(',') != std::string::npos) {
         while (s.back() == '0') {
             s.pop_back();
         }
-        if (s.back() == '.') {
+        if (s.back() == ',') {
             s.pop_back();
         }
     }
-    std::replace(s.begin(), s.end(), '.', ',');
     return s;
+}
+
+// "1 L = 1.000 ml", `fator` being how many `para` one `de` makes; turned
+// round ("1 g = 1.000 mg") when `deMaior` is false, `de` being the smaller
+// unit.
+std::string igualdade(const std::string& de, const std::string& para, double fator, bool deMaior)
+{
+    return deMaior || fator == 0 ? "1 " + de + " = " + fatorBrasileiro(fator) + " " + para
+                                 : "1 " + para + " = " + fatorBrasileiro(1 / fator) + " " + de;
 }
 
 std::string plural(int n, const char* singular, const char* plural)
@@ -73,50 +87,74 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
         }
         frases.push_back(plural(linhas, "linha de fórmula sem unidade de medida ficou",
                                 "linhas de fórmula sem unidade de medida ficaram") +
-                         " fora dos totais: " + lista(nomes) + ".");
+                         " fora dos totais (" + lista(nomes) +
+                         "): informe a unidade do insumo na fórmula e gere o relatório de novo.");
     }
     for (const auto& c : r.conversoes) {
-        frases.push_back("A tabela de conversões (CONVUNID) converte \"" + c.de + "\" em \"" +
-                         c.para + "\" " +
-                         (c.divisor ? "pelo fator " + numeroComVirgula(*c.divisor) : "sem fator") +
-                         ", mas o fator fixo é " + numeroComVirgula(c.fatorFixo) +
-                         ": os totais usam o fator fixo.");
+        frases.push_back(
+            "A tabela de conversões do sistema " +
+            (c.divisor ? "diz que " + igualdade(c.de, c.para, *c.divisor, c.fatorFixo >= 1)
+                       : "não diz quantos " + c.para + " há em 1 " + c.de) +
+            ": o relatório usou " + igualdade(c.de, c.para, c.fatorFixo, c.fatorFixo >= 1) +
+            ". Se a tabela estiver errada, peça a correção a quem cuida do sistema.");
     }
-    // "N linhas de <o quê> ficaram <como>; confira os pedidos …".
-    const auto porFormula = [&](const RessalvasConsumo::LinhasDeFormulas& l, const char* oQue,
-                                const char* como) {
+    // "N linhas da fórmula F ficaram <como>: <porquê>; <o que fazer>."
+    const auto porFormula = [&](const RessalvasConsumo::LinhasDeFormulas& l, const char* como,
+                                const char* porqueUma, const char* porqueVarias,
+                                const char* fazer) {
         if (l.formulas.empty()) {
             return;
         }
-        frases.push_back(plural(l.linhas, "linha", "linhas") + " de " + oQue + " " +
-                         (l.linhas == 1 ? "ficou" : "ficaram") + " " + como + "; confira " +
-                         (l.formulas.size() == 1 ? "o pedido " : "os pedidos ") +
-                         lista(l.formulas) + ".");
+        const bool uma = l.formulas.size() == 1;
+        frases.push_back(plural(l.linhas, "linha", "linhas") +
+                         (uma ? " da fórmula " : " das fórmulas ") + lista(l.formulas) + " " +
+                         (l.linhas == 1 ? "ficou" : "ficaram") + " " + como + ": " +
+                         (uma ? porqueUma : porqueVarias) + "; " + fazer + ".");
     };
-    porFormula(r.semDivisao, "xarope, dose ou forma por volume",
-               "com a quantidade sem dividir pelo volume total (zero ou pequeno demais)");
-    porFormula(r.semForma, "forma farmacêutica que o cálculo não conhece", "com consumo 0");
+    porFormula(r.semVolume, "com consumo 0", "o volume total da fórmula é 0",
+               "o volume total dessas fórmulas é 0", "corrija o pedido e gere o relatório de novo");
+    const char* divisao = "dividida pelo volume total, a quantidade passaria do maior número que "
+                          "o relatório guarda (uma quantidade ou um volume digitado errado?)";
+    porFormula(r.semDivisao, "com a quantidade sem dividir pelo volume total", divisao, divisao,
+               "confira o pedido e gere o relatório de novo");
+    porFormula(r.semForma, "com consumo 0",
+               "o relatório não sabe contar a forma farmacêutica da fórmula (nem cápsula, "
+               "comprimido, xarope ou dose, nem fórmula em ml, mg ou g)",
+               "o relatório não sabe contar a forma farmacêutica dessas fórmulas (nem cápsula, "
+               "comprimido, xarope ou dose, nem fórmula em ml, mg ou g)",
+               "confira a forma no pedido e gere o relatório de novo");
     if (!r.pedidosSemLoja.empty()) {
         int pedidos = 0;
         std::vector<std::string> estacoes;
         for (const auto& [estacao, n] : r.pedidosSemLoja) {
             pedidos += n;
-            estacoes.push_back(estacao.empty() ? "(sem estação)" : estacao);
+            estacoes.push_back(estacao.empty() ? "sem código" : estacao);
         }
-        frases.push_back(plural(pedidos, "pedido ficou", "pedidos ficaram") +
-                         " fora do relatório por ser de " +
-                         (estacoes.size() == 1 ? "estação" : "estações") +
-                         " sem loja na tabela ESTACOES: " + lista(estacoes) + ".");
+        const bool uma = estacoes.size() == 1;
+        frases.push_back(
+            plural(pedidos, "pedido", "pedidos") + (uma ? " da estação " : " das estações ") +
+            lista(estacoes) + " " + (pedidos == 1 ? "ficou" : "ficaram") +
+            " fora: " + (uma ? "a estação não pertence" : "essas estações não pertencem") +
+            " a nenhuma loja no cadastro de estações. Para contá-" + (pedidos == 1 ? "lo" : "los") +
+            ", ligue " + (uma ? "a estação" : "as estações") +
+            " à loja no cadastro e gere o relatório de novo.");
     }
-    const auto comVirgula = [](std::string numero) {
-        std::replace(numero.begin(), numero.end(), '.', ',');
-        return numero;
+    const auto brasileiro = [](const std::string& numero) {
+        try {
+            const auto ponto = numero.find('.');
+            const int casas =
+                ponto == std::string::npos ? 0 : static_cast<int>(numero.size() - ponto - 1);
+            return numeroBrasileiro(Decimal::fromDouble(std::stod(numero), -casas), casas);
+        } catch (const std::exception&) {
+            return numero;
+        }
     };
     for (const auto& t : r.totaisForaDaTabela) {
-        frases.push_back("O total de " + t.materia + " (" + comVirgula(t.total) + " " + t.unidade +
-                         ") passa do maior valor que a tabela RP_CONSMP guarda (" +
-                         comVirgula(tamanhos::kMaiorQuantidadeTexto) +
-                         "): está no relatório, mas não na tabela.");
+        frases.push_back(
+            "O total de " + t.materia + " (" + brasileiro(t.total) + " " + t.unidade +
+            ") está neste relatório, mas passa do maior número que o sistema guarda (" +
+            brasileiro(tamanhos::kMaiorQuantidadeTexto) +
+            "): os outros programas que leem os totais gravados não o verão.");
     }
     return frases;
 }

@@ -44,8 +44,14 @@ struct RessalvasConsumo
         }
     };
 
-    // Lines whose quantity per dispensed unit could not be divided by the
-    // formula's total volume (a syrup or dose without volume).
+    // Lines of a formula divided by its total volume (a syrup, a dose, a
+    // formula in ML, MG or G) whose volume is 0: no dispensed units, so their
+    // consumption is 0.
+    LinhasDeFormulas semVolume;
+
+    // Lines whose quantity per dispensed unit, divided by the formula's total
+    // volume, would pass the largest quantity the report keeps: the quantity
+    // stays undivided.
     LinhasDeFormulas semDivisao;
 
     // Lines of a formula whose form no rule knows (neither capsules, tablets,
@@ -72,15 +78,17 @@ struct RessalvasConsumo
     bool vazia() const
     {
         return semUnidade.empty() && conversoes.empty() && semDivisao.formulas.empty() &&
-               semForma.formulas.empty() && pedidosSemLoja.empty() && totaisForaDaTabela.empty();
+               semVolume.formulas.empty() && semForma.formulas.empty() && pedidosSemLoja.empty() &&
+               totaisForaDaTabela.empty();
     }
 };
 
 // The heading the account goes under.
 inline constexpr const char* kTituloRessalvas = "Observações sobre os totais";
 
-// The account as short sentences in Portuguese, one an item; none when there
-// is nothing to say.
+// The account as short sentences in Portuguese, one an item, each saying what
+// happened and what to do, in the words of whoever reads the report (no table
+// names); none when there is nothing to say.
 std::vector<std::string> textoRessalvas(const RessalvasConsumo& r);
 
 } // namespace zandoval

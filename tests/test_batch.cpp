@@ -124,7 +124,7 @@ TEST_F(Batch, AMonthEndToEnd)
     ASSERT_EQ(listagem.status, 0) << listagem.erros;
     const std::string texto = lerArquivo(txt);
     EXPECT_EQ(texto.rfind(
-                  "Consumo de Matérias Primas\nPeriodo: 01/03/08 a 31/03/08    Data Emissão: ", 0),
+                  "Consumo de Matérias Primas\nPeríodo: 01/03/08 a 31/03/08    Data Emissão: ", 0),
               0u)
         << texto.substr(0, 200);
     EXPECT_NE(texto.find("\f"), std::string::npos); // 19 rows a page: more than one page

@@ -518,17 +518,21 @@ TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
     EXPECT_EQ(r.linhas, 7u);
     EXPECT_TRUE(msgs.textos.empty());
     EXPECT_EQ(r.ressalvas.semUnidade, (std::map<std::string, int>{{"Finasterida", 2}}));
-    EXPECT_EQ(r.ressalvas.semDivisao.formulas, std::vector<std::string>{"01.3.2"});
-    EXPECT_EQ(textoRessalvas(r.ressalvas),
-              (std::vector<std::string>{
-                  "2 linhas de fórmula sem unidade de medida ficaram fora dos totais: "
-                  "2 de Finasterida.",
-                  "A tabela de conversões (CONVUNID) converte \"MG\" em \"G\" pelo fator 1, mas o "
-                  "fator fixo é 0,001: os totais usam o fator fixo.",
-                  "2 linhas de xarope, dose ou forma por volume ficaram com a quantidade sem "
-                  "dividir pelo volume total (zero ou pequeno demais); confira o pedido 01.3.2.",
-                  "1 linha de forma farmacêutica que o cálculo não conhece ficou com consumo 0; "
-                  "confira o pedido 01.3.5."}));
+    EXPECT_EQ(r.ressalvas.semVolume.formulas, std::vector<std::string>{"01.3.2"});
+    EXPECT_TRUE(r.ressalvas.semDivisao.formulas.empty());
+    // In the words of whoever reads the report: what happened, what to do.
+    EXPECT_EQ(
+        textoRessalvas(r.ressalvas),
+        (std::vector<std::string>{
+            "2 linhas de fórmula sem unidade de medida ficaram fora dos totais (2 de "
+            "Finasterida): informe a unidade do insumo na fórmula e gere o relatório de novo.",
+            "A tabela de conversões do sistema diz que 1 G = 1 MG: o relatório usou 1 G = "
+            "1.000 MG. Se a tabela estiver errada, peça a correção a quem cuida do sistema.",
+            "2 linhas da fórmula 01.3.2 ficaram com consumo 0: o volume total da fórmula é "
+            "0; corrija o pedido e gere o relatório de novo.",
+            "1 linha da fórmula 01.3.5 ficou com consumo 0: o relatório não sabe contar a "
+            "forma farmacêutica da fórmula (nem cápsula, comprimido, xarope ou dose, nem "
+            "fórmula em ml, mg ou g); confira a forma no pedido e gere o relatório de novo."}));
     // The syrup's row is still written, with its diluted quantity.
     const RowSet xarope = detalhe("NOMEINSUMO = 'Sacarose'");
     EXPECT_EQ(xarope.at(0, "QDEPORUNID").asString(), "2");
@@ -610,8 +614,9 @@ TEST_F(Carga, EachStoreItsOwnOrders)
     solicitacao.CNPJLoja = kLojaB;
     solicitacao.EstacaoLocal = "03";
     EXPECT_EQ(textoRessalvas(carregar().ressalvas).front(),
-              "3 pedidos ficaram fora do relatório por ser de estações sem loja na tabela "
-              "ESTACOES: 04 e 05.");
+              "3 pedidos das estações 04 e 05 ficaram fora: essas estações não pertencem a "
+              "nenhuma loja no cadastro de estações. Para contá-los, ligue as estações à loja no "
+              "cadastro e gere o relatório de novo.");
 
     // One store: every order of the period is its, whatever the station.
     sql("delete from ESTACOES where CNPJ <> ?", {kLojaA});
@@ -910,8 +915,9 @@ TEST_F(Carga, ATotalInUnitsOfItsOwnBeyondTheTableIsTheReportsAllTheSame)
               "Ácido Fólico|Zinco");
     EXPECT_EQ(textoRessalvas(feito.carga.ressalvas),
               std::vector<std::string>{
-                  "O total de Nistatina (1200000000 UI) passa do maior valor que a tabela "
-                  "RP_CONSMP guarda (999999999,999999): está no relatório, mas não na tabela."});
+                  "O total de Nistatina (1.200.000.000 UI) está neste relatório, mas passa do "
+                  "maior número que o sistema guarda (999.999.999,999999): os outros programas "
+                  "que leem os totais gravados não o verão."});
     EXPECT_TRUE(msgs.textos.empty());
 }
 

@@ -621,13 +621,16 @@ TEST_F(Janela, ThePanelsDefaultsTabOrderAndEnterKey)
     EXPECT_EQ(combo("ComboBox10")->count(), 28);
     EXPECT_EQ(combo("ComboBox9")->itemText(1), "Courrier New");
     EXPECT_EQ(combo("ComboBox1")->itemText(4), "Próprio");
-    EXPECT_EQ(edit("Edit2")->text(), "2");
-    EXPECT_EQ(edit("Edit4")->text(), "1.5");
-    EXPECT_EQ(edit("Edit3")->text(), "2");
+    // Margins in centimetres, with a decimal comma.
+    EXPECT_EQ(edit("Edit2")->text(), "2,9");
+    EXPECT_EQ(edit("Edit4")->text(), "2,2");
+    EXPECT_EQ(edit("Edit3")->text(), "2,9");
+    EXPECT_EQ(combo("FormatoNumeros")->currentText(), "1.234,56");
+    EXPECT_FALSE(combo("ComboBox3")->toolTip().isEmpty());
 
-    // Tab walks the 21 controls in their order.
+    // Tab walks the 22 controls in their order.
     const auto ordem = janela->ordemTabulacao();
-    ASSERT_EQ(ordem.size(), 21);
+    ASSERT_EQ(ordem.size(), 22);
     ordem[0]->setFocus();
     for (int i = 1; i < ordem.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -669,8 +672,12 @@ TEST_F(Janela, ConfirmingStoresThePeriodAndBuildsTheTotals)
     ASSERT_FALSE(relatorio.paginas.empty());
     EXPECT_EQ(relatorio.paginas[0].textos[0].texto, "Consumo de Matérias Primas");
     EXPECT_EQ(relatorio.paginas[0].textos[1].texto.rfind(
-                  "Periodo: 01/03/08 a 31/03/08    Data Emissão: ", 0),
+                  "Período: 01/03/08 a 31/03/08    Data Emissão: ", 0),
               0u);
+    // Whose report it is: the store's name in the register, its CNPJ, the type.
+    EXPECT_EQ(relatorio.paginas[0].textos[2].texto,
+              "Loja: Farmácia de Manipulação Fórmula Certa (CNPJ 11.222.333/0001-81)    Tipo de "
+              "pedido: Pedido");
 
     // Opening again shows the stored period.
     janela->abrirParametros();
@@ -709,7 +716,8 @@ TEST_F(Janela, TheRunsAccountIsOneMessageAfterTheOutput)
     // The sample's own notes (its CONVUNID) may follow.
     EXPECT_EQ(plataforma.mensagens.back().rfind(
                   "Observações sobre os totais:\r\r2 linhas de fórmula sem unidade de medida "
-                  "ficaram fora dos totais: 1 de Finasterida e 1 de Minoxidil.",
+                  "ficaram fora dos totais (1 de Finasterida e 1 de Minoxidil): informe a unidade "
+                  "do insumo na fórmula e gere o relatório de novo.",
                   0),
               0u)
         << plataforma.mensagens.back();
@@ -740,9 +748,17 @@ TEST_F(Janela, TheOutputDialogOpensDuringTheLoadAndCancellingItEndsTheRun)
     EXPECT_TRUE(carregando);
     EXPECT_TRUE(plataforma.erros.empty()) << plataforma.erros.front();
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
-    // The sample month's account (its CONVUNID has a row against a fixed factor).
+    // The sample month's account (its CONVUNID has a row against a fixed
+    // factor), saying first that the month was saved without an output.
     ASSERT_EQ(plataforma.mensagens.size(), antes + 1);
-    EXPECT_EQ(plataforma.mensagens.back().rfind("Observações sobre os totais:", 0), 0u);
+    EXPECT_EQ(plataforma.mensagens.back().rfind(
+                  "Nenhuma listagem foi gerada, mas os totais do período foram gravados.\r\r"
+                  "Observações sobre os totais:",
+                  0),
+              0u)
+        << plataforma.mensagens.back();
+    EXPECT_EQ(janela->statusBar()->currentMessage(),
+              "Nenhuma listagem foi gerada, mas os totais do período foram gravados.");
     // The window takes the next request.
     EXPECT_TRUE(controle("PainelConfig")->isEnabled());
     EXPECT_TRUE(janela->menuBar()->isEnabled());
@@ -852,7 +868,9 @@ TEST_F(Janela, CancellingOrAnInvalidDateWritesNothing)
     edit("DBEdit9")->setText("31/02/08");
     edit("DBEdit10")->setText("31/03/08");
     montar();
-    EXPECT_EQ(plataforma.mensagens.back(), "'31/02/08' não é uma data válida.");
+    ASSERT_EQ(plataforma.avisos.size(), 1u);
+    EXPECT_EQ(plataforma.avisos.back(),
+              "\"31/02/08\" não é uma data: digite dia/mês/ano, como 1/3/08 ou 01/03/2008.");
     EXPECT_TRUE(controle("PainelConfig")->isVisible());
     // A refused request leaves the store in force as it was.
     EXPECT_EQ(janela->lojaEmVigor(), "11222333000181");
@@ -1156,10 +1174,13 @@ TEST_F(Janela, ABadLayoutOptionIsRefusedBeforeTheDatabase)
         const char* texto;
         const char* erro;
     } casos[] = {{"Edit2", "1,5x",
-                  "O campo \"Mag. Esq. Título\" não aceita \"1,5x\": informe um número, como 1,5."},
+                  "O campo \"Margem esq. do título (cm)\" não aceita \"1,5x\": informe um "
+                  "número, como 1,5."},
                  {"ComboBox15", "60.5",
-                  "O campo \"Linhas por Pagina\" não aceita \"60.5\": informe um número inteiro, "
-                  "como 60."}};
+                  "O campo \"Linhas por página\" não aceita \"60.5\": informe um número inteiro, "
+                  "como 60."},
+                 {"FormatoNumeros", "1,234.56",
+                  "O campo \"Números\" não aceita \"1,234.56\": escolha 1.234,56 ou 1234.56."}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.controle);
         janela->abrirParametros();
@@ -1170,10 +1191,12 @@ TEST_F(Janela, ABadLayoutOptionIsRefusedBeforeTheDatabase)
         } else {
             edit(c.controle)->setText(c.texto);
         }
-        plataforma.erros.clear();
+        plataforma.avisos.clear();
         montar();
-        ASSERT_EQ(plataforma.erros.size(), 1u);
-        EXPECT_EQ(plataforma.erros[0], c.erro);
+        // Something to correct: a warning, not an error.
+        EXPECT_TRUE(plataforma.erros.empty());
+        ASSERT_EQ(plataforma.avisos.size(), 1u);
+        EXPECT_EQ(plataforma.avisos[0], c.erro);
         // Nothing ran: no period stored, no detail, no output; the panel keeps
         // what was typed.
         EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
@@ -1339,15 +1362,15 @@ TEST_F(Janela, ARequestThatWouldReadNoOrderIsRefusedAndChangesNothing)
     }
 }
 
-TEST_F(Janela, AFourDigitYearIsTakenAsTyped)
+// Dates typed key by key as people type them: leading zeros or not, years of
+// one, two or four digits.
+TEST_F(Janela, DatesAreTakenAsTyped)
 {
     mostrar();
     janela->abrirParametros();
-    // Typed key by key through the fields' mask.
-    for (auto [campo, texto] : {std::pair{"DBEdit9", "01/03/2008"}, {"DBEdit10", "31/03/08"}}) {
+    for (auto [campo, texto] : {std::pair{"DBEdit9", "1/3/8"}, {"DBEdit10", "31/3/2008"}}) {
         edit(campo)->clear();
         edit(campo)->setFocus();
-        edit(campo)->home(false);
         QTest::keyClicks(edit(campo), texto);
         EXPECT_EQ(edit(campo)->text(), texto);
     }
@@ -1374,8 +1397,11 @@ TEST_F(Janela, APeriodThatCannotGiveAReportIsRefusedBeforeTheDatabase)
     const Caso casos[] = {
         {"31/03/08", "01/03/08", "A data final (01/03/08) é anterior à data inicial (31/03/08).",
          "DBEdit10"},
+        // The years as typed.
         {"31/03/2008", "01/03/2008",
-         "A data final (01/03/08) é anterior à data inicial (31/03/08).", "DBEdit10"},
+         "A data final (01/03/2008) é anterior à data inicial (31/03/2008).", "DBEdit10"},
+        {"31/3/2008", "1/3/8", "A data final (01/03/08) é anterior à data inicial (31/03/2008).",
+         "DBEdit10"},
         {"", "31/03/08", "Informe o período do relatório.", "DBEdit9"},
         {"01/03/08", "", "Informe o período do relatório.", "DBEdit10"},
         {"", "", "Informe o período do relatório.", "DBEdit9"},
@@ -1386,8 +1412,8 @@ TEST_F(Janela, APeriodThatCannotGiveAReportIsRefusedBeforeTheDatabase)
         edit("DBEdit9")->setText(c.de);
         edit("DBEdit10")->setText(c.ate);
         montar();
-        ASSERT_FALSE(plataforma.mensagens.empty());
-        EXPECT_EQ(plataforma.mensagens.back(), c.mensagem);
+        ASSERT_FALSE(plataforma.avisos.empty());
+        EXPECT_EQ(plataforma.avisos.back(), c.mensagem);
         // The panel stays with what was typed; nothing reached the database.
         EXPECT_TRUE(controle("PainelConfig")->isVisible());
         EXPECT_EQ(edit("DBEdit9")->text().remove('/'), QString(c.de).remove('/'));

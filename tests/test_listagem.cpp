@@ -29,6 +29,11 @@ const Date kHoje{year{2024}, month{3}, day{5}};
 const Date k1Fev{year{2024}, month{2}, day{1}};
 const Date k29Fev{year{2024}, month{2}, day{29}};
 
+// The default margins, typed in centimetres, in report units.
+const double kEsquerda = 2.9 * kUnidadesPorCm;
+const double kTopo = 2.2 * kUnidadesPorCm;
+const double kColunas = kTopo + 0.35;
+
 double linha(double pontos)
 {
     return pontosParaUnidades(1.2 * pontos);
@@ -51,6 +56,7 @@ protected:
     {
         FontesListagem f;
         f.hoje = kHoje;
+        f.loja = loja;
         f.periodo = [&] {
             ++leiturasPeriodo;
             return periodo;
@@ -70,6 +76,7 @@ protected:
     MetricasFixas metricas;
     int leiturasPeriodo = 0;
     PeriodoListagem periodo{k1Fev, k29Fev};
+    std::string loja;
 };
 
 } // namespace
@@ -85,29 +92,49 @@ TEST_F(Listagem, PositionsOfTheHeadingAndTheRows)
     // for the font in force when the page began (10 points).
     const double primeira = 0.5 * 1.77 + linha(10) - pontosParaUnidades(0.2 * 10);
     EXPECT_EQ(t[0].texto, "Consumo de Matérias Primas");
-    EXPECT_DOUBLE_EQ(t[0].x, 2);
+    EXPECT_DOUBLE_EQ(t[0].x, kEsquerda);
     EXPECT_DOUBLE_EQ(t[0].y, primeira);
     EXPECT_EQ(t[0].fonte, (Fonte{"Lucida Console", 13, true, true}));
     // The header line at BodyTopMargin, the column titles 0.35 below.
-    EXPECT_EQ(t[1].texto, "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24");
-    EXPECT_DOUBLE_EQ(t[1].y, 1.5);
+    EXPECT_EQ(t[1].texto, "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24");
+    EXPECT_DOUBLE_EQ(t[1].y, kTopo);
     EXPECT_EQ(t[1].fonte, (Fonte{"Lucida Console", 10, false, false}));
     EXPECT_EQ(t[2].texto, "Nome do Insumo ");
     EXPECT_EQ(t[3].texto, "   Qde. Consumida ");
     EXPECT_EQ(t[4].texto, "   (unid.)");
-    EXPECT_DOUBLE_EQ(t[2].y, 1.85);
+    EXPECT_DOUBLE_EQ(t[2].y, kColunas);
     EXPECT_EQ(t[2].fonte, (Fonte{"Lucida Console", 10, false, true}));
     // Each column after the previous one's end.
-    EXPECT_DOUBLE_EQ(t[3].x, 2 + pontosParaUnidades(6.0 * 15));
+    EXPECT_DOUBLE_EQ(t[3].x, kEsquerda + pontosParaUnidades(6.0 * 15));
     // Rows one line height apart, at BodyLeftMargin, plain.
     EXPECT_EQ(t[5].texto, "Ácido Fólico   ");
-    EXPECT_EQ(t[6].texto, "   12.50          ");
+    // The quantity as a Brazilian reader writes it, right-aligned.
+    EXPECT_EQ(t[6].texto, "             12,50");
     EXPECT_EQ(t[7].texto, "         g");
-    EXPECT_DOUBLE_EQ(t[5].y, 1.85 + linha(10));
-    EXPECT_DOUBLE_EQ(t[8].y, 1.85 + 2 * linha(10));
-    EXPECT_EQ(t[9].texto, "   0.00           ");
+    EXPECT_DOUBLE_EQ(t[5].y, kColunas + linha(10));
+    EXPECT_DOUBLE_EQ(t[8].y, kColunas + 2 * linha(10));
+    EXPECT_EQ(t[9].texto, "              0,00");
     EXPECT_EQ(t[10].texto, "        ml");
     EXPECT_EQ(t[5].fonte, (Fonte{"Lucida Console", 10, false, false}));
+}
+
+// Whose report it is, on every page: the store's line under the header line,
+// the column titles under it.
+TEST_F(Listagem, EveryPageSaysWhoseReportItIs)
+{
+    loja = "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido: Orçam";
+    param.LinesPerPage = "3";
+    const DocumentoRelatorio d =
+        gerar({total("A", {1, 0}, "g"), total("B", {2, 0}, "g"), total("C", {3, 0}, "g")});
+    ASSERT_EQ(d.paginas.size(), 2u);
+    for (const auto& p : d.paginas) {
+        ASSERT_GE(p.textos.size(), 6u);
+        EXPECT_EQ(p.textos[2].texto, loja);
+        EXPECT_DOUBLE_EQ(p.textos[2].x, kEsquerda);
+        EXPECT_DOUBLE_EQ(p.textos[2].y, kTopo + 0.35);
+        EXPECT_EQ(p.textos[3].texto, "Nome do Insumo ");
+        EXPECT_DOUBLE_EQ(p.textos[3].y, kTopo + 0.70);
+    }
 }
 
 // The consolidation gives a material a total for each unit its lines carry:
@@ -121,9 +148,9 @@ TEST_F(Listagem, AMaterialInTwoUnitsHasARowForEach)
     const auto t = textos(d.paginas[0]);
     ASSERT_EQ(t.size(), 14u);
     EXPECT_EQ(std::vector<std::string>(t.begin() + 5, t.end()),
-              (std::vector<std::string>{"Ácido Glicólico", "   162.49         ", "        ml",
-                                        "Ácido Glicólico", "   5.00           ", "         g",
-                                        "Biotina        ", "   1.00           ", "         g"}));
+              (std::vector<std::string>{"Ácido Glicólico", "            162,49", "        ml",
+                                        "Ácido Glicólico", "              5,00", "         g",
+                                        "Biotina        ", "              1,00", "         g"}));
 }
 
 TEST_F(Listagem, TheLongestNameSetsTheFirstColumnsWidth)
@@ -162,7 +189,7 @@ TEST_F(Listagem, PageBreaksAfterLinesPerPageMinusOneRows)
         for (const auto& p : d.paginas) {
             EXPECT_EQ(p.textos[0].texto, "Consumo de Matérias Primas");
             EXPECT_EQ(p.textos[0].y, d.paginas[0].textos[0].y);
-            EXPECT_EQ(p.textos[4].y, 1.85);
+            EXPECT_EQ(p.textos[4].y, kColunas);
         }
         EXPECT_EQ((d.paginas.back().textos.size() - 5) / 3, c.naUltima);
         // The period is read again for every page.
@@ -171,7 +198,7 @@ TEST_F(Listagem, PageBreaksAfterLinesPerPageMinusOneRows)
     // An empty listing: one page of headings, titles padded to their captions.
     const auto t = textos(gerar({}).paginas[0]);
     EXPECT_EQ(t, (std::vector<std::string>{"Consumo de Matérias Primas",
-                                           "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24",
+                                           "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24",
                                            "Nome do Insumo ", "   Qde. Consumida ", "   (unid.)"}));
 }
 
@@ -229,7 +256,7 @@ TEST_F(Listagem, OptionsAsTheyAreRead)
         bool negrito;
     };
     const Caso casos[] = {
-        {"s", "s", "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24", false},
+        {"s", "s", "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24", false},
         {"N", "Sim", "Data Emissão: 05/03/24", true},
         {"Sim", "N", "Data Emissão: 05/03/24", false},
     };
@@ -252,9 +279,9 @@ TEST_F(Listagem, OptionsAsTheyAreRead)
     param.BodyLeftMargin = " 2.5 ";
     const DocumentoRelatorio d = gerar({total("A", {1, 0}, "g")});
     const auto& t = d.paginas[0].textos;
-    EXPECT_DOUBLE_EQ(t[1].x, 3);
-    EXPECT_DOUBLE_EQ(t[2].x, 3);
-    EXPECT_DOUBLE_EQ(t[5].x, 2.5);
+    EXPECT_DOUBLE_EQ(t[1].x, 3 * kUnidadesPorCm);
+    EXPECT_DOUBLE_EQ(t[2].x, 3 * kUnidadesPorCm);
+    EXPECT_DOUBLE_EQ(t[5].x, 2.5 * kUnidadesPorCm);
 }
 
 TEST_F(Listagem, APeriodWithADateMissingShowsTheDateThatIsSet)
@@ -264,10 +291,10 @@ TEST_F(Listagem, APeriodWithADateMissingShowsTheDateThatIsSet)
         PeriodoListagem periodo;
         const char* cabecalho;
     } casos[] = {
-        {{k1Fev, k29Fev}, "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24"},
-        {{k1Fev, std::nullopt}, "Periodo: a partir de 01/02/24    Data Emissão: 05/03/24"},
-        {{std::nullopt, k29Fev}, "Periodo: até 29/02/24    Data Emissão: 05/03/24"},
-        {{}, "Periodo: não informado    Data Emissão: 05/03/24"},
+        {{k1Fev, k29Fev}, "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24"},
+        {{k1Fev, std::nullopt}, "Período: a partir de 01/02/24    Data Emissão: 05/03/24"},
+        {{std::nullopt, k29Fev}, "Período: até 29/02/24    Data Emissão: 05/03/24"},
+        {{}, "Período: não informado    Data Emissão: 05/03/24"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cabecalho);
@@ -289,15 +316,17 @@ TEST_F(Listagem, ANumericOptionThatIsNoNumberStopsBeforeAnythingIsDrawn)
         {&LayoutListagem::TitleFontSize, "13pt",
          "O campo \"Tam. Fonte Título\" não aceita \"13pt\": informe um número, como 1,5."},
         {&LayoutListagem::BodyTopMargin, "1,5,0",
-         "O campo \"Mag. Sup. do Corpo\" não aceita \"1,5,0\": informe um número, como 1,5."},
+         "O campo \"Margem sup. do corpo (cm)\" não aceita \"1,5,0\": informe um número, como "
+         "1,5."},
         {&LayoutListagem::BodyLeftMargin, "1.000,5",
-         "O campo \"Mag. Esq. do Corpo\" não aceita \"1.000,5\": informe um número, como 1,5."},
+         "O campo \"Margem esq. do corpo (cm)\" não aceita \"1.000,5\": informe um número, como "
+         "1,5."},
         {&LayoutListagem::TitleLeftMargin, "",
-         "O campo \"Mag. Esq. Título\" não aceita \"\": informe um número, como 1,5."},
+         "O campo \"Margem esq. do título (cm)\" não aceita \"\": informe um número, como 1,5."},
         {&LayoutListagem::LinesPerPage, "60.5",
-         "O campo \"Linhas por Pagina\" não aceita \"60.5\": informe um número inteiro, como 60."},
+         "O campo \"Linhas por página\" não aceita \"60.5\": informe um número inteiro, como 60."},
         {&LayoutListagem::LinesPerPage, "60,0",
-         "O campo \"Linhas por Pagina\" não aceita \"60,0\": informe um número inteiro, como 60."},
+         "O campo \"Linhas por página\" não aceita \"60,0\": informe um número inteiro, como 60."},
     };
     for (const auto& c : casos) {
         param = LayoutListagem{};
@@ -320,16 +349,17 @@ TEST(LayoutDecimal, ACommaIsTheDecimalSeparatorAsWellAsThePoint)
         double LayoutConvertido::*convertido;
         double esperado;
     } casos[] = {
-        {&LayoutListagem::BodyTopMargin, "1,5", &LayoutConvertido::corpoTopo, 1.5},
-        {&LayoutListagem::BodyTopMargin, "1.5", &LayoutConvertido::corpoTopo, 1.5},
+        // Margins in centimetres, held in report units.
+        {&LayoutListagem::BodyTopMargin, "2,54", &LayoutConvertido::corpoTopo, 1.77},
+        {&LayoutListagem::BodyTopMargin, "2.54", &LayoutConvertido::corpoTopo, 1.77},
         {&LayoutListagem::TitleFontSize, "10,5", &LayoutConvertido::tituloTamanho, 10.5},
-        {&LayoutListagem::TitleLeftMargin, " 2,25 ", &LayoutConvertido::tituloMargem, 2.25},
-        {&LayoutListagem::BodyLeftMargin, "-0,5", &LayoutConvertido::corpoMargem, -0.5},
+        {&LayoutListagem::TitleLeftMargin, " 5,08 ", &LayoutConvertido::tituloMargem, 3.54},
+        {&LayoutListagem::BodyLeftMargin, "-1,27", &LayoutConvertido::corpoMargem, -0.885},
     };
     for (const auto& c : casos) {
         LayoutListagem texto;
         texto.*(c.campo) = c.valor;
-        EXPECT_EQ(converterLayout(texto).*(c.convertido), c.esperado) << c.valor;
+        EXPECT_DOUBLE_EQ(converterLayout(texto).*(c.convertido), c.esperado) << c.valor;
     }
 }
 

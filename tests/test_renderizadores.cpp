@@ -17,6 +17,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 using namespace zandoval;
 using namespace zandoval::teste;
@@ -24,20 +25,27 @@ using namespace std::chrono;
 
 namespace {
 
-DocumentoRelatorio amostra(const std::string& linhasPorPagina = "60")
+DocumentoRelatorio amostra(const std::string& linhasPorPagina = "60",
+                           const std::string& numeros = kNumerosBrasileiros)
 {
     LayoutListagem p;
     p.LinesPerPage = linhasPorPagina;
+    p.NumberFormat = numeros;
     std::vector<TotalConsumo> totais;
-    for (const char* nome : {"Ácido Fólico", "Biotina", "Cafeína Anidra", "Óleo de Amêndoas"}) {
+    for (const auto& [nome, qde, unidade] :
+         {std::tuple{"Ácido Fólico", Decimal{12500000, -6}, "g"},
+          std::tuple{"Biotina", Decimal{1179600000, -6}, "g"},
+          std::tuple{"Cafeína Anidra", Decimal{500000, -6}, "ml"},
+          std::tuple{"Óleo de Amêndoas", Decimal{235700000, 0}, "UI"}}) {
         TotalConsumo t;
         t.nomeInsumo = nome;
-        t.qdeTotal = Decimal{12500000, -6};
-        t.unidade = "g";
+        t.qdeTotal = qde;
+        t.unidade = unidade;
         totais.push_back(t);
     }
     FontesListagem f;
     f.hoje = Date{year{2024}, month{3}, day{5}};
+    f.loja = "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido: Pedido";
     f.periodo = [] {
         return PeriodoListagem{Date{year{2024}, month{2}, day{1}},
                                Date{year{2024}, month{2}, day{29}}};
@@ -65,17 +73,29 @@ TEST(Renderizadores, TextAndPdfCarryTheSameLines)
     const DocumentoRelatorio d = amostra("3"); // two rows a page: two pages
     ASSERT_EQ(d.paginas.size(), 2u);
     const std::string texto = renderizarTexto(d);
+    // Whose report on every page; quantities as a Brazilian reader writes
+    // them, their digits lined up.
     EXPECT_EQ(texto, "Consumo de Matérias Primas\n"
-                     "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
+                     "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
+                     "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido: Pedido\n"
                      "Nome do Insumo     Qde. Consumida    (unid.)\n"
-                     "Ácido Fólico       12.50                   g\n"
-                     "Biotina            12.50                   g\n"
+                     "Ácido Fólico                 12,50         g\n"
+                     "Biotina                   1.179,60         g\n"
                      "\f"
                      "Consumo de Matérias Primas\n"
-                     "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
+                     "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
+                     "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido: Pedido\n"
                      "Nome do Insumo     Qde. Consumida    (unid.)\n"
-                     "Cafeína Anidra     12.50                   g\n"
-                     "Óleo de Amêndoas   12.50                   g\n");
+                     "Cafeína Anidra                0,50        ml\n"
+                     "Óleo de Amêndoas    235.700.000,00        UI\n");
+    // The point format, for whoever reads the text by program: the fields'
+    // edit texts as they always were.
+    EXPECT_NE(renderizarTexto(amostra("60", kNumerosComPonto))
+                  .find("Ácido Fólico       12.50" + std::string(19, ' ') + "g\n" +
+                        "Biotina            1179.60" + std::string(17, ' ') + "g\n" +
+                        "Cafeína Anidra     0.50" + std::string(19, ' ') + "ml\n" +
+                        "Óleo de Amêndoas   235700000.00" + std::string(11, ' ') + "UI\n"),
+              std::string::npos);
     const std::string pdf = arquivo("zandoval_teste.pdf");
     salvarRelatorio(d, pdf);
     EXPECT_EQ(linhasLidas(comando("pdftotext -layout '" + pdf + "' -")), linhasLidas(texto));
@@ -116,7 +136,7 @@ TEST(Renderizadores, HtmlAndRtfCarryTheLinesInAMonospaceFont)
     EXPECT_NE(h.find("white-space: pre"), std::string::npos);
     EXPECT_NE(h.find("<b><u>Consumo de Matérias Primas</u></b>"), std::string::npos);
     EXPECT_NE(h.find("<span style=\"font-size: 10.000pt\">Ácido Fólico    </span>"
-                     "<span style=\"font-size: 10.000pt\">   12.50"),
+                     "<span style=\"font-size: 10.000pt\">             12,50"),
               std::string::npos);
 
     const std::string r = renderizarRtf(d);

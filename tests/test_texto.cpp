@@ -283,17 +283,72 @@ TEST(Value, NumbersAreWrittenWithAPointUnderACommaLocale)
     }
 }
 
+// Dates as people type them: with or without leading zeros, years of one,
+// two or four digits, blanks around the parts.
 TEST(Value, ReadsDayMonthYearDates)
 {
-    EXPECT_EQ(lerData("28/12/07"), (Date{year{2007}, month{12}, day{28}}));
-    EXPECT_EQ(lerData("31/01/2008"), (Date{year{2008}, month{1}, day{31}}));
-    EXPECT_EQ(lerData("01/03/76"), (Date{year{1976}, month{3}, day{1}}));
-    // Four-digit years from 1900 to 2099.
-    EXPECT_EQ(lerData("01/01/1900"), (Date{year{1900}, month{1}, day{1}}));
-    EXPECT_EQ(lerData("31/12/2099"), (Date{year{2099}, month{12}, day{31}}));
-    for (const char* ruim : {"31/02/08", "2008-01-31", "1/1", "", "13/13/13", "01/01/123",
-                             "01/03/0808", "31/12/1899", "01/01/2100", "01/03/0000"}) {
+    const struct
+    {
+        const char* digitado;
+        Date data;
+        bool anoPorExtenso;
+    } casos[] = {
+        {"28/12/07", Date{year{2007}, month{12}, day{28}}, false},
+        {"31/01/2008", Date{year{2008}, month{1}, day{31}}, true},
+        {"01/03/76", Date{year{1976}, month{3}, day{1}}, false},
+        {"1/3/08", Date{year{2008}, month{3}, day{1}}, false},
+        {"1/3/8", Date{year{2008}, month{3}, day{1}}, false},
+        {"1/3/2008", Date{year{2008}, month{3}, day{1}}, true},
+        {"01/3/2008", Date{year{2008}, month{3}, day{1}}, true},
+        {"1 /3 /8 ", Date{year{2008}, month{3}, day{1}}, false},
+        {" 15/ 03/ 2008", Date{year{2008}, month{3}, day{15}}, true},
+        // Four-digit years from 1900 to 2099.
+        {"01/01/1900", Date{year{1900}, month{1}, day{1}}, true},
+        {"31/12/2099", Date{year{2099}, month{12}, day{31}}, true},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(lerData(c.digitado), c.data) << c.digitado;
+        EXPECT_EQ(anoDigitadoPorExtenso(c.digitado), c.anoPorExtenso) << c.digitado;
+    }
+    for (const char* ruim :
+         {"31/02/08", "2008-01-31", "1/1", "", "13/13/13", "01/01/123", "01/03/0808", "31/12/1899",
+          "01/01/2100", "01/03/0000", "0 1/03/08", "1/3/", "/3/08", "1//08", "1/3/08/"}) {
         EXPECT_FALSE(lerData(ruim)) << ruim;
+    }
+}
+
+// Numbers as a Brazilian reader writes them, and in the point format for
+// programs: thousands, places, rounding, signs and the edges of 64 bits.
+TEST(Value, NumbersInTheReadersFormat)
+{
+    const struct
+    {
+        Decimal valor;
+        int casas;
+        const char* brasileiro;
+        const char* comPonto;
+    } casos[] = {
+        {{12500000, -6}, 2, "12,50", "12.50"},
+        {{1179600000, -6}, 2, "1.179,60", "1179.60"},
+        {{13808050000, -6}, 2, "13.808,05", "13808.05"},
+        {{235700000, 0}, 2, "235.700.000,00", "235700000.00"},
+        {{235700000000000, -6}, 6, "235.700.000,000000", "235700000.000000"},
+        {{999999, -3}, 2, "1.000,00", "1000.00"}, // rounding carries into the thousands
+        {{5000, -6}, 2, "0,01", "0.01"},          // halves away from zero
+        {{-5000, -6}, 2, "-0,01", "-0.01"},
+        {{-4999, -6}, 2, "0,00", "0.00"}, // no minus zero
+        {{-1234567, -3}, 2, "-1.234,57", "-1234.57"},
+        {{100, 0}, 0, "100", "100"},
+        {{1000, 0}, 0, "1.000", "1000"},
+        {{0, -6}, 2, "0,00", "0.00"},
+        {{std::numeric_limits<std::int64_t>::min(), 0},
+         0,
+         "-9.223.372.036.854.775.808",
+         "-9223372036854775808"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(numeroBrasileiro(c.valor, c.casas), c.brasileiro) << c.brasileiro;
+        EXPECT_EQ(numeroComPonto(c.valor, c.casas), c.comPonto) << c.comPonto;
     }
 }
 

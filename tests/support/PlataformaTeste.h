@@ -32,6 +32,12 @@ public:
         return pasta / "quindale" / resto;
     }
     void mostrarMensagem(const std::string& texto) override { mensagens.push_back(texto); }
+    // A warning is a message too, and is also kept apart.
+    void mostrarAviso(const std::string& texto) override
+    {
+        mensagens.push_back(texto);
+        avisos.push_back(texto);
+    }
     void relatarErro(const std::string& texto) override { erros.push_back(texto); }
 
     // Writes QUINDALE.INI beside the "executable" with this server line.
@@ -45,6 +51,7 @@ public:
     std::filesystem::path pasta;
     std::string usuario = "maria";
     std::vector<std::string> mensagens;
+    std::vector<std::string> avisos;
     std::vector<std::string> erros;
 };
 
