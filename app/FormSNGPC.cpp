@@ -323,6 +323,7 @@ void FormSNGPC::ativar()
                            }
                        }
                        m_loja->setCurrentIndex(loja);
+                       mostrarNomeLoja();
                        m_tipoPedido->setCurrentIndex(0);
                        // Opened now, so that the first click on "Montar Relatório" does
                        // not wait for them.

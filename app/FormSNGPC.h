@@ -124,6 +124,8 @@ private:
     void criarPainelProgresso();
     void restaurarLayout();
     void preencherPeriodo();
+    // The name of the store in the store field, beside it.
+    void mostrarNomeLoja();
     // The run controller's signals, followed on the window's thread.
     void seguirControle();
     bool lerPeriodo(std::optional<Date>& de, std::optional<Date>& ate);

@@ -59,7 +59,7 @@ ConexoesRelatorio::ConexoesRelatorio(const DM& dm, const DM2& dm2)
 FontesListagem fontesDaSolicitacao(const ParamRelatorio& solicitacao, const std::string& nomeLoja)
 {
     FontesListagem fontes;
-    fontes.loja = textoDaLoja(nomeLoja, solicitacao);
+    fontes.loja = linhasDaLoja(nomeLoja, solicitacao);
     fontes.periodo = [periodo = PeriodoListagem{solicitacao.DataInicial, solicitacao.DataFinal}] {
         return periodo;
     };

@@ -99,16 +99,7 @@ void FormSNGPC::criarPainelParametros()
     m_nomeLoja = new QLabel(pai);
     m_nomeLoja->setObjectName(QStringLiteral("NomeLoja"));
     m_nomeLoja->setStyleSheet(QStringLiteral("color: navy;"));
-    connect(m_loja, &QComboBox::currentTextChanged, this, [this](const QString& texto) {
-        QString nome;
-        for (int i = 0; i < m_loja->count(); ++i) {
-            if (mesmaLoja(s(m_loja->itemText(i)), s(texto))) {
-                nome = m_loja->itemData(i, kPapelNomeLoja).toString();
-                break;
-            }
-        }
-        m_nomeLoja->setText(nome);
-    });
+    connect(m_loja, &QComboBox::currentTextChanged, this, [this] { mostrarNomeLoja(); });
     m_dataInicial = new QLineEdit(pai);
     m_dataInicial->setObjectName(QStringLiteral("DBEdit9"));
     m_dataFinal = new QLineEdit(pai);
@@ -173,6 +164,8 @@ void FormSNGPC::criarPainelParametros()
             }
             ++esquerda;
         } else {
+            // Narrow fields, so that the labels show whole.
+            w->setMaximumWidth(110);
             g->addWidget(r, direita, 5);
             g->addWidget(w, direita++, 6);
         }
@@ -201,6 +194,19 @@ void FormSNGPC::criarPainelParametros()
     connect(m_botaoMontar, &QPushButton::clicked, this, [this] { montarRelatorio(); });
     connect(m_botaoCancelar, &QPushButton::clicked, this, [this] { cancelarParametros(); });
     m_tipoPedido->setCurrentIndex(0);
+}
+
+void FormSNGPC::mostrarNomeLoja()
+{
+    QString nome;
+    const std::string texto = s(m_loja->currentText());
+    for (int i = 0; i < m_loja->count(); ++i) {
+        if (mesmaLoja(s(m_loja->itemText(i)), texto)) {
+            nome = m_loja->itemData(i, kPapelNomeLoja).toString();
+            break;
+        }
+    }
+    m_nomeLoja->setText(nome);
 }
 
 QList<QWidget*> FormSNGPC::ordemTabulacao() const

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -66,7 +67,7 @@ inline std::size_t formatoLembrado()
 }
 
 // Where the file chooser opens: the folder of the file written last, while it
-// is there; else the user's documents.
+// is there; else the user's documents (or home, without a documents folder).
 inline QString pastaDeSaida()
 {
     const QString pasta =
@@ -74,7 +75,8 @@ inline QString pastaDeSaida()
     if (!pasta.isEmpty() && QFileInfo(pasta).isDir()) {
         return pasta;
     }
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
 }
 
 // The days of cover the workstation used last; the default where it has none

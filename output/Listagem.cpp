@@ -154,15 +154,17 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
         surface.SetUnderline(false);
         surface.SetBold(false);
         surface.PrintAt(texto, l.tituloMargem);
-        if (!fontes.loja.empty()) {
+        double y = l.corpoTopo;
+        for (const auto& linha : fontes.loja) {
             surface.NewLine();
-            surface.MoveTo(l.tituloMargem, l.corpoTopo + kEntreLinhasDoCabecalho);
-            surface.PrintAt(prefixoUtf8(fontes.loja, 150), l.tituloMargem);
+            y += kEntreLinhasDoCabecalho;
+            surface.MoveTo(l.tituloMargem, y);
+            surface.PrintAt(prefixoUtf8(linha, 150), l.tituloMargem);
         }
     };
     // The column titles below the header's lines.
     const double topoColunas =
-        l.corpoTopo + kEntreLinhasDoCabecalho * (fontes.loja.empty() ? 1 : 2);
+        l.corpoTopo + kEntreLinhasDoCabecalho * static_cast<double>(fontes.loja.size() + 1);
 
     const auto cabecalhoPagina = [&] {
         surface.SelectFont(l.tituloFonte, l.tituloTamanho);

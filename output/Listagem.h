@@ -45,19 +45,19 @@ struct PeriodoListagem
 // What the listing reads besides the layout options and its rows: the
 // request's period (asked for by each page's header line when the layout
 // shows it, "Por período"), the emission date and whose report it is
-// (textoDaLoja; no line when empty).
+// (linhasDaLoja: a line each under the header line).
 struct FontesListagem
 {
     std::function<PeriodoListagem()> periodo;
     Date hoje;
-    std::string loja;
+    std::vector<std::string> loja;
 };
 
 // Draws the whole listing: on every page the title, the header line (period and
 // emission date: "Período: 01/03/08 a 31/03/08", with one date missing
 // "Período: a partir de 01/03/08" or "Período: até 31/03/08", with none
-// "Período: não informado"), the store's line below it (`fontes.loja`) and the
-// column titles, then the rows, `LinesPerPage` − 1 to a
+// "Período: não informado"), the store's lines below it (`fontes.loja`) and
+// the column titles, then the rows, `LinesPerPage` − 1 to a
 // page. Columns are laid out in characters, three blanks apart; a column with a
 // number format is formatted and right-aligned under its title. When the rows
 // fill the last page exactly, no page holding only the heading follows.

@@ -186,11 +186,18 @@ std::string nomeArquivoProposto(const ParamRelatorio& s)
     return nome;
 }
 
-std::string textoDaLoja(const std::string& nomeLoja, const ParamRelatorio& solicitacao)
+std::vector<std::string> linhasDaLoja(const std::string& nomeLoja,
+                                      const ParamRelatorio& solicitacao)
 {
     const std::string cnpj = "CNPJ " + FormatarCNPJ(solicitacao.CNPJLoja);
-    return "Loja: " + (nomeLoja.empty() ? cnpj : nomeLoja + " (" + cnpj + ")") +
-           "    Tipo de pedido: " + solicitacao.TipoPedido;
+    return {"Loja: " + (nomeLoja.empty() ? cnpj : nomeLoja + " (" + cnpj + ")"),
+            "Tipo de pedido: " + solicitacao.TipoPedido};
+}
+
+std::string textoDaLoja(const std::string& nomeLoja, const ParamRelatorio& solicitacao)
+{
+    const std::vector<std::string> linhas = linhasDaLoja(nomeLoja, solicitacao);
+    return linhas[0] + "    " + linhas[1];
 }
 
 SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& e)

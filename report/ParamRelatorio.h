@@ -177,9 +177,12 @@ struct EntradaRelatorio
     LayoutListagem layout;
 };
 
-// Whose report it is, as the headings of the listing and of each sheet say
-// it: "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido:
-// Pedido"; without a name, "Loja: CNPJ 11.222.333/0001-81    …".
+// Whose report it is, as the headings say it: "Loja: Farmácia Central (CNPJ
+// 11.222.333/0001-81)" (without a name, "Loja: CNPJ 11.222.333/0001-81") and
+// "Tipo de pedido: Pedido", one line each where a page is narrow (linhasDaLoja),
+// or on one line, four blanks apart (textoDaLoja).
+std::vector<std::string> linhasDaLoja(const std::string& nomeLoja,
+                                      const ParamRelatorio& solicitacao);
 std::string textoDaLoja(const std::string& nomeLoja, const ParamRelatorio& solicitacao);
 
 // The name proposed for the report's file, without extension: the period's

@@ -676,8 +676,8 @@ TEST_F(Janela, ConfirmingStoresThePeriodAndBuildsTheTotals)
               0u);
     // Whose report it is: the store's name in the register, its CNPJ, the type.
     EXPECT_EQ(relatorio.paginas[0].textos[2].texto,
-              "Loja: Farmácia de Manipulação Fórmula Certa (CNPJ 11.222.333/0001-81)    Tipo de "
-              "pedido: Pedido");
+              "Loja: Farmácia de Manipulação Fórmula Certa (CNPJ 11.222.333/0001-81)");
+    EXPECT_EQ(relatorio.paginas[0].textos[3].texto, "Tipo de pedido: Pedido");
 
     // Opening again shows the stored period.
     janela->abrirParametros();

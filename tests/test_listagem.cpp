@@ -76,7 +76,7 @@ protected:
     MetricasFixas metricas;
     int leiturasPeriodo = 0;
     PeriodoListagem periodo{k1Fev, k29Fev};
-    std::string loja;
+    std::vector<std::string> loja;
 };
 
 } // namespace
@@ -122,18 +122,20 @@ TEST_F(Listagem, PositionsOfTheHeadingAndTheRows)
 // the column titles under it.
 TEST_F(Listagem, EveryPageSaysWhoseReportItIs)
 {
-    loja = "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido: Orçam";
+    loja = {"Loja: Farmácia Central (CNPJ 11.222.333/0001-81)", "Tipo de pedido: Orçam"};
     param.LinesPerPage = "3";
     const DocumentoRelatorio d =
         gerar({total("A", {1, 0}, "g"), total("B", {2, 0}, "g"), total("C", {3, 0}, "g")});
     ASSERT_EQ(d.paginas.size(), 2u);
     for (const auto& p : d.paginas) {
-        ASSERT_GE(p.textos.size(), 6u);
-        EXPECT_EQ(p.textos[2].texto, loja);
-        EXPECT_DOUBLE_EQ(p.textos[2].x, kEsquerda);
-        EXPECT_DOUBLE_EQ(p.textos[2].y, kTopo + 0.35);
-        EXPECT_EQ(p.textos[3].texto, "Nome do Insumo ");
-        EXPECT_DOUBLE_EQ(p.textos[3].y, kTopo + 0.70);
+        ASSERT_GE(p.textos.size(), 7u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(p.textos[2 + i].texto, loja[i]);
+            EXPECT_DOUBLE_EQ(p.textos[2 + i].x, kEsquerda);
+            EXPECT_DOUBLE_EQ(p.textos[2 + i].y, kTopo + 0.35 * static_cast<double>(i + 1));
+        }
+        EXPECT_EQ(p.textos[4].texto, "Nome do Insumo ");
+        EXPECT_DOUBLE_EQ(p.textos[4].y, kTopo + 1.05);
     }
 }
 

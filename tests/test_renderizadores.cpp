@@ -45,7 +45,7 @@ DocumentoRelatorio amostra(const std::string& linhasPorPagina = "60",
     }
     FontesListagem f;
     f.hoje = Date{year{2024}, month{3}, day{5}};
-    f.loja = "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido: Pedido";
+    f.loja = {"Loja: Farmácia Central (CNPJ 11.222.333/0001-81)", "Tipo de pedido: Pedido"};
     f.periodo = [] {
         return PeriodoListagem{Date{year{2024}, month{2}, day{1}},
                                Date{year{2024}, month{2}, day{29}}};
@@ -77,14 +77,16 @@ TEST(Renderizadores, TextAndPdfCarryTheSameLines)
     // them, their digits lined up.
     EXPECT_EQ(texto, "Consumo de Matérias Primas\n"
                      "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
-                     "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido: Pedido\n"
+                     "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)\n"
+                     "Tipo de pedido: Pedido\n"
                      "Nome do Insumo     Qde. Consumida    (unid.)\n"
                      "Ácido Fólico                 12,50         g\n"
                      "Biotina                   1.179,60         g\n"
                      "\f"
                      "Consumo de Matérias Primas\n"
                      "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
-                     "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)    Tipo de pedido: Pedido\n"
+                     "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)\n"
+                     "Tipo de pedido: Pedido\n"
                      "Nome do Insumo     Qde. Consumida    (unid.)\n"
                      "Cafeína Anidra                0,50        ml\n"
                      "Óleo de Amêndoas    235.700.000,00        UI\n");
