@@ -637,6 +637,38 @@ TEST_F(Estoque, TheWorkbookOpensOnWhatToBuyAndPrintsAsWideAsThePaper)
               (std::vector<std::string>{"True", "1", "0", "$1:$1", "landscape", ""}));
 }
 
+TEST(CoberturaDoEstoque, AStockAtOrBelowZeroCoversNoDay)
+{
+    // Sold before the purchase was entered, the register's stock falls below
+    // zero: 1 g a day leaves it no day, never fewer, and it is bought up to
+    // the maximum.
+    const std::vector<std::tuple<std::int64_t, std::string>> casos = {
+        // stock (millionths of a gram), what to buy (g)
+        {-50'000'000, "150"},
+        {0, "100"},
+    };
+    for (const auto& [estoque, comprar] : casos) {
+        EstoqueLido lido;
+        lido.lidoEm = {year{2008} / 4 / 5, {}};
+        CadastroEstoque c;
+        c.codigo = "MP1";
+        c.nome = "Minoxidil";
+        c.unidade = "G";
+        c.estoque = Decimal{estoque, -6};
+        c.critico = Decimal{5'000'000, -6};
+        c.maximo = Decimal{100'000'000, -6};
+        lido.materias.push_back(c);
+        const auto linhas = coberturaDoEstoque({total("MP1", "Minoxidil", "g", 31'000'000)}, lido,
+                                               year{2008} / 3 / 1, year{2008} / 3 / 31, 30);
+        ASSERT_EQ(linhas.size(), 1u);
+        ASSERT_TRUE(linhas[0].cobertura && linhas[0].comprar) << estoque;
+        EXPECT_EQ(linhas[0].cobertura->toString(), "0") << estoque;
+        EXPECT_TRUE(linhas[0].aComprar) << estoque;
+        EXPECT_EQ(linhas[0].comprar->toString(), comprar) << estoque;
+        EXPECT_EQ(linhas[0].motivo, "Sem estoque") << estoque;
+    }
+}
+
 TEST_F(Estoque, OtherFormatsAndWorkbooksWithoutTheRegisterNeverReadIt)
 {
     int leituras = 0;
