@@ -281,6 +281,9 @@ int main(int argc, char** argv)
     std::unique_ptr<ScratchDatabase> banco;
     std::unique_ptr<Connection> conexao;
     ParamRelatorio param;
+    param.CNPJLoja = kLoja;
+    param.TipoPedido = kTipoPedidoPadrao;
+    dados.loja = textoDaLoja("Farmácia de Manipulação Fórmula Certa", param);
     std::uint64_t linhas = 0;
 
     if (sintetico >= 0) {
@@ -321,7 +324,6 @@ int main(int argc, char** argv)
         ConnectionSettings s = ConnectionSettings::suiteDatabase();
         s.database = caminho;
         conexao = std::make_unique<Connection>(s);
-        param.CNPJLoja = kLoja;
         param.EstacaoLocal = estacao;
         dados.totais = totais(*conexao, estacao);
         dados.estoque = [&](const std::vector<TotalConsumo>& t) { return lerEstoque(*conexao, t); };

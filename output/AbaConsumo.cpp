@@ -9,13 +9,16 @@ namespace zandoval::xlsx {
 
 namespace {
 
-// Rows of the sheet "Consumo" before the totals, without the run's account;
-// the account, when there is one, goes between the header block and the totals.
-constexpr lxw_row_t kLinhaCabecalhoConsumo = 6;
+// Rows of the sheet "Consumo": the title, whose report it is, the header
+// block, then the totals' header row; the run's account, when there is one,
+// goes between the header block and the totals.
+constexpr lxw_row_t kLinhaLoja = 1;
+constexpr lxw_row_t kPrimeiraDoBloco = 2;
+constexpr lxw_row_t kLinhaCabecalhoConsumo = 7;
 
 using namespace planilha;
 
-// The totals' columns (kTitulosDosTotais): widths and header formats.
+// The totals' columns (kTitulosDosTotais): least widths and header formats.
 constexpr std::array<double, 3> kLarguras = {50, 14, 9};
 constexpr std::array<lxw_format * Formatos::*, 3> kCabecalhos = {
     &Formatos::cabecalho, &Formatos::cabecalhoNumero, &Formatos::cabecalhoCentro};
@@ -28,13 +31,14 @@ void abaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
     Aba s(livro, workbook_add_worksheet(livro.get(), "Consumo"));
     for (lxw_col_t c = 0; c < kLarguras.size(); ++c) {
-        worksheet_set_column(s.get(), c, c, kLarguras[c], nullptr);
+        s.coluna(c, kLarguras[c]);
     }
     s.textoCelula(0, 0, d.titulo, f.titulo);
+    linhaDaLoja(livro, f, s.get(), kLinhaLoja, kTotalUnidade, kLarguraConsumo, d.loja);
     // The header block under the title, a fact a row: its label, and the row
     // for its value beside it (the rows are written in order, each whole).
     const auto rotulo = [&](LinhaDoBloco b) {
-        const auto linha = static_cast<lxw_row_t>(b + 1);
+        const lxw_row_t linha = kPrimeiraDoBloco + static_cast<lxw_row_t>(b);
         s.textoCelula(linha, 0, kRotulosDoBloco[b], f.rotulo);
         return linha;
     };
@@ -60,12 +64,14 @@ void abaConsumo(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         s.textoCelula(h, c, kTitulosDosTotais[c], f.*kCabecalhos[c]);
     }
     lxw_row_t l = h + 1;
+    s.medirTextosDesde(l);
     for (const auto& t : d.totais) {
         s.textoCelula(l, kTotalMateria, t.nomeInsumo);
         s.numero(l, kTotalQuantidade, t.qdeTotal.toDouble(), formatoDaUnidade(f, t.unidade));
         s.textoCelula(l, kTotalUnidade, t.unidade.value_or(""), f.centro);
         ++l;
     }
+    s.ajustarLarguras();
     worksheet_freeze_panes(s.get(), h + 1, 0);
     imprimirComoTabela(s.get(), d, h, false);
     livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h, l - 1), kTotalUnidade));

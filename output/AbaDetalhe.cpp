@@ -1,4 +1,5 @@
-// The sheet "Detalhe": the run's detail rows, one a row, dates as dates.
+// The sheet "Detalhe": whose report it is, then the run's detail rows, one a
+// row, dates as dates.
 #include "AbasPlanilha.h"
 #include "RotulosPlanilha.h"
 
@@ -23,12 +24,19 @@ void abaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         {"CNPJ do fornecedor", 21, &Formatos::cabecalhoCentro},
         {"Lote", 20, &Formatos::cabecalho},
     }};
-    worksheet_set_row(s.get(), 0, 45, nullptr);
+    constexpr lxw_row_t h = 1; // the header row, under whose report it is
+    double largura = 0;
     for (lxw_col_t c = 0; c < colunas.size(); ++c) {
-        worksheet_set_column(s.get(), c, c, colunas[c].largura, nullptr);
-        s.textoCelula(0, c, colunas[c].titulo, f.*colunas[c].cabecalho);
+        s.coluna(c, colunas[c].largura);
+        largura += colunas[c].largura;
     }
-    lxw_row_t l = 0;
+    linhaDaLoja(livro, f, s.get(), 0, colunas.size() - 1, largura, d.loja);
+    worksheet_set_row(s.get(), h, 45, nullptr);
+    for (lxw_col_t c = 0; c < colunas.size(); ++c) {
+        s.textoCelula(h, c, colunas[c].titulo, f.*colunas[c].cabecalho);
+    }
+    lxw_row_t l = h;
+    s.medirTextosDesde(h + 1);
     if (d.detalhe) {
         d.detalhe([&](const LinhaDetalhe& r) {
             if (l + 1 >= LXW_ROW_MAX) {
@@ -53,9 +61,10 @@ void abaDetalhe(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
             s.textoCelula(l, 10, r.lote);
         });
     }
-    worksheet_freeze_panes(s.get(), 1, 0);
-    imprimirComoTabela(s.get(), d, 0, true);
-    livro.verificar(worksheet_autofilter(s.get(), 0, 0, std::max<lxw_row_t>(l, 1), 10));
+    s.ajustarLarguras();
+    worksheet_freeze_panes(s.get(), h + 1, 0);
+    imprimirComoTabela(s.get(), d, h, true);
+    livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(l, h + 1), 10));
 }
 
 } // namespace zandoval::xlsx

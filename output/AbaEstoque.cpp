@@ -10,10 +10,13 @@ namespace zandoval::xlsx {
 
 namespace {
 
-// Rows of the sheet "Estoque": the header block, the chart, then the table.
-constexpr lxw_row_t kLinhaGraficoEstoque = 7;
-constexpr lxw_row_t kLinhaCabecalhoEstoque = 37;
-constexpr lxw_row_t kLinhaLimiteCobertura = 5; // the header's days of cover
+// Rows of the sheet "Estoque": the title, whose report it is, the header
+// block, the chart, then the table.
+constexpr lxw_row_t kLinhaLoja = 1;
+constexpr lxw_row_t kLinhaLeitura = 2;
+constexpr lxw_row_t kLinhaLimiteCobertura = kLinhaLeitura + 4; // the days of cover asked
+constexpr lxw_row_t kLinhaGraficoEstoque = kLinhaLimiteCobertura + 2;
+constexpr lxw_row_t kLinhaCabecalhoEstoque = kLinhaGraficoEstoque + 30; // the chart's height
 // The header block: labels in the first column, their values beside them.
 constexpr lxw_col_t kColunaDoValor = 1;
 // The chart of what to buy draws at most this many rows.
@@ -35,7 +38,10 @@ enum ColunaEstoque : lxw_col_t {
     kMotivo,
     kLista,
     kObservacao,
-    kColunas
+    kColunas,
+    // Hidden, beside the table: the days of cover asked, on each row the
+    // chart draws, for the band that marks them on it.
+    kCoberturaDesejada = kColunas
 };
 
 } // namespace
@@ -67,24 +73,25 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         {"Lista (controlada)", 11, &Formatos::cabecalhoCentro},
         {"Observação", 40, &Formatos::cabecalho},
     }};
+    double largura = 0;
     for (lxw_col_t c = 0; c < colunas.size(); ++c) {
-        worksheet_set_column(s.get(), c, c, colunas[c].largura, nullptr);
+        s.coluna(c, colunas[c].largura);
+        largura += colunas[c].largura;
     }
+    s.coluna(kCoberturaDesejada, 8, true);
 
     const std::optional<std::int64_t> dias = diasDaMedia(d.inicio, d.fim, lido.lidoEm);
     s.textoCelula(0, 0, "Estoque e cobertura das matérias primas", f.titulo);
-    s.textoCelula(1, 0, "Estoque lido em", f.rotulo);
-    if (dataRepresentavel(lido.lidoEm.date)) {
-        lxw_datetime dt = dataHoraExcel(lido.lidoEm);
-        livro.verificar(worksheet_write_datetime(s.get(), 1, kColunaDoValor, &dt, f.dataHora));
-    }
-    s.textoCelula(2, 0, "Médias do período de", f.rotulo);
-    s.data(2, kColunaDoValor, d.inicio, f.data);
-    s.textoCelula(3, 0, "até", f.rotulo);
-    s.data(3, kColunaDoValor, d.fim, f.data);
-    s.textoCelula(4, 0, "Dias no período (até a leitura)", f.rotulo);
+    linhaDaLoja(livro, f, s.get(), kLinhaLoja, kObservacao, largura, d.loja);
+    s.textoCelula(kLinhaLeitura, 0, "Estoque lido em", f.rotulo);
+    s.dataHora(kLinhaLeitura, kColunaDoValor, lido.lidoEm, f.dataHora);
+    s.textoCelula(kLinhaLeitura + 1, 0, "Médias do período de", f.rotulo);
+    s.data(kLinhaLeitura + 1, kColunaDoValor, d.inicio, f.data);
+    s.textoCelula(kLinhaLeitura + 2, 0, "até", f.rotulo);
+    s.data(kLinhaLeitura + 2, kColunaDoValor, d.fim, f.data);
+    s.textoCelula(kLinhaLeitura + 3, 0, "Dias no período (até a leitura)", f.rotulo);
     if (dias) {
-        s.numero(4, kColunaDoValor, static_cast<double>(*dias), f.inteiroBloco);
+        s.numero(kLinhaLeitura + 3, kColunaDoValor, static_cast<double>(*dias), f.inteiroBloco);
     }
     s.textoCelula(kLinhaLimiteCobertura, 0, "Comprar abaixo de (dias de cobertura)", f.rotulo);
     s.numero(kLinhaLimiteCobertura, kColunaDoValor, static_cast<double>(d.diasCobertura),
@@ -109,7 +116,11 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
     for (lxw_col_t c = 0; c < colunas.size(); ++c) {
         s.textoCelula(h, c, colunas[c].titulo, f.*colunas[c].cabecalho);
     }
+    // The chart draws the first rows to buy, at most kComprasNoGrafico.
+    const lxw_row_t noGrafico =
+        comGrafico ? static_cast<lxw_row_t>(std::min(aComprar, kComprasNoGrafico)) : 0;
     lxw_row_t l = h + 1;
+    s.medirTextosDesde(l);
     for (const auto& e : linhas) {
         const int casas = casasDaUnidade(e.unidade);
         lxw_format* qtd = f.casas[casas];
@@ -140,6 +151,9 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         s.textoCelula(l, kMotivo, e.motivo, f.textoQuebrado);
         s.textoCelula(l, kLista, e.lista, f.centro);
         s.textoCelula(l, kObservacao, e.observacao, f.textoQuebrado);
+        if (l - h <= noGrafico) {
+            s.numero(l, kCoberturaDesejada, static_cast<double>(d.diasCobertura), f.inteiro);
+        }
         ++l;
     }
     const lxw_row_t ultima = l - 1;
@@ -166,11 +180,17 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 
     if (comGrafico) {
         const lxw_row_t primeira = h + 1;
-        const lxw_row_t fim = h + static_cast<lxw_row_t>(std::min(aComprar, kComprasNoGrafico));
+        const lxw_row_t fim = h + noGrafico;
         std::string titulo = "O que comprar: dias de cobertura";
+        // Behind the bars, a band up to the days asked: its end is the line
+        // a bar has to reach not to be bought.
+        const FundoDoGrafico desejada{kCoberturaDesejada,
+                                      "Cobertura desejada: " + std::to_string(d.diasCobertura) +
+                                          (d.diasCobertura == 1 ? " dia" : " dias"),
+                                      0xD9D9D9};
         lxw_chart* grafico = graficoDeBarras(
             livro, {nomeAba, primeira, fim, kCobertura, colunas[kCobertura].titulo, titulo,
-                    colunas[kCobertura].titulo, 0xC0504D, "#,##0.0", "#,##0"});
+                    colunas[kCobertura].titulo, 0xC0504D, "#,##0.0", "#,##0", desejada});
         // Small enough for every material's name beside its bar.
         lxw_chart_font nomes{};
         nomes.size = 8;
@@ -184,6 +204,7 @@ void abaEstoque(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         livro.verificar(worksheet_insert_chart_opt(s.get(), kLinhaGraficoEstoque, 0, grafico, &o));
     }
 
+    s.ajustarLarguras();
     imprimirComoTabela(s.get(), d, h, true);
     livro.verificar(worksheet_autofilter(s.get(), h, 0, std::max(h + 1, ultima), kObservacao));
     // The workbook opens on what to buy, and a print of the open sheet is it.

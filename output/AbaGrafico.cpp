@@ -1,5 +1,6 @@
 // The sheet "Gráfico": for each unit, its largest totals as a small table
-// with a bar chart beside it, a page each when printed.
+// under whose report it is, with a bar chart beside it, a page each when
+// printed.
 #include "AbasPlanilha.h"
 #include "ComparacaoTexto.h"
 #include "RotulosPlanilha.h"
@@ -47,13 +48,16 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
 {
     const char* const nomeAba = "Gráfico";
     Aba s(livro, workbook_add_worksheet(livro.get(), nomeAba));
-    worksheet_set_column(s.get(), 0, 0, 40, nullptr);
-    worksheet_set_column(s.get(), 1, 1, 16, nullptr);
+    s.coluna(0, 40);
+    s.coluna(1, 16);
+    // Whose report it is runs on under the title, above the chart.
+    const auto loja = [&](lxw_row_t linha) { linhaDaLoja(livro, f, s.get(), linha, 0, 0, d.loja); };
     worksheet_set_landscape(s.get());
     worksheet_set_paper(s.get(), codigoPapel(d));
     worksheet_fit_to_pages(s.get(), 1, 0);
 
-    // Each unit: its 20 largest totals as a small table, the chart beside it.
+    // Each unit: its title, whose report it is, and its 20 largest totals as
+    // a small table with the chart beside it.
     constexpr lxw_row_t kLinhasPorBloco = 30;
     lxw_row_t inicio = 0;
     for (const auto& unidade : unidadesDoGrafico(d.totais)) {
@@ -73,9 +77,10 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         const std::string titulo = "Maiores consumos em " + unidade;
         const std::string quantidade = "Quantidade (" + unidade + ")";
         s.textoCelula(inicio, 0, titulo, f.titulo);
-        s.textoCelula(inicio + 1, 0, planilha::kRotuloMateria, f.cabecalho);
-        s.textoCelula(inicio + 1, 1, quantidade, f.cabecalhoNumero);
-        const lxw_row_t primeira = inicio + 2;
+        loja(inicio + 1);
+        s.textoCelula(inicio + 2, 0, planilha::kRotuloMateria, f.cabecalho);
+        s.textoCelula(inicio + 2, 1, quantidade, f.cabecalhoNumero);
+        const lxw_row_t primeira = inicio + 3;
         lxw_row_t l = primeira;
         for (const auto* t : maiores) {
             s.textoCelula(l, 0, t->nomeInsumo);
@@ -84,13 +89,13 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         }
         const lxw_row_t ultima = l - 1;
 
-        // The labels in the unit's places, as the table; the axis in
-        // "General", which shows 0.003 and 1250 alike where fixed places
-        // would show a small scale as 0.
+        // The labels in the unit's places, as the table; the axis grouped in
+        // thousands, with the places its scale needs (0,0005 of a small one).
         const std::string rotulos = formatoTextoDaUnidade(unidade);
+        const std::string eixo = formatoDoEixo(maiores.front()->qdeTotal.toDouble());
         lxw_chart* grafico =
             graficoDeBarras(livro, {nomeAba, primeira, ultima, 1, quantidade, titulo, quantidade,
-                                    0x2E75B6, rotulos.c_str(), "General"});
+                                    0x2E75B6, rotulos.c_str(), eixo.c_str()});
 
         lxw_chart_options o{};
         o.x_offset = 10;
@@ -98,12 +103,14 @@ void abaGrafico(const Livro& livro, const Formatos& f, const DadosPlanilha& d)
         o.y_scale = 1.9;
         std::string alt = titulo;
         o.description = alt.data();
-        livro.verificar(worksheet_insert_chart_opt(s.get(), inicio, 3, grafico, &o));
+        livro.verificar(worksheet_insert_chart_opt(s.get(), inicio + 2, 3, grafico, &o));
         inicio += kLinhasPorBloco;
     }
     if (inicio == 0) {
         s.textoCelula(0, 0, "Nenhum total com unidade para desenhar.");
+        loja(1);
     }
+    s.ajustarLarguras();
     // Printed, each unit's table and chart on a page of their own.
     std::vector<lxw_row_t> quebras;
     for (lxw_row_t q = kLinhasPorBloco; q < inicio; q += kLinhasPorBloco) {

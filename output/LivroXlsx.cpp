@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include <locale.h>
@@ -201,6 +204,97 @@ Formatos criarFormatos(lxw_workbook* livro)
     return f;
 }
 
+std::size_t caracteresDoTexto(const std::string& texto)
+{
+    return static_cast<std::size_t>(std::count_if(texto.begin(), texto.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a UTF-8 continuation
+    }));
+}
+
+std::string textoNoFormato(double valor, std::string_view formato)
+{
+    char algarismos[400];
+    if (!std::isfinite(valor)) {
+        return "#NUM!";
+    }
+    const bool fixo =
+        !formato.empty() && formato.find_first_not_of("#,0.") == std::string_view::npos;
+    if (!fixo) {
+        // "General": the shortest figure that reads back, in at most 11
+        // characters (a longer one is rounded or put in powers of ten).
+        const auto r = std::to_chars(algarismos, algarismos + sizeof algarismos, valor);
+        std::string t(algarismos, r.ptr);
+        std::replace(t.begin(), t.end(), '.', ',');
+        return t.size() > 11 ? t.substr(0, 11) : t;
+    }
+    const auto ponto = formato.find('.');
+    const int casas =
+        ponto == std::string_view::npos
+            ? 0
+            : static_cast<int>(std::count(formato.begin() + static_cast<std::ptrdiff_t>(ponto),
+                                          formato.end(), '0'));
+    const bool milhares = formato.find(',') != std::string_view::npos;
+    const auto r = std::to_chars(algarismos, algarismos + sizeof algarismos, std::abs(valor),
+                                 std::chars_format::fixed, casas);
+    if (r.ec != std::errc{}) {
+        return std::string(sizeof algarismos, '0');
+    }
+    const std::string_view fixado(algarismos, static_cast<std::size_t>(r.ptr - algarismos));
+    const std::string_view inteira = fixado.substr(0, fixado.find('.'));
+    std::string t = valor < 0 ? "-" : "";
+    for (std::size_t i = 0; i < inteira.size(); ++i) {
+        if (milhares && i > 0 && (inteira.size() - i) % 3 == 0) {
+            t += '.';
+        }
+        t += inteira[i];
+    }
+    if (casas > 0) {
+        t += ',';
+        t += fixado.substr(inteira.size() + 1);
+    }
+    return t;
+}
+
+void Aba::coluna(lxw_col_t c, double minima, bool oculta)
+{
+    if (m_larguras.size() <= c) {
+        m_larguras.resize(c + 1u);
+    }
+    Largura& l = m_larguras[c];
+    l.dada = true;
+    l.oculta = oculta;
+    l.minima = minima;
+}
+
+void Aba::medir(lxw_col_t c, std::size_t caracteres, bool numero)
+{
+    if (c < m_larguras.size()) {
+        std::size_t& maior = numero ? m_larguras[c].numero : m_larguras[c].texto;
+        maior = std::max(maior, caracteres);
+    }
+}
+
+void Aba::ajustarLarguras()
+{
+    for (lxw_col_t c = 0; c < m_larguras.size(); ++c) {
+        const Largura& l = m_larguras[c];
+        if (!l.dada) {
+            continue;
+        }
+        double largura = l.minima;
+        if (l.texto > 0) {
+            largura = std::max(largura, std::min(larguraPara(l.texto), kLarguraMaximaTexto));
+        }
+        if (l.numero > 0) {
+            largura = std::max(largura, larguraPara(l.numero));
+        }
+        lxw_row_col_options opcoes{};
+        opcoes.hidden = l.oculta ? LXW_TRUE : LXW_FALSE;
+        m_livro.verificar(worksheet_set_column_opt(
+            m_aba, c, c, std::min(largura, kLarguraMaximaColuna), nullptr, &opcoes));
+    }
+}
+
 void Aba::data(lxw_row_t l, lxw_col_t c, const std::optional<Date>& d, lxw_format* f)
 {
     if (!d) {
@@ -209,8 +303,19 @@ void Aba::data(lxw_row_t l, lxw_col_t c, const std::optional<Date>& d, lxw_forma
     if (dataRepresentavel(*d)) {
         lxw_datetime dt = dataExcel(*d);
         m_livro.verificar(worksheet_write_datetime(m_aba, l, c, &dt, f));
+        // "dd/mm/yyyy" shows as many characters as it has.
+        medir(c, f ? std::strlen(f->num_format) : 10, true);
     } else {
         textoCelula(l, c, formatarDataLonga(*d));
+    }
+}
+
+void Aba::dataHora(lxw_row_t l, lxw_col_t c, const Timestamp& t, lxw_format* f)
+{
+    if (dataRepresentavel(t.date)) {
+        lxw_datetime dt = dataHoraExcel(t);
+        m_livro.verificar(worksheet_write_datetime(m_aba, l, c, &dt, f));
+        medir(c, std::strlen(f->num_format), true);
     }
 }
 
@@ -267,7 +372,7 @@ void imprimirComoTabela(lxw_worksheet* aba, const DadosPlanilha& d, lxw_row_t ca
 
 int linhasDoTexto(const std::string& texto, double largura)
 {
-    const auto porLinha = static_cast<std::size_t>(std::max(1.0, largura - 2));
+    const auto porLinha = static_cast<std::size_t>(std::max(1.0, largura - kMargemDaColuna));
     std::size_t linhas = 0, coluna = 0;
     std::size_t palavra = 0;
     const auto fechar = [&] {
@@ -297,11 +402,55 @@ int linhasDoTexto(const std::string& texto, double largura)
     return static_cast<int>(linhas + (coluna > 0 ? 1 : 0));
 }
 
+void linhaDaLoja(const Livro& livro, const Formatos& f, lxw_worksheet* aba, lxw_row_t linha,
+                 lxw_col_t ultima, double largura, const std::string& loja)
+{
+    if (loja.empty()) {
+        return;
+    }
+    if (ultima == 0) {
+        // Alone in its row: it runs on across the empty cells beside it.
+        livro.verificar(worksheet_write_string(aba, linha, 0, loja.c_str(), nullptr));
+        return;
+    }
+    const int linhas = linhasDoTexto(loja, largura);
+    if (linhas > 1) {
+        livro.verificar(worksheet_set_row(aba, linha, 15.0 * linhas, nullptr));
+    }
+    livro.verificar(
+        worksheet_merge_range(aba, linha, 0, linha, ultima, loja.c_str(), f.textoQuebrado));
+}
+
+std::string formatoDoEixo(double maior)
+{
+    // The steps are about a tenth of the largest value, rounded to 1, 2 or 5
+    // of a power of ten: 0,0005 for 0,0035 needs four places.
+    int casas = 0;
+    if (maior > 0 && maior < 10) {
+        casas = std::clamp(static_cast<int>(std::ceil(-std::log10(maior / 10))), 0, 6);
+    }
+    return "#,##0" + (casas > 0 ? "." + std::string(static_cast<std::size_t>(casas), '0') : "");
+}
+
 lxw_chart* graficoDeBarras(const Livro& livro, const BarrasDoGrafico& b)
 {
     lxw_chart* grafico = workbook_add_chart(livro.get(), LXW_CHART_BAR);
     if (!grafico) {
         livro.falhou();
+    }
+    if (b.fundo) {
+        // Drawn first, so behind the bars, on the same rows.
+        lxw_chart_series* fundo = chart_add_series(grafico, nullptr, nullptr);
+        chart_series_set_categories(fundo, b.aba, b.primeira, 0, b.ultima, 0);
+        chart_series_set_values(fundo, b.aba, b.primeira, b.fundo->valores, b.ultima,
+                                b.fundo->valores);
+        chart_series_set_name(fundo, b.fundo->nome.c_str());
+        lxw_chart_fill cor{};
+        cor.color = b.fundo->cor;
+        chart_series_set_fill(fundo, &cor);
+        chart_set_series_overlap(grafico, 100);
+        // Its values sit in a hidden column.
+        chart_show_hidden_data(grafico);
     }
     lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
     chart_series_set_categories(serie, b.aba, b.primeira, 0, b.ultima, 0);
@@ -319,7 +468,12 @@ lxw_chart* graficoDeBarras(const Livro& livro, const BarrasDoGrafico& b)
     chart_axis_set_num_format(grafico->x_axis, b.formatoEixo);
     chart_axis_set_reverse(grafico->y_axis);
     chart_axis_set_crossing_max(grafico->y_axis);
-    chart_legend_set_position(grafico, LXW_CHART_LEGEND_NONE);
+    if (b.fundo) {
+        // Both named: which bar is which, and where the band ends.
+        chart_legend_set_position(grafico, LXW_CHART_LEGEND_TOP);
+    } else {
+        chart_legend_set_position(grafico, LXW_CHART_LEGEND_NONE);
+    }
     return grafico;
 }
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zandoval::xlsx {
 
@@ -86,7 +88,36 @@ struct Formatos
 
 Formatos criarFormatos(lxw_workbook* livro);
 
-// A worksheet of the workbook; every write checked.
+// Column widths are in characters of the workbook's font (Calibri 11, which
+// the cells keep): the width of its digit "0", which no other character of a
+// formatted number (digits, ".", ",", "-") exceeds. A column of width w holds
+// w - kMargemDaColuna characters, with room left for the cell's padding.
+inline constexpr double kMargemDaColuna = 2;
+// The widest a column grows to fit its texts; a longer text is cut by the
+// cell beside it, as a material's name is in the listing.
+inline constexpr double kLarguraMaximaTexto = 50;
+// Excel's widest column.
+inline constexpr double kLarguraMaximaColuna = 255;
+
+// The width of a column that shows `caracteres` characters in full.
+inline double larguraPara(std::size_t caracteres)
+{
+    return static_cast<double>(caracteres) + kMargemDaColuna;
+}
+
+// The characters of a UTF-8 text (its code points).
+std::size_t caracteresDoTexto(const std::string& texto);
+
+// A number as a Brazilian reader shows it under a number format of the
+// sheets: "#,##0.000" (thousands grouped, three places) and "0" give
+// "-1.234,500" and "-1235"; any other format as "General" does, in at most
+// 11 characters. What a column needs to show it without "###".
+std::string textoNoFormato(double valor, std::string_view formato);
+
+// A worksheet of the workbook; every write checked. It keeps what each of
+// its columns needs to show what is written in it, and sets the columns'
+// widths from that once the rows are written (ajustarLarguras): a number,
+// as its format shows it, never reads "###".
 class Aba
 {
 public:
@@ -100,15 +131,32 @@ public:
     }
     lxw_worksheet* get() const { return m_aba; }
 
+    // A column's least width, which ajustarLarguras widens for its numbers
+    // and, from the row medirTextosDesde says, for its texts up to
+    // kLarguraMaximaTexto. A hidden one holds what a chart draws and no reader
+    // sees. Columns not given keep the sheet's default width.
+    void coluna(lxw_col_t c, double minima, bool oculta = false);
+    // Texts from this row on are measured: those above it (titles, the
+    // header block) run on across the empty cells beside them. Texts of a
+    // format that wraps never are: their rows grow instead.
+    void medirTextosDesde(lxw_row_t linha) { m_textosDesde = linha; }
+    // Sets the widths of the columns given (coluna), once their cells are
+    // written; the writer sets them when it closes the workbook.
+    void ajustarLarguras();
+
     void textoCelula(lxw_row_t l, lxw_col_t c, const std::string& t, lxw_format* f = nullptr)
     {
         if (!t.empty()) {
             m_livro.verificar(worksheet_write_string(m_aba, l, c, t.c_str(), f));
+            if (l >= m_textosDesde && !(f && f->text_wrap)) {
+                medir(c, caracteresDoTexto(t), false);
+            }
         }
     }
     void numero(lxw_row_t l, lxw_col_t c, double v, lxw_format* f)
     {
         m_livro.verificar(worksheet_write_number(m_aba, l, c, v, f));
+        medir(c, caracteresDoTexto(textoNoFormato(v, f ? f->num_format : "")), true);
     }
     void numero(lxw_row_t l, lxw_col_t c, const std::optional<Decimal>& v, lxw_format* f)
     {
@@ -117,13 +165,27 @@ public:
         }
     }
     void data(lxw_row_t l, lxw_col_t c, const std::optional<Date>& d, lxw_format* f);
+    void dataHora(lxw_row_t l, lxw_col_t c, const Timestamp& t, lxw_format* f);
 
 private:
+    struct Largura
+    {
+        bool dada = false;
+        bool oculta = false;
+        double minima = 0;
+        std::size_t texto = 0;  // characters of its widest text measured
+        std::size_t numero = 0; // of its widest number or date as shown
+    };
+    void medir(lxw_col_t c, std::size_t caracteres, bool numero);
+
     const Livro& m_livro;
     lxw_worksheet* m_aba;
+    lxw_row_t m_textosDesde = LXW_ROW_MAX;
+    std::vector<Largura> m_larguras;
 };
 
-// A column of a sheet with a header row: its title, width and header format.
+// A column of a sheet with a header row: its title, least width (Aba::coluna)
+// and header format.
 struct Coluna
 {
     const char* titulo;
@@ -160,9 +222,26 @@ void imprimirComoTabela(lxw_worksheet* aba, const DadosPlanilha& d, lxw_row_t ca
 // does not fit the rows to their notes would print them over each other).
 int linhasDoTexto(const std::string& texto, double largura);
 
+// Whose report it is (DadosPlanilha::loja), under a sheet's title on row
+// `linha`: one cell across the columns 0 to `ultima` (`largura` characters
+// together), to the left in the body's font, as many lines tall as it takes;
+// with `ultima` 0, the first cell, running on across the empty ones beside it.
+void linhaDaLoja(const Livro& livro, const Formatos& f, lxw_worksheet* aba, lxw_row_t linha,
+                 lxw_col_t ultima, double largura, const std::string& loja);
+
 // A bar chart of one column of a sheet's rows: the names in its first column,
 // a bar a row with its value beside it, the first row on top as the table
-// reads, the values' axis at the bottom, no legend.
+// reads, the values' axis at the bottom, no legend. With a `fundo`, a band
+// of its own behind each bar, from 0 to the value of another column of the
+// row (a target such as the days of cover asked), whose ends draw a line at
+// that value across the chart; the legend names both.
+struct FundoDoGrafico
+{
+    lxw_col_t valores;
+    std::string nome;
+    lxw_color_t cor;
+};
+
 struct BarrasDoGrafico
 {
     const char* aba;
@@ -175,7 +254,13 @@ struct BarrasDoGrafico
     lxw_color_t cor;
     const char* formatoRotulos;
     const char* formatoEixo;
+    std::optional<FundoDoGrafico> fundo = std::nullopt;
 };
+
+// The number format of a values' axis whose largest value is `maior`:
+// thousands grouped ("250.000.000"), and the places its steps need where
+// they are below 1 (an axis up to 0,0035 steps by 0,0005).
+std::string formatoDoEixo(double maior);
 
 lxw_chart* graficoDeBarras(const Livro& livro, const BarrasDoGrafico& b);
 

@@ -57,6 +57,7 @@ DadosPlanilha dadosPlanilha(const ResultadoRelatorio& r)
     DadosPlanilha d;
     d.titulo = r.solicitacao.layout.titulo;
     d.cnpjLoja = r.solicitacao.CNPJLoja;
+    d.loja = textoDaLoja(r.nomeLoja, r.solicitacao);
     d.inicio = r.solicitacao.DataInicial;
     d.fim = r.solicitacao.DataFinal;
     d.emissao = r.emissao;

@@ -22,6 +22,10 @@ struct DadosPlanilha
 {
     std::string titulo = kTituloRelatorio;
     std::string cnpjLoja; // as stored; punctuated when written
+    // Whose report it is (textoDaLoja: the store's name, CNPJ and the order
+    // type), under the title of each sheet of the workbook; the CSV, read by
+    // programs, keeps its rows as they are.
+    std::string loja;
     std::optional<Date> inicio;
     std::optional<Date> fim;
     Date emissao{};
@@ -41,17 +45,17 @@ struct DadosPlanilha
 };
 
 // The spreadsheets' data of a run: the listing's title, the request's store
-// and period, the paper of the generated pages (the request's when there are
-// none), the listing's emission date, the totals in the listing's order and
-// the run's detail rows. The writers are rows of formatosArquivo().
+// (named as the register has it) and order type and its period, the paper of the generated pages
+// (the request's when there are none), the listing's emission date, the totals in the listing's
+// order and the run's detail rows. The writers are rows of formatosArquivo().
 DadosPlanilha dadosPlanilha(const ResultadoRelatorio& resultado);
 
-// Excel workbook: sheet "Consumo" (header block and the totals as numbers),
-// "Detalhe" (the detail rows, dates as dates), "Gráfico" (a bar chart of the
-// 20 largest totals of each unit) and, when the data can read the register,
-// "Estoque" (each total beside its material's stock, fewest days of cover
-// first, with a chart of the 20 fewest; coberturaDoEstoque). Written row by
-// row, so memory stays the same however many detail rows there are.
+// Excel workbook, each sheet headed by whose report it is (`loja`) and its
+// columns as wide as their figures as shown: sheet "Consumo" (header block and the totals as
+// numbers), "Detalhe" (the detail rows, dates as dates), "Gráfico" (a bar chart of the 20 largest
+// totals of each unit) and, when the data can read the register, "Estoque" (each total beside its
+// material's stock, fewest days of cover first, with a chart of the 20 fewest; coberturaDoEstoque).
+// Written row by row, so memory stays the same however many detail rows there are.
 void gravarXlsx(const DadosPlanilha& dados, const std::filesystem::path& caminho);
 
 // CSV as Excel reads it in Brazil: UTF-8 with a byte-order mark, ";" between

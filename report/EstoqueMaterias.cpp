@@ -146,9 +146,13 @@ CoberturaDoCadastro coberturaDoCadastro(const CadastroEstoque& c, const Quantida
     if (dias && InteiroExato(0) < consumo.unidades) {
         const auto [e, q] = alinhadas(estoque, consumo);
         // The days in tenths (kCasasCobertura), rounded; the decision is
-        // taken on them, as the cell shows them.
-        const std::optional<std::int64_t> decimos = InteiroExato::quocienteArredondado(
-            e * InteiroExato(*dias) * InteiroExato::potencia10(kCasasCobertura), q);
+        // taken on them, as the cell shows them. A stock at or below zero
+        // (sold before its purchase was entered) covers no day.
+        const std::optional<std::int64_t> decimos =
+            c.estoque->units <= 0
+                ? std::optional<std::int64_t>(0)
+                : InteiroExato::quocienteArredondado(
+                      e * InteiroExato(*dias) * InteiroExato::potencia10(kCasasCobertura), q);
         if (decimos) {
             r.chave = *decimos;
             r.dias = Decimal{*decimos, -kCasasCobertura};

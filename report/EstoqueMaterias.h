@@ -43,8 +43,9 @@ struct LinhaEstoque
     std::optional<Decimal> maximo;
     // The stock's days at the average a day of every total of its register
     // row: the exact quotient rounded (halves away from zero) to
-    // kCasasCobertura places. Whether it is under the days asked is decided
-    // on this figure, so the sheet never shows one side and decides the other.
+    // kCasasCobertura places; 0 for a stock at or below zero. Whether it is
+    // under the days asked is decided on this figure, so the sheet never
+    // shows one side and decides the other.
     std::optional<Decimal> cobertura;
     // Its register row is to be bought (this row, or the row of the same
     // register that carries the purchase).

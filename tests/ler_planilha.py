@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 r"""Reads a spreadsheet file back the way a spreadsheet program would, for the tests.
 
-  ler_planilha.py xlsx FILE   the cells (openpyxl) and the charts (the chart parts of the zip)
+  ler_planilha.py xlsx FILE   the cells (openpyxl), the columns' widths and the charts (the
+                              chart parts of the zip)
   ler_planilha.py csv FILE    the records of a CSV in Excel's Brazilian dialect
   ler_planilha.py papel FILE  each sheet's page setup: its name, paper code and orientation
   ler_planilha.py impressao FILE
                               the sheet the file opens on; each sheet's print setup (fit to
-                              page, pages wide and tall, rows repeated, orientation) and the
-                              columns whose cells below the repeated rows wrap their text
+                              page, pages wide and tall, rows repeated, orientation), the
+                              columns whose cells below the repeated rows wrap their text,
+                              the first cell below and right of the frozen panes and the
+                              range of the autofilter
   ler_planilha.py partes FILE PREFIX...
                               the parts of the zip whose names start with a PREFIX, in
                               name order: the name on a line, then the part as stored
@@ -23,7 +26,7 @@ import zipfile
 import xml.etree.ElementTree as ET
 
 import openpyxl
-from openpyxl.utils.cell import range_boundaries
+from openpyxl.utils.cell import get_column_letter, range_boundaries
 
 SEP = "\x1f"
 NS = {
@@ -51,6 +54,12 @@ def valor(v):
 def celulas(wb):
     out("folhas", *wb.sheetnames)
     for ws in wb.worksheets:
+        for dimensao in ws.column_dimensions.values():
+            if dimensao.min is None:
+                continue
+            for coluna in range(dimensao.min, dimensao.max + 1):
+                out("largura", ws.title, get_column_letter(coluna), repr(float(dimensao.width)),
+                    bool(dimensao.hidden))
         for faixa in ws.conditional_formatting:
             for regra in faixa.rules:
                 out("condicional", ws.title, str(faixa.sqref), regra.type, *regra.formula)
@@ -155,7 +164,8 @@ def main():
             largura, altura = ws.page_setup.fitToWidth, ws.page_setup.fitToHeight
             out("impressao", ws.title, bool(ajuste is not None and ajuste.fitToPage),
                 1 if largura is None else largura, 1 if altura is None else altura, titulos,
-                ws.page_setup.orientation, "".join(quebram))
+                ws.page_setup.orientation, "".join(quebram), ws.freeze_panes or "",
+                ws.auto_filter.ref or "")
         return
     celulas(wb)
     with zipfile.ZipFile(arquivo) as z:

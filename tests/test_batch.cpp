@@ -185,10 +185,16 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
 
     const Leitura x = lerXlsx(xlsx);
     EXPECT_EQ(x.folhas, (std::vector<std::string>{"Consumo", "Detalhe", "Gráfico", "Estoque"}));
-    EXPECT_EQ(x["Consumo!B2"].valor, "11.222.333/0001-81");
-    EXPECT_EQ(x["Consumo!B3"].valor, "2008-03-01");
-    EXPECT_EQ(x["Consumo!B4"].valor, "2008-03-31");
-    EXPECT_EQ(x["Consumo!B5"].tipo, "datetime");
+    // Each sheet says whose report it is, the store as the register names it.
+    for (const char* cabeca : {"Consumo!A2", "Detalhe!A1", "Gráfico!A2", "Estoque!A2"}) {
+        EXPECT_EQ(x[cabeca].valor, "Loja: Farmácia de Manipulação Fórmula Certa (CNPJ "
+                                   "11.222.333/0001-81)    Tipo de pedido: Pedido")
+            << cabeca;
+    }
+    EXPECT_EQ(x["Consumo!B3"].valor, "11.222.333/0001-81");
+    EXPECT_EQ(x["Consumo!B4"].valor, "2008-03-01");
+    EXPECT_EQ(x["Consumo!B5"].valor, "2008-03-31");
+    EXPECT_EQ(x["Consumo!B6"].tipo, "datetime");
     const auto csvLido = registros("csv", csv);
     // The totals under their header, after the run's account when it has one.
     std::size_t cabecalhoCsv = 0;
@@ -225,23 +231,23 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
         EXPECT_EQ(r[3], t[1].asString());
     }
     // The stock sheet: one row per total, after its header block and chart.
-    EXPECT_EQ(x["Estoque!A38"].valor, "Matéria prima");
+    EXPECT_EQ(x["Estoque!A39"].valor, "Matéria prima");
     std::multiset<std::string> noEstoque, nosTotais;
     for (std::size_t i = 0; i < totais.rows.size(); ++i) {
-        noEstoque.insert(x["Estoque!A" + std::to_string(39 + i)].valor + " " +
-                         x["Estoque!B" + std::to_string(39 + i)].valor);
+        noEstoque.insert(x["Estoque!A" + std::to_string(40 + i)].valor + " " +
+                         x["Estoque!B" + std::to_string(40 + i)].valor);
         nosTotais.insert(totais.rows[i][0].asString() + " " + totais.rows[i][1].asString());
     }
     EXPECT_EQ(noEstoque, nosTotais);
-    EXPECT_TRUE(x["Estoque!A" + std::to_string(39 + totais.rows.size())].valor.empty());
+    EXPECT_TRUE(x["Estoque!A" + std::to_string(40 + totais.rows.size())].valor.empty());
 
     // The detail: every row of the store and station, dates as dates, and
     // the charts, one per unit.
     const auto linhas =
         contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181' and ESTLOCAL = '01'");
-    const std::string ultima = std::to_string(linhas + 1);
+    const std::string ultima = std::to_string(linhas + 2);
     EXPECT_FALSE(x["Detalhe!A" + ultima].valor.empty()) << ultima;
-    EXPECT_TRUE(x["Detalhe!A" + std::to_string(linhas + 2)].valor.empty());
+    EXPECT_TRUE(x["Detalhe!A" + std::to_string(linhas + 3)].valor.empty());
     EXPECT_EQ(x["Detalhe!C" + ultima].tipo, "datetime");
     std::set<std::string> titulos;
     for (const auto& [parte, g] : x.graficos) {
@@ -508,9 +514,9 @@ TEST_F(Batch, DaysOfCoverDecideWhatTheStockSheetBuys)
         const Execucao e = rodar(mes + caso.opcao + " --saida '" + xlsx.string() + "'");
         ASSERT_EQ(e.status, 0) << e.erros;
         const Leitura x = lerXlsx(xlsx);
-        EXPECT_EQ(x["Estoque!B6"].valor, caso.opcao.empty() ? "30" : caso.opcao.substr(13));
+        EXPECT_EQ(x["Estoque!B7"].valor, caso.opcao.empty() ? "30" : caso.opcao.substr(13));
         std::optional<double> comprar, cobertura;
-        for (int linha = 39; !x["Estoque!A" + std::to_string(linha)].valor.empty(); ++linha) {
+        for (int linha = 40; !x["Estoque!A" + std::to_string(linha)].valor.empty(); ++linha) {
             const std::string n = std::to_string(linha);
             if (x["Estoque!A" + n].valor == nome && x["Estoque!B" + n].valor == "g") {
                 comprar = std::stod(x["Estoque!J" + n].valor);
@@ -610,10 +616,10 @@ TEST_F(Batch, TheFilesAreTheSameWhateverTheRegionalSettings)
         if (extensao == "xlsx") {
             // The zip carries the moment of each part; the sheets and charts
             // are what holds the numbers. The stock sheet carries the moment
-            // the stock was read (its cell B2).
+            // the stock was read (its cell B3).
             std::string partes = partesPlanilha(arquivo, {"xl/worksheets/", "xl/charts/"});
             const auto leitura =
-                partes.find("<c r=\"B2\"", partes.find("xl/worksheets/sheet4.xml"));
+                partes.find("<c r=\"B3\"", partes.find("xl/worksheets/sheet4.xml"));
             if (leitura != std::string::npos) {
                 partes.erase(leitura, partes.find("</c>", leitura) - leitura);
             }
@@ -725,9 +731,9 @@ TEST_F(Batch, TheRunSaysWhatItsFiguresLeaveOut)
 
     // The account between the header block and the totals, a blank row apart.
     const Leitura x = lerXlsx(xlsx);
-    EXPECT_EQ(x["Consumo!A7"].valor, "Observações sobre os totais:");
-    EXPECT_EQ(x["Consumo!A8"].valor, frase);
-    int linha = 9;
+    EXPECT_EQ(x["Consumo!A8"].valor, "Observações sobre os totais:");
+    EXPECT_EQ(x["Consumo!A9"].valor, frase);
+    int linha = 10;
     while (linha < 20 && !x["Consumo!A" + std::to_string(linha)].valor.empty()) {
         EXPECT_NE(e.saida.find("  - " + x["Consumo!A" + std::to_string(linha)].valor + "\n"),
                   std::string::npos);

@@ -139,15 +139,15 @@ TEST_F(Detalhe, TheDetailSheetFromTheServerCarriesNoPersonalData)
     const std::string lido = textoLido("xlsx", arquivo);
     fs::remove(arquivo);
     EXPECT_NE(lido.find("Detalhe\x1f"
-                        "A5\x1fstr\x1f"
+                        "A6\x1fstr\x1f"
                         "01.1009"),
               std::string::npos)
         << lido;
     EXPECT_EQ(lido.find("Detalhe\x1f"
-                        "A6"),
+                        "A7"),
               std::string::npos);
     EXPECT_NE(lido.find("Detalhe\x1f"
-                        "C2\x1f"
+                        "C3\x1f"
                         "datetime\x1f"
                         "2008-03-03"),
               std::string::npos);

@@ -89,7 +89,7 @@ struct Esperado
 };
 
 // Excel's row of the first total.
-constexpr int kPrimeiraLinha = 39;
+constexpr int kPrimeiraLinha = 40;
 
 class Estoque : public ::testing::Test
 {
@@ -332,11 +332,11 @@ TEST_F(Estoque, EachTotalBesideItsMaterialsStockFewestDaysOfCoverFirst)
     // Quantities as numbers, in their unit's places, thousands grouped; what
     // to buy in the places of the register's unit.
     const std::vector<std::tuple<std::string, double, std::string>> numeros = {
-        {"C40", 62, "#,##0.000"},   {"E40", 2, "#,##0.000000"},   {"C41", 3100, "#,##0"},
-        {"E41", 100, "#,##0.00"},   {"F40", 10, "#,##0.000"},     {"I40", 5, "#,##0.0"},
-        {"J41", 9000, "#,##0"},     {"J45", 3'500'000, "#,##0"},  {"J51", 7.5, "#,##0.000"},
-        {"E65", 0, "#,##0.000000"}, {"C66", 0, "#,##0.000"},      {"E61", 0.01, "#,##0.000000"},
-        {"I58", 30, "#,##0.0"},     {"F39", 400'000, "#,##0.00"},
+        {"C41", 62, "#,##0.000"},   {"E41", 2, "#,##0.000000"},   {"C42", 3100, "#,##0"},
+        {"E42", 100, "#,##0.00"},   {"F41", 10, "#,##0.000"},     {"I41", 5, "#,##0.0"},
+        {"J42", 9000, "#,##0"},     {"J46", 3'500'000, "#,##0"},  {"J52", 7.5, "#,##0.000"},
+        {"E66", 0, "#,##0.000000"}, {"C67", 0, "#,##0.000"},      {"E62", 0.01, "#,##0.000000"},
+        {"I59", 30, "#,##0.0"},     {"F40", 400'000, "#,##0.00"},
     };
     for (const auto& [ref, valor, formato] : numeros) {
         conferirNumero(l, "Estoque!" + ref, valor);
@@ -348,17 +348,17 @@ TEST_F(Estoque, TheHeaderGivesWhenTheStockWasReadAndThePeriodOfTheAverages)
 {
     const Leitura l = gravarELer();
     const std::vector<std::tuple<std::string, std::string, std::string>> cabecalho = {
-        {"A2", "str", "Estoque lido em"},
-        {"B3", "datetime", "2008-03-01"},
-        {"B4", "datetime", "2008-03-31"},
-        {"A5", "str", "Dias no período (até a leitura)"},
-        {"B5", "int", "31"},
-        {"B6", "int", "30"},
-        {"A38", "str", "Matéria prima"},
-        {"I38", "str", "Dias de cobertura"},
-        {"J38", "str", "Comprar"},
-        {"K38", "str", "Unid. da compra"},
-        {"L38", "str", "Motivo da compra"},
+        {"A3", "str", "Estoque lido em"},
+        {"B4", "datetime", "2008-03-01"},
+        {"B5", "datetime", "2008-03-31"},
+        {"A6", "str", "Dias no período (até a leitura)"},
+        {"B6", "int", "31"},
+        {"B7", "int", "30"},
+        {"A39", "str", "Matéria prima"},
+        {"I39", "str", "Dias de cobertura"},
+        {"J39", "str", "Comprar"},
+        {"K39", "str", "Unid. da compra"},
+        {"L39", "str", "Motivo da compra"},
     };
     for (const auto& [ref, tipo, valor] : cabecalho) {
         EXPECT_EQ(l["Estoque!" + ref].tipo, tipo) << ref;
@@ -380,10 +380,10 @@ TEST_F(Estoque, TheHeaderGivesTheDayOfTheReadInTheWorkstationsTime)
     const Date antes = agoraLocal().date;
     const Leitura l = gravarELer();
     const Date depois = agoraLocal().date;
-    EXPECT_EQ(l["Estoque!B2"].tipo, "datetime");
-    EXPECT_EQ(l["Estoque!B2"].formato, "dd/mm/yyyy hh:mm");
-    EXPECT_TRUE(l["Estoque!B2"].valor == dataIso(antes) || l["Estoque!B2"].valor == dataIso(depois))
-        << l["Estoque!B2"].valor;
+    EXPECT_EQ(l["Estoque!B3"].tipo, "datetime");
+    EXPECT_EQ(l["Estoque!B3"].formato, "dd/mm/yyyy hh:mm");
+    EXPECT_TRUE(l["Estoque!B3"].valor == dataIso(antes) || l["Estoque!B3"].valor == dataIso(depois))
+        << l["Estoque!B3"].valor;
 }
 
 TEST_F(Estoque, APeriodEndingAfterTheReadAveragesTheDaysUpToIt)
@@ -395,7 +395,7 @@ TEST_F(Estoque, APeriodEndingAfterTheReadAveragesTheDaysUpToIt)
     dados.fim = Date(sys_days(antes) + days(20));
     const Leitura l = gravarELer();
     const Date depois = agoraLocal().date;
-    const std::string dias = l["Estoque!B5"].valor;
+    const std::string dias = l["Estoque!B6"].valor;
     EXPECT_TRUE(dias == "10" || (dias == "11" && depois != antes)) << dias;
     // Minoxidil: 62 g over those days, 10 g in stock.
     const std::string n = linhaDa(l, "Minoxidil");
@@ -415,7 +415,7 @@ TEST_F(Estoque, APeriodWithoutDaysGivesNoAverageAndNoCover)
         dados.inicio = inicio;
         dados.fim = fim;
         const Leitura l = gravarELer();
-        EXPECT_EQ(l["Estoque!B5"].tipo, "");
+        EXPECT_EQ(l["Estoque!B6"].tipo, "");
         for (std::size_t i = 0; i < dados.totais.size(); ++i) {
             const std::string n = std::to_string(kPrimeiraLinha + i);
             EXPECT_EQ(l["Estoque!D" + n].tipo, "") << n;
@@ -436,9 +436,9 @@ TEST_F(Estoque, APeriodWithoutDaysGivesNoAverageAndNoCover)
             EXPECT_EQ(l["Estoque!A" + n].valor, aComprar[i].first) << n;
             EXPECT_EQ(l["Estoque!L" + n].valor, aComprar[i].second) << n;
         }
-        EXPECT_EQ(l["Estoque!J39"].valor, "4000");
+        EXPECT_EQ(l["Estoque!J40"].valor, "4000");
         EXPECT_TRUE(graficosDoEstoque(l).empty());
-        EXPECT_EQ(l["Estoque!A8"].valor,
+        EXPECT_EQ(l["Estoque!A9"].valor,
                   "Nenhuma matéria prima a comprar tem dias de cobertura; veja a tabela.");
     }
 }
@@ -448,7 +448,7 @@ TEST_F(Estoque, NothingToBuySaysSo)
     dados.totais = {total("MP16", "Ácido Fólico", "g", 310'000)}; // 30 days
     const Leitura l = gravarELer();
     EXPECT_TRUE(graficosDoEstoque(l).empty());
-    EXPECT_EQ(l["Estoque!A8"].valor, "Nenhuma matéria prima a comprar.");
+    EXPECT_EQ(l["Estoque!A9"].valor, "Nenhuma matéria prima a comprar.");
 }
 
 TEST_F(Estoque, ACoverOfFortyDaysShowsFortyAndDecidesAsShown)
@@ -460,9 +460,9 @@ TEST_F(Estoque, ACoverOfFortyDaysShowsFortyAndDecidesAsShown)
              {40, 0, ""}, {41, 0.6, "Acaba em 40 dias"}}) {
         dados.diasCobertura = dias;
         const Leitura l = gravarELer();
-        EXPECT_EQ(l["Estoque!I39"].valor, "40") << dias;
-        conferirNumero(l, "Estoque!J39", comprar);
-        EXPECT_EQ(l["Estoque!L39"].valor, motivo) << dias;
+        EXPECT_EQ(l["Estoque!I40"].valor, "40") << dias;
+        conferirNumero(l, "Estoque!J40", comprar);
+        EXPECT_EQ(l["Estoque!L40"].valor, motivo) << dias;
     }
 }
 
@@ -521,18 +521,20 @@ TEST_F(Estoque, TheChartDrawsTheRowsToBuyFewestDaysFirst)
         EXPECT_EQ(g.titulo, "O que comprar: dias de cobertura");
         EXPECT_EQ(g.eixos, std::vector<std::string>{"Dias de cobertura"});
         EXPECT_EQ(g.formatosRotulos, std::vector<std::string>{"#,##0.0"});
-        // One series: days, whatever the unit.
-        ASSERT_EQ(g.faixas.size(), 1u);
+        // The bars: days, whatever the unit (in front of the band of the days
+        // asked, the first series).
+        ASSERT_EQ(g.faixas.size(), 2u);
         const std::string ultima = std::to_string(kPrimeiraLinha + aComprar.size() - 1);
-        EXPECT_EQ(g.faixas[0],
-                  (std::vector<std::string>{"Estoque!$A$39:$A$" + ultima,
-                                            "Estoque!$I$39:$I$" + ultima, "Dias de cobertura"}));
-        EXPECT_EQ(g.barras, aComprar);
+        EXPECT_EQ(g.faixas[1],
+                  (std::vector<std::string>{"Estoque!$A$40:$A$" + ultima,
+                                            "Estoque!$I$40:$I$" + ultima, "Dias de cobertura"}));
+        const auto& barras = g.pontos.at(1);
+        EXPECT_EQ(barras, aComprar);
         // Among them, bought for the critical level alone (beyond the 30
         // fewest days with the extras).
-        EXPECT_EQ(extras == 0, std::find(g.barras.begin(), g.barras.end(),
+        EXPECT_EQ(extras == 0, std::find(barras.begin(), barras.end(),
                                          std::make_pair(std::string("Água Purificada"),
-                                                        std::string("1000"))) != g.barras.end());
+                                                        std::string("1000"))) != barras.end());
     }
 }
 
@@ -542,17 +544,17 @@ TEST_F(Estoque, TheRowsToBuyStandOutByTheHeadersDaysOfCover)
     const auto& c = l.condicionais.at("Estoque");
     ASSERT_EQ(c.size(), 1u);
     const std::string ultima = std::to_string(kPrimeiraLinha + dados.totais.size() - 1);
-    EXPECT_EQ(c[0].faixa, "A39:N" + ultima);
+    EXPECT_EQ(c[0].faixa, "A40:N" + ultima);
     EXPECT_EQ(c[0].tipo, "expression");
     EXPECT_EQ(c[0].formula,
-              "OR(AND(ISNUMBER($F39),ISNUMBER($G39),$F39<=$G39),AND(ISNUMBER($I39),$I39<$B$6))");
+              "OR(AND(ISNUMBER($F40),ISNUMBER($G40),$F40<=$G40),AND(ISNUMBER($I40),$I40<$B$7))");
     // The other sheets have none.
     EXPECT_EQ(l.condicionais.size(), 1u);
 
     // The formula on the cells as written: exactly the rows to buy, which
     // come first (19 of them), each of its register row's purchase with a
     // reason or pointing to the row that has it.
-    const double limite = std::stod(l["Estoque!B6"].valor);
+    const double limite = std::stod(l["Estoque!B7"].valor);
     const auto numero = [&](const std::string& ref) {
         const Celula& celula = l[ref];
         return celula.tipo.empty() ? std::optional<double>() : std::stod(celula.valor);
@@ -581,7 +583,7 @@ TEST_F(Estoque, TheDaysOfCoverAskedDecideWhatToBuy)
     for (const auto& [dias, comprar] : casos) {
         dados.diasCobertura = dias;
         const Leitura l = gravarELer();
-        EXPECT_EQ(l["Estoque!B6"].valor, std::to_string(dias));
+        EXPECT_EQ(l["Estoque!B7"].valor, std::to_string(dias));
         std::map<std::string, double> lido;
         for (std::size_t i = 0; i < dados.totais.size(); ++i) {
             const std::string n = std::to_string(kPrimeiraLinha + i);
@@ -612,7 +614,7 @@ TEST_F(Estoque, TheRunsResultGivesTheSheetItsPaperAndItsDaysOfCover)
         const auto folhas = registros("papel", arquivo);
         ASSERT_EQ(folhas.size(), 4u) << papel;
         EXPECT_EQ(folhas[3], (std::vector<std::string>{"papel", "Estoque", codigo, "landscape"}));
-        EXPECT_EQ(lerXlsx(arquivo)["Estoque!B6"].valor, std::to_string(dias));
+        EXPECT_EQ(lerXlsx(arquivo)["Estoque!B7"].valor, std::to_string(dias));
     }
 }
 
@@ -628,13 +630,48 @@ TEST_F(Estoque, TheWorkbookOpensOnWhatToBuyAndPrintsAsWideAsThePaper)
             std::vector<std::string>(registrosLidos[i].begin() + 2, registrosLidos[i].end());
     }
     // Fit to page, one page wide, as many down as it takes, the header row on
-    // each; the reasons and notes wrap inside their cells.
-    EXPECT_EQ(folhas["Estoque"],
-              (std::vector<std::string>{"True", "1", "0", "$38:$38", "landscape", "LN"}));
-    EXPECT_EQ(folhas["Consumo"],
-              (std::vector<std::string>{"True", "1", "0", "$7:$7", "portrait", ""}));
-    EXPECT_EQ(folhas["Detalhe"],
-              (std::vector<std::string>{"True", "1", "0", "$1:$1", "landscape", ""}));
+    // each; the reasons and notes wrap inside their cells. On screen the
+    // header row stays in view and filters its table.
+    const std::string ultima = std::to_string(kPrimeiraLinha + dados.totais.size() - 1);
+    EXPECT_EQ(folhas["Estoque"], (std::vector<std::string>{"True", "1", "0", "$39:$39", "landscape",
+                                                           "LN", "", "A39:N" + ultima}));
+    const std::string ultimoTotal = std::to_string(8 + dados.totais.size());
+    EXPECT_EQ(folhas["Consumo"], (std::vector<std::string>{"True", "1", "0", "$8:$8", "portrait",
+                                                           "", "A9", "A8:C" + ultimoTotal}));
+    EXPECT_EQ(folhas["Detalhe"], (std::vector<std::string>{"True", "1", "0", "$2:$2", "landscape",
+                                                           "", "A3", "A2:K3"}));
+}
+
+TEST(CoberturaDoEstoque, AStockAtOrBelowZeroCoversNoDay)
+{
+    // Sold before the purchase was entered, the register's stock falls below
+    // zero: 1 g a day leaves it no day, never fewer, and it is bought up to
+    // the maximum.
+    const std::vector<std::tuple<std::int64_t, std::string>> casos = {
+        // stock (millionths of a gram), what to buy (g)
+        {-50'000'000, "150"},
+        {0, "100"},
+    };
+    for (const auto& [estoque, comprar] : casos) {
+        EstoqueLido lido;
+        lido.lidoEm = {year{2008} / 4 / 5, {}};
+        CadastroEstoque c;
+        c.codigo = "MP1";
+        c.nome = "Minoxidil";
+        c.unidade = "G";
+        c.estoque = Decimal{estoque, -6};
+        c.critico = Decimal{5'000'000, -6};
+        c.maximo = Decimal{100'000'000, -6};
+        lido.materias.push_back(c);
+        const auto linhas = coberturaDoEstoque({total("MP1", "Minoxidil", "g", 31'000'000)}, lido,
+                                               year{2008} / 3 / 1, year{2008} / 3 / 31, 30);
+        ASSERT_EQ(linhas.size(), 1u);
+        ASSERT_TRUE(linhas[0].cobertura && linhas[0].comprar) << estoque;
+        EXPECT_EQ(linhas[0].cobertura->toString(), "0") << estoque;
+        EXPECT_TRUE(linhas[0].aComprar) << estoque;
+        EXPECT_EQ(linhas[0].comprar->toString(), comprar) << estoque;
+        EXPECT_EQ(linhas[0].motivo, "Sem estoque") << estoque;
+    }
 }
 
 TEST_F(Estoque, OtherFormatsAndWorkbooksWithoutTheRegisterNeverReadIt)

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -58,6 +60,58 @@ void gravarPlanilha(const DadosPlanilha& dados, const fs::path& arquivo)
     (ext == ".xlsx" ? gravarXlsx : gravarCsv)(dados, arquivo);
 }
 
+// The register's row of a material in g (CadastroEstoque), read on the
+// fixture's day of emission.
+EstoqueLido
+cadastro(const std::vector<
+         std::tuple<std::string, std::string, std::int64_t, std::int64_t, std::int64_t>>& materias)
+{
+    EstoqueLido e;
+    e.lidoEm = {year{2008} / 4 / 5, {9, 30, 0, 0}};
+    for (const auto& [nome, unidade, estoque, critico, maximo] : materias) {
+        CadastroEstoque c;
+        c.codigo = "MP" + std::to_string(e.materias.size() + 1);
+        c.nome = nome;
+        c.unidade = unidade;
+        c.estoque = Decimal{estoque, -6};
+        c.critico = Decimal{critico, -6};
+        c.maximo = Decimal{maximo, -6};
+        e.materias.push_back(c);
+    }
+    return e;
+}
+
+// A number or date cell as a Brazilian reader shows it under the sheets'
+// formats: "#,##0.000" gives "-1.234,500", "0" gives "1235", "dd/mm/yyyy"
+// as many characters as it has.
+std::string comoMostrado(const Celula& c)
+{
+    if (c.tipo == "datetime") {
+        return c.formato;
+    }
+    const auto ponto = c.formato.find('.');
+    const int casas =
+        ponto == std::string::npos ? 0 : static_cast<int>(c.formato.size() - ponto - 1);
+    const double v = std::stod(c.valor);
+    char fixo[400];
+    const char* fim =
+        std::to_chars(fixo, fixo + sizeof fixo, std::fabs(v), std::chars_format::fixed, casas).ptr;
+    const char* inicio = fixo;
+    const char* virgula = std::find(inicio, fim, '.');
+    const std::string inteira(inicio, virgula);
+    std::string t = v < 0 ? "-" : "";
+    for (std::size_t i = 0; i < inteira.size(); ++i) {
+        if (c.formato.find(',') != std::string::npos && i > 0 && (inteira.size() - i) % 3 == 0) {
+            t += '.';
+        }
+        t += inteira[i];
+    }
+    if (virgula != fim) {
+        t += "," + std::string(virgula + 1, fim);
+    }
+    return t;
+}
+
 class Planilha : public ::testing::Test
 {
 protected:
@@ -72,6 +126,10 @@ protected:
         fs::create_directories(pasta);
 
         dados.cnpjLoja = "11222333000181";
+        ParamRelatorio pedido;
+        pedido.CNPJLoja = dados.cnpjLoja;
+        pedido.TipoPedido = "Pedido";
+        dados.loja = textoDaLoja("Farmácia Central", pedido);
         dados.inicio = year{2008} / 3 / 1;
         dados.fim = year{2008} / 3 / 31;
         dados.emissao = year{2008} / 4 / 5;
@@ -130,24 +188,25 @@ TEST_F(Planilha, ConsumoSheetHoldsTheHeaderFactsAndTheTotalsAsNumbers)
     EXPECT_EQ(l.folhas, (std::vector<std::string>{"Consumo", "Detalhe", "Gráfico"}));
     const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> cabecalho = {
         {"Consumo!A1", {"str", "Consumo de Matérias Primas"}},
-        {"Consumo!B2", {"str", "11.222.333/0001-81"}},
-        {"Consumo!B3", {"datetime", "2008-03-01"}},
-        {"Consumo!B4", {"datetime", "2008-03-31"}},
-        {"Consumo!B5", {"datetime", "2008-04-05"}},
-        {"Consumo!A7", {"str", "Matéria prima"}},
-        {"Consumo!B7", {"str", "Quantidade"}},
-        {"Consumo!C7", {"str", "Unidade"}},
+        {"Consumo!A2", {"str", dados.loja}},
+        {"Consumo!B3", {"str", "11.222.333/0001-81"}},
+        {"Consumo!B4", {"datetime", "2008-03-01"}},
+        {"Consumo!B5", {"datetime", "2008-03-31"}},
+        {"Consumo!B6", {"datetime", "2008-04-05"}},
+        {"Consumo!A8", {"str", "Matéria prima"}},
+        {"Consumo!B8", {"str", "Quantidade"}},
+        {"Consumo!C8", {"str", "Unidade"}},
     };
     for (const auto& [ref, esperado] : cabecalho) {
         EXPECT_EQ(l[ref].tipo, esperado.first) << ref;
         EXPECT_EQ(l[ref].valor, esperado.second) << ref;
     }
-    EXPECT_EQ(l["Consumo!B3"].formato, "dd/mm/yyyy");
+    EXPECT_EQ(l["Consumo!B4"].formato, "dd/mm/yyyy");
 
-    ASSERT_EQ(l.celulas.count("Consumo!A" + std::to_string(8 + dados.totais.size() - 1)), 1u);
-    EXPECT_EQ(l.celulas.count("Consumo!A" + std::to_string(8 + dados.totais.size())), 0u);
+    ASSERT_EQ(l.celulas.count("Consumo!A" + std::to_string(9 + dados.totais.size() - 1)), 1u);
+    EXPECT_EQ(l.celulas.count("Consumo!A" + std::to_string(9 + dados.totais.size())), 0u);
     for (std::size_t i = 0; i < dados.totais.size(); ++i) {
-        const std::string n = std::to_string(8 + i);
+        const std::string n = std::to_string(9 + i);
         const TotalConsumo& t = dados.totais[i];
         EXPECT_EQ(l["Consumo!A" + n].valor, t.nomeInsumo);
         const std::string tipo = l["Consumo!B" + n].tipo;
@@ -160,6 +219,95 @@ TEST_F(Planilha, ConsumoSheetHoldsTheHeaderFactsAndTheTotalsAsNumbers)
                                                                     : "#,##0.00")
             << u;
         EXPECT_EQ(l["Consumo!C" + n].valor, t.unidade.value_or(""));
+    }
+}
+
+TEST_F(Planilha, EverySheetSaysWhoseReportItIsUnderItsTitle)
+{
+    // Two stores' workbooks of one month tell each other apart: the store as
+    // the register names it, its CNPJ and the order type.
+    struct Caso
+    {
+        std::string nome, cnpj, cnpjMostrado, tipo;
+    };
+    const std::vector<Caso> casos = {
+        {"Farmácia Central", "11222333000181", "11.222.333/0001-81", "Pedido"},
+        {"Botica D'Ávila & Filhos", "44555666000172", "44.555.666/0001-72", "Orçamento"},
+    };
+    for (const auto& c : casos) {
+        ResultadoRelatorio r;
+        r.solicitacao.CNPJLoja = c.cnpj;
+        r.solicitacao.TipoPedido = c.tipo;
+        r.nomeLoja = c.nome;
+        r.totais = dados.totais;
+        r.lerDetalhe = dados.detalhe;
+        r.lerEstoque = [](const std::vector<TotalConsumo>&) { return EstoqueLido{}; };
+        const fs::path arquivo = pasta / (c.cnpj + ".xlsx");
+        gravarXlsx(dadosPlanilha(r), arquivo);
+        const Leitura l = lerXlsx(arquivo);
+
+        // Under each sheet's title, above the detail's table (which has
+        // none), and under each unit's title on the chart sheet, which
+        // prints a page each.
+        std::set<std::string> folhas;
+        for (const std::string ref : {"Consumo!A2", "Detalhe!A1", "Gráfico!A2", "Gráfico!A32",
+                                      "Gráfico!A62", "Estoque!A2"}) {
+            const std::string& cabeca = l[ref].valor;
+            for (const std::string& parte :
+                 {c.nome, "CNPJ " + c.cnpjMostrado, "Tipo de pedido: " + c.tipo}) {
+                EXPECT_NE(cabeca.find(parte), std::string::npos) << ref << ": '" << cabeca << "'";
+            }
+            folhas.insert(ref.substr(0, ref.find('!')));
+        }
+        EXPECT_EQ(folhas, std::set<std::string>(l.folhas.begin(), l.folhas.end()));
+    }
+}
+
+TEST_F(Planilha, NoNumberColumnIsNarrowerThanItsWidestFigureAsShown)
+{
+    // A busy month of a vitamin in UI: hundreds of millions a unit with six
+    // places on the detail, billions in the totals, and a stock the register
+    // has below zero.
+    dados.totais.push_back(total("Nistatina", 1'414'200'000'000'000, "UI"));
+    detalhe.push_back(
+        linha("01.1047", 3, year{2008} / 3 / 10, "Nistatina", 235'700'000'000'000, "UI", 6));
+    dados.estoque = [](const std::vector<TotalConsumo>&) {
+        return cadastro({{"Nistatina", "UI", -2'500'000'000'000'000, 0, 5'000'000'000'000'000},
+                         {"Insumo 101", "G", 500'000, 0, 10'000'000}});
+    };
+    const fs::path arquivo = pasta / "consumo.xlsx";
+    gravarXlsx(dados, arquivo);
+    const Leitura l = lerXlsx(arquivo);
+
+    // Every column's widest figure as shown ("Sheet!F": the text, the cell).
+    std::map<std::string, std::pair<std::string, std::string>> maiores;
+    for (const auto& [ref, c] : l.celulas) {
+        if (c.tipo != "float" && c.tipo != "int" && c.tipo != "datetime") {
+            continue;
+        }
+        const std::size_t linha = ref.find_first_of("0123456789", ref.find('!'));
+        const std::string texto = comoMostrado(c);
+        auto& maior = maiores[ref.substr(0, linha)];
+        if (texto.size() >= maior.first.size()) {
+            maior = {texto, ref};
+        }
+    }
+    // Where the widest figures are (the sheets' default width is 8.43).
+    const std::vector<std::pair<std::string, std::string>> largas = {
+        {"Consumo!B", "1.414.200.000,00"}, {"Detalhe!E", "235.700.000,000000"},
+        {"Detalhe!H", "150,00"},           {"Detalhe!I", "1.414.200.000,000000"},
+        {"Gráfico!B", "1.414.200.000,00"}, {"Estoque!C", "1.414.200.000,00"},
+        {"Estoque!E", "45.619.354,84"},    {"Estoque!F", "-2.500.000.000,00"},
+        {"Estoque!H", "5.000.000.000,00"}, {"Estoque!J", "7.500.000.000"},
+    };
+    for (const auto& [coluna, texto] : largas) {
+        EXPECT_EQ(maiores[coluna].first, texto) << coluna;
+    }
+    for (const auto& [coluna, maior] : maiores) {
+        const auto largura = l.larguras.find(coluna);
+        EXPECT_GE(largura == l.larguras.end() ? 8.43 : largura->second,
+                  static_cast<double>(maior.first.size()))
+            << maior.second << " shows " << maior.first;
     }
 }
 
@@ -180,36 +328,37 @@ TEST_F(Planilha, DetalheSheetHoldsDatesAndNumbersAndNoPersonalData)
                                               "Qde. total",
                                               "CNPJ do fornecedor",
                                               "Lote"};
+    // Under whose report it is, the table's header row.
     const std::string colunas = "ABCDEFGHIJKL";
     for (std::size_t c = 0; c < colunas.size(); ++c) {
-        const std::string ref = std::string("Detalhe!") + colunas[c] + "1";
+        const std::string ref = std::string("Detalhe!") + colunas[c] + "2";
         EXPECT_EQ(l[ref].valor, c < titulos.size() ? titulos[c] : "") << ref;
     }
 
     // Row: type and value as read.
     const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> celulas = {
-        {"A2", {"str", "01.1045"}},
-        {"B2", {"int", "1"}},
-        {"C2", {"datetime", "2008-03-03"}},
-        {"D2", {"str", "Ácido Kójico"}},
-        {"E2", {"float", "0.25"}},
-        {"F2", {"str", "g"}},
-        {"G2", {"str", "cap"}},
-        {"H2", {"int", "50"}},
-        {"I2", {"float", "12.5"}},
-        {"J2", {"str", "61.412.110/0001-55"}},
-        {"K2", {"str", "L'08-03"}},
-        {"C3", {"datetime", "2008-03-31"}},
-        {"D3", {"str", "Óleo de Amêndoas D'Ávila"}},
-        {"I3", {"int", "750"}},
-        {"J3", {"", ""}},
+        {"A3", {"str", "01.1045"}},
+        {"B3", {"int", "1"}},
+        {"C3", {"datetime", "2008-03-03"}},
+        {"D3", {"str", "Ácido Kójico"}},
+        {"E3", {"float", "0.25"}},
+        {"F3", {"str", "g"}},
+        {"G3", {"str", "cap"}},
+        {"H3", {"int", "50"}},
+        {"I3", {"float", "12.5"}},
+        {"J3", {"str", "61.412.110/0001-55"}},
+        {"K3", {"str", "L'08-03"}},
+        {"C4", {"datetime", "2008-03-31"}},
+        {"D4", {"str", "Óleo de Amêndoas D'Ávila"}},
+        {"I4", {"int", "750"}},
+        {"J4", {"", ""}},
     };
     for (const auto& [ref, esperado] : celulas) {
         EXPECT_EQ(l["Detalhe!" + ref].tipo, esperado.first) << ref;
         EXPECT_EQ(l["Detalhe!" + ref].valor, esperado.second) << ref;
     }
-    EXPECT_EQ(l["Detalhe!C2"].formato, "dd/mm/yyyy");
-    EXPECT_EQ(l.celulas.count("Detalhe!A4"), 0u);
+    EXPECT_EQ(l["Detalhe!C3"].formato, "dd/mm/yyyy");
+    EXPECT_EQ(l.celulas.count("Detalhe!A5"), 0u);
 }
 
 TEST_F(Planilha, OneBarChartPerUnitWithItsTwentyLargestTotals)
@@ -235,9 +384,10 @@ TEST_F(Planilha, OneBarChartPerUnitWithItsTwentyLargestTotals)
         }
         EXPECT_EQ(g.titulo, "Maiores consumos em " + unidade);
         EXPECT_EQ(g.eixos, std::vector<std::string>{"Quantidade (" + unidade + ")"});
-        // Small totals (0.003333 ml) are not drawn as 0; the labels have the
-        // places of their unit.
-        EXPECT_EQ(g.formatosEixos, std::vector<std::string>{"General"}) << parte;
+        // The labels have the places of their unit; the axis, whose scale
+        // goes past 10 in each unit here, none (the places of a small scale:
+        // TheValueAxesGroupThousandsWithThePlacesTheirScaleNeeds).
+        EXPECT_EQ(g.formatosEixos, std::vector<std::string>{"#,##0"}) << parte;
         EXPECT_EQ(g.formatosRotulos,
                   std::vector<std::string>{unidade == "un" ? "#,##0" : "#,##0.000"})
             << parte;
@@ -307,6 +457,67 @@ TEST_F(Planilha, OtherUnitsChartAfterTheUsualOnesInDictionaryOrder)
                                         "Maiores consumos em Óvulo", "Maiores consumos em Pote"}));
 }
 
+TEST_F(Planilha, TheValueAxesGroupThousandsWithThePlacesTheirScaleNeeds)
+{
+    // A unit's largest total, and the number format of its chart's axis.
+    const std::vector<std::tuple<std::string, std::int64_t, std::string>> casos = {
+        {"UI", 250'000'000'000'000, "#,##0"}, // 250.000.000, not 250000000
+        {"g", 24'000'000, "#,##0"},
+        {"un", 5'000'000, "#,##0.0"}, // steps of 0,5
+        {"ml", 3'333, "#,##0.0000"},  // steps of 0,0005, not all 0
+    };
+    dados.totais.clear();
+    for (const auto& [unidade, maior, formato] : casos) {
+        dados.totais.push_back(total("Minoxidil", maior, unidade));
+        dados.totais.push_back(total("Talco", maior / 3, unidade));
+    }
+    const fs::path arquivo = pasta / "consumo.xlsx";
+    gravarXlsx(dados, arquivo);
+    std::map<std::string, std::vector<std::string>> formatos;
+    for (const auto& [parte, g] : lerXlsx(arquivo).graficos) {
+        formatos[g.titulo] = g.formatosEixos;
+    }
+    for (const auto& [unidade, maior, formato] : casos) {
+        EXPECT_EQ(formatos["Maiores consumos em " + unidade], std::vector<std::string>{formato})
+            << unidade;
+    }
+}
+
+TEST_F(Planilha, TheWhatToBuyChartDrawsTheDaysOfCoverAsked)
+{
+    // 1 g and 2 g consumed in 31 days, 0,5 g and 1 g in stock: 15,5 days,
+    // under the 45 asked; 10 g consumed, 100 g in stock, 310 days: not drawn.
+    dados.diasCobertura = 45;
+    dados.estoque = [](const std::vector<TotalConsumo>&) {
+        return cadastro({{"Insumo 101", "G", 500'000, 0, 10'000'000},
+                         {"Insumo 102", "G", 1'000'000, 0, 10'000'000},
+                         {"Insumo 110", "G", 100'000'000, 0, 200'000'000}});
+    };
+    const fs::path arquivo = pasta / "consumo.xlsx";
+    gravarXlsx(dados, arquivo);
+    const Leitura l = lerXlsx(arquivo);
+    std::vector<const Grafico*> graficos;
+    for (const auto& [parte, g] : l.graficos) {
+        if (g.folha == "Estoque") {
+            graficos.push_back(&g);
+        }
+    }
+    ASSERT_EQ(graficos.size(), 1u);
+    const Grafico& g = *graficos.front();
+    EXPECT_EQ(g.formatosEixos, std::vector<std::string>{"#,##0"});
+    // Behind the bars of days, on the same rows, the band up to the days
+    // asked, named in the legend; its figures in a column no reader sees.
+    ASSERT_EQ(g.faixas.size(), 2u);
+    EXPECT_EQ(g.faixas[0], (std::vector<std::string>{"Estoque!$A$40:$A$41", "Estoque!$O$40:$O$41",
+                                                     "Cobertura desejada: 45 dias"}));
+    EXPECT_EQ(g.faixas[1], (std::vector<std::string>{"Estoque!$A$40:$A$41", "Estoque!$I$40:$I$41",
+                                                     "Dias de cobertura"}));
+    using Pontos = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(g.pontos, (std::vector<Pontos>{{{"Insumo 101", "45"}, {"Insumo 102", "45"}},
+                                             {{"Insumo 101", "15.5"}, {"Insumo 102", "15.5"}}}));
+    EXPECT_EQ(l.ocultas, std::set<std::string>{"Estoque!O"});
+}
+
 TEST_F(Planilha, BrazilianNumberSettingsInTheProcessDoNotReachTheWorkbook)
 {
     // A program that leaves the C library's numbers in the user's locale: under
@@ -322,8 +533,8 @@ TEST_F(Planilha, BrazilianNumberSettingsInTheProcessDoNotReachTheWorkbook)
 
     const Leitura l = lerXlsx(arquivo);
     const std::vector<std::pair<std::string, std::string>> numeros = {
-        {"Consumo!B8", "12.5"}, {"Consumo!B9", "1250.75"}, {"Consumo!B36", "0.003333"},
-        {"Detalhe!E2", "0.25"}, {"Detalhe!I2", "12.5"},    {"Gráfico!B33", "1250.75"},
+        {"Consumo!B9", "12.5"}, {"Consumo!B10", "1250.75"}, {"Consumo!B37", "0.003333"},
+        {"Detalhe!E3", "0.25"}, {"Detalhe!I3", "12.5"},     {"Gráfico!B34", "1250.75"},
     };
     for (const auto& [ref, valor] : numeros) {
         EXPECT_EQ(l[ref].tipo, "float") << ref;
@@ -530,12 +741,13 @@ TEST_F(Planilha, NoTotalsAndNoDetailStillMakeAFileAReaderOpens)
     gravarPlanilha(dados, arquivo);
     const Leitura l = lerXlsx(arquivo);
     EXPECT_EQ(l.folhas.size(), 3u);
-    EXPECT_EQ(l["Consumo!A7"].valor, "Matéria prima");
-    EXPECT_EQ(l.celulas.count("Consumo!B3"), 0u);
-    EXPECT_EQ(l.celulas.count("Consumo!A8"), 0u);
-    EXPECT_EQ(l.celulas.count("Detalhe!A2"), 0u);
+    EXPECT_EQ(l["Consumo!A8"].valor, "Matéria prima");
+    EXPECT_EQ(l.celulas.count("Consumo!B4"), 0u);
+    EXPECT_EQ(l.celulas.count("Consumo!A9"), 0u);
+    EXPECT_EQ(l.celulas.count("Detalhe!A3"), 0u);
     EXPECT_TRUE(l.graficos.empty());
     EXPECT_EQ(l["Gráfico!A1"].valor, "Nenhum total com unidade para desenhar.");
+    EXPECT_EQ(l["Gráfico!A2"].valor, dados.loja);
 }
 
 } // namespace

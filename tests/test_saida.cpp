@@ -614,16 +614,16 @@ TEST(Saida, ARunsTotalsAndDetailAsSpreadsheetsFromTheOutputDialog)
     EXPECT_FALSE(lidoNaJanela);
     const Leitura x = lerXlsx(pasta / "consumo.xlsx");
     EXPECT_EQ(x["Consumo!A1"].valor, "Consumo de Matérias Primas");
-    EXPECT_EQ(x["Consumo!B2"].valor, "11.222.333/0001-81");
-    EXPECT_EQ(x["Consumo!B3"].valor, "2008-03-01");
-    EXPECT_EQ(x["Consumo!B4"].valor, "2008-03-31");
-    EXPECT_EQ(x["Consumo!B5"].valor, "2008-04-05");
-    EXPECT_EQ(x["Consumo!A8"].valor, "Óleo de Amêndoas D'Ávila"); // the listing's order
-    EXPECT_EQ(x["Consumo!B8"].tipo, "float");
-    EXPECT_EQ(x["Consumo!B8"].valor, "1250.75");
-    EXPECT_EQ(x["Consumo!A9"].valor, "Ácido Kójico");
-    EXPECT_EQ(x["Detalhe!A2"].valor, "01.1045");
-    EXPECT_EQ(x["Detalhe!C2"].tipo, "datetime");
+    EXPECT_EQ(x["Consumo!B3"].valor, "11.222.333/0001-81");
+    EXPECT_EQ(x["Consumo!B4"].valor, "2008-03-01");
+    EXPECT_EQ(x["Consumo!B5"].valor, "2008-03-31");
+    EXPECT_EQ(x["Consumo!B6"].valor, "2008-04-05");
+    EXPECT_EQ(x["Consumo!A9"].valor, "Óleo de Amêndoas D'Ávila"); // the listing's order
+    EXPECT_EQ(x["Consumo!B9"].tipo, "float");
+    EXPECT_EQ(x["Consumo!B9"].valor, "1250.75");
+    EXPECT_EQ(x["Consumo!A10"].valor, "Ácido Kójico");
+    EXPECT_EQ(x["Detalhe!A3"].valor, "01.1045");
+    EXPECT_EQ(x["Detalhe!C3"].tipo, "datetime");
     EXPECT_EQ(x.graficos.size(), 2u); // g and ml
 
     QTimer::singleShot(0, [&] { escolherArquivo("CSV (Excel)", pasta / "consumo.csv"); });
@@ -677,7 +677,7 @@ TEST(Saida, TheWorkbooksDaysOfCoverAreChosenInTheDialogAndKept)
                             "de dias maior que zero).");
     EXPECT_EQ(mensagens[5], "Número de dias de cobertura inválido: \"99999999999\" (use um número "
                             "inteiro de dias maior que zero).");
-    EXPECT_EQ(lerXlsx(pasta / "compras.xlsx")["Estoque!B6"].valor, "45");
+    EXPECT_EQ(lerXlsx(pasta / "compras.xlsx")["Estoque!B7"].valor, "45");
 
     // The next report of this workstation starts from them.
     QTimer::singleShot(0, [&] {

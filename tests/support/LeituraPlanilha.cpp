@@ -92,6 +92,11 @@ Leitura lerXlsx(const std::filesystem::path& arquivo)
             l.folhas.assign(r.begin() + 1, r.end());
         } else if (r[0] == "celula" && r.size() == 6) {
             l.celulas[r[1] + "!" + r[2]] = {r[3], r[4], r[5]};
+        } else if (r[0] == "largura" && r.size() == 5) {
+            l.larguras[r[1] + "!" + r[2]] = std::stod(r[3]);
+            if (r[4] == "True") {
+                l.ocultas.insert(r[1] + "!" + r[2]);
+            }
         } else if (r[0] == "condicional" && r.size() >= 4) {
             l.condicionais[r[1]].push_back({r[2], r[3], r.size() > 4 ? r[4] : ""});
         } else if (r[0] == "grafico" && r.size() >= 4) {
@@ -113,8 +118,12 @@ Leitura lerXlsx(const std::filesystem::path& arquivo)
                 g.folhasDosDados.insert(r[4]);
             } else if (r[2] == "faixas") {
                 g.faixas.emplace_back(r.begin() + 3, r.end());
+                g.pontos.emplace_back();
             } else if (r[2] == "barra") {
                 g.barras.emplace_back(r[3], r[4]);
+                if (!g.pontos.empty()) {
+                    g.pontos.back().emplace_back(r[3], r[4]);
+                }
             }
         }
     }

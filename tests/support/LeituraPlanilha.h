@@ -30,7 +30,8 @@ struct Grafico
     std::vector<std::string> eixos;
     std::vector<std::string> formatosEixos;                  // number format of each value axis
     std::vector<std::string> formatosRotulos;                // of each series' data labels
-    std::vector<std::pair<std::string, std::string>> barras; // name, value
+    std::vector<std::pair<std::string, std::string>> barras; // name, value; every series'
+    std::vector<std::vector<std::pair<std::string, std::string>>> pontos; // each series' own
     std::set<std::string> folhasDosDados;
     // Each series: its categories' and values' ranges as written, and its name.
     std::vector<std::vector<std::string>> faixas;
@@ -50,6 +51,9 @@ struct Leitura
     std::map<std::string, Celula> celulas; // "Sheet!A1"
     std::map<std::string, Grafico> graficos;
     std::map<std::string, std::vector<Condicional>> condicionais; // by sheet
+    // The columns given a width ("Sheet!F"), and those of them hidden.
+    std::map<std::string, double> larguras;
+    std::set<std::string> ocultas;
 
     // The cell; an empty one where the sheet has none.
     const Celula& operator[](const std::string& ref) const;
