@@ -612,6 +612,7 @@ TEST_F(Janela, ThePanelsDefaultsTabOrderAndEnterKey)
                                                          {combo("ComboBox14"), "N"},
                                                          {combo("ComboBox11"), "Lucida Console"},
                                                          {combo("ComboBox12"), "10"},
+                                                         {combo("FormatoNumeros"), "1.234,56"},
                                                          {combo("ComboBox3"), "S"},
                                                          {combo("ComboBox1"), "Pedido"}};
     for (const auto& [c, texto] : combos) {
@@ -625,9 +626,9 @@ TEST_F(Janela, ThePanelsDefaultsTabOrderAndEnterKey)
     EXPECT_EQ(edit("Edit4")->text(), "1.5");
     EXPECT_EQ(edit("Edit3")->text(), "2");
 
-    // Tab walks the 21 controls in their order.
+    // Tab walks the 22 controls in their order.
     const auto ordem = janela->ordemTabulacao();
-    ASSERT_EQ(ordem.size(), 21);
+    ASSERT_EQ(ordem.size(), 22);
     ordem[0]->setFocus();
     for (int i = 1; i < ordem.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -669,7 +670,7 @@ TEST_F(Janela, ConfirmingStoresThePeriodAndBuildsTheTotals)
     ASSERT_FALSE(relatorio.paginas.empty());
     EXPECT_EQ(relatorio.paginas[0].textos[0].texto, "Consumo de Matérias Primas");
     EXPECT_EQ(relatorio.paginas[0].textos[1].texto.rfind(
-                  "Periodo: 01/03/08 a 31/03/08    Data Emissão: ", 0),
+                  "Período: 01/03/08 a 31/03/08    Data Emissão: ", 0),
               0u);
 
     // Opening again shows the stored period.

@@ -89,7 +89,7 @@ TEST_F(Listagem, PositionsOfTheHeadingAndTheRows)
     EXPECT_DOUBLE_EQ(t[0].y, primeira);
     EXPECT_EQ(t[0].fonte, (Fonte{"Lucida Console", 13, true, true}));
     // The header line at BodyTopMargin, the column titles 0.35 below.
-    EXPECT_EQ(t[1].texto, "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24");
+    EXPECT_EQ(t[1].texto, "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24");
     EXPECT_DOUBLE_EQ(t[1].y, 1.5);
     EXPECT_EQ(t[1].fonte, (Fonte{"Lucida Console", 10, false, false}));
     EXPECT_EQ(t[2].texto, "Nome do Insumo ");
@@ -101,13 +101,19 @@ TEST_F(Listagem, PositionsOfTheHeadingAndTheRows)
     EXPECT_DOUBLE_EQ(t[3].x, 2 + pontosParaUnidades(6.0 * 15));
     // Rows one line height apart, at BodyLeftMargin, plain.
     EXPECT_EQ(t[5].texto, "Ácido Fólico   ");
-    EXPECT_EQ(t[6].texto, "   12.50          ");
+    // Quantities in the reader's format, right-aligned in their column.
+    EXPECT_EQ(t[6].texto, "             12,50");
     EXPECT_EQ(t[7].texto, "         g");
     EXPECT_DOUBLE_EQ(t[5].y, 1.85 + linha(10));
     EXPECT_DOUBLE_EQ(t[8].y, 1.85 + 2 * linha(10));
-    EXPECT_EQ(t[9].texto, "   0.00           ");
+    EXPECT_EQ(t[9].texto, "              0,00");
     EXPECT_EQ(t[10].texto, "        ml");
     EXPECT_EQ(t[5].fonte, (Fonte{"Lucida Console", 10, false, false}));
+    // In the point format, as the fields' edit texts have them.
+    param.NumberFormat = kNumerosComPonto;
+    const auto comPonto = textos(gerar({total("Ácido Fólico", {12500000, -6}, "g")}).paginas[0]);
+    ASSERT_EQ(comPonto.size(), 8u);
+    EXPECT_EQ(comPonto[6], "   12.50          ");
 }
 
 // The consolidation gives a material a total for each unit its lines carry:
@@ -121,9 +127,9 @@ TEST_F(Listagem, AMaterialInTwoUnitsHasARowForEach)
     const auto t = textos(d.paginas[0]);
     ASSERT_EQ(t.size(), 14u);
     EXPECT_EQ(std::vector<std::string>(t.begin() + 5, t.end()),
-              (std::vector<std::string>{"Ácido Glicólico", "   162.49         ", "        ml",
-                                        "Ácido Glicólico", "   5.00           ", "         g",
-                                        "Biotina        ", "   1.00           ", "         g"}));
+              (std::vector<std::string>{"Ácido Glicólico", "            162,49", "        ml",
+                                        "Ácido Glicólico", "              5,00", "         g",
+                                        "Biotina        ", "              1,00", "         g"}));
 }
 
 TEST_F(Listagem, TheLongestNameSetsTheFirstColumnsWidth)
@@ -171,7 +177,7 @@ TEST_F(Listagem, PageBreaksAfterLinesPerPageMinusOneRows)
     // An empty listing: one page of headings, titles padded to their captions.
     const auto t = textos(gerar({}).paginas[0]);
     EXPECT_EQ(t, (std::vector<std::string>{"Consumo de Matérias Primas",
-                                           "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24",
+                                           "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24",
                                            "Nome do Insumo ", "   Qde. Consumida ", "   (unid.)"}));
 }
 
@@ -229,7 +235,7 @@ TEST_F(Listagem, OptionsAsTheyAreRead)
         bool negrito;
     };
     const Caso casos[] = {
-        {"s", "s", "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24", false},
+        {"s", "s", "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24", false},
         {"N", "Sim", "Data Emissão: 05/03/24", true},
         {"Sim", "N", "Data Emissão: 05/03/24", false},
     };
@@ -264,10 +270,10 @@ TEST_F(Listagem, APeriodWithADateMissingShowsTheDateThatIsSet)
         PeriodoListagem periodo;
         const char* cabecalho;
     } casos[] = {
-        {{k1Fev, k29Fev}, "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24"},
-        {{k1Fev, std::nullopt}, "Periodo: a partir de 01/02/24    Data Emissão: 05/03/24"},
-        {{std::nullopt, k29Fev}, "Periodo: até 29/02/24    Data Emissão: 05/03/24"},
-        {{}, "Periodo: não informado    Data Emissão: 05/03/24"},
+        {{k1Fev, k29Fev}, "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24"},
+        {{k1Fev, std::nullopt}, "Período: a partir de 01/02/24    Data Emissão: 05/03/24"},
+        {{std::nullopt, k29Fev}, "Período: até 29/02/24    Data Emissão: 05/03/24"},
+        {{}, "Período: não informado    Data Emissão: 05/03/24"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cabecalho);

@@ -66,16 +66,16 @@ TEST(Renderizadores, TextAndPdfCarryTheSameLines)
     ASSERT_EQ(d.paginas.size(), 2u);
     const std::string texto = renderizarTexto(d);
     EXPECT_EQ(texto, "Consumo de Matérias Primas\n"
-                     "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
+                     "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
                      "Nome do Insumo     Qde. Consumida    (unid.)\n"
-                     "Ácido Fólico       12.50                   g\n"
-                     "Biotina            12.50                   g\n"
+                     "Ácido Fólico                 12,50         g\n"
+                     "Biotina                      12,50         g\n"
                      "\f"
                      "Consumo de Matérias Primas\n"
-                     "Periodo: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
+                     "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
                      "Nome do Insumo     Qde. Consumida    (unid.)\n"
-                     "Cafeína Anidra     12.50                   g\n"
-                     "Óleo de Amêndoas   12.50                   g\n");
+                     "Cafeína Anidra               12,50         g\n"
+                     "Óleo de Amêndoas             12,50         g\n");
     const std::string pdf = arquivo("zandoval_teste.pdf");
     salvarRelatorio(d, pdf);
     EXPECT_EQ(linhasLidas(comando("pdftotext -layout '" + pdf + "' -")), linhasLidas(texto));
@@ -116,7 +116,7 @@ TEST(Renderizadores, HtmlAndRtfCarryTheLinesInAMonospaceFont)
     EXPECT_NE(h.find("white-space: pre"), std::string::npos);
     EXPECT_NE(h.find("<b><u>Consumo de Matérias Primas</u></b>"), std::string::npos);
     EXPECT_NE(h.find("<span style=\"font-size: 10.000pt\">Ácido Fólico    </span>"
-                     "<span style=\"font-size: 10.000pt\">   12.50"),
+                     "<span style=\"font-size: 10.000pt\">             12,50"),
               std::string::npos);
 
     const std::string r = renderizarRtf(d);
