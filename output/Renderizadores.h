@@ -25,7 +25,10 @@ namespace zandoval {
 // listing opened from a file cannot be saved in it.
 struct FormatoArquivo
 {
-    std::string nome;
+    std::string nome; // English, as the output dialog shows it through the catalogue
+    // The format in a few Portuguese words, for the batch runner's help
+    // ("documento PDF").
+    std::string descricao;
     std::string padrao;   // "*.html;*.htm"
     std::string extensao; // without the dot
     std::function<void(const ResultadoRelatorio&, const std::string& caminho)> gravar;

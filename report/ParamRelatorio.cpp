@@ -106,7 +106,8 @@ double numeroDoCampo(const LayoutListagem& p, std::string LayoutListagem::*campo
         return listagem::lerReal(texto);
     } catch (const ErroConversao&) {
         throw ErroConversao("O campo \"" + rotuloDoCampo(campo) + "\" não aceita \"" + p.*campo +
-                            "\": informe um número, como 1,5.");
+                                "\": informe um número, como 1,5.",
+                            campo);
     }
 }
 
@@ -116,7 +117,8 @@ int inteiroDoCampo(const LayoutListagem& p, std::string LayoutListagem::*campo)
         return listagem::lerInteiro(p.*campo);
     } catch (const ErroConversao&) {
         throw ErroConversao("O campo \"" + rotuloDoCampo(campo) + "\" não aceita \"" + p.*campo +
-                            "\": informe um número inteiro, como 60.");
+                                "\": informe um número inteiro, como 60.",
+                            campo);
     }
 }
 
@@ -145,8 +147,9 @@ LayoutConvertido converterLayout(const LayoutListagem& p)
     l.linhasPorPagina = inteiroDoCampo(p, &L::LinesPerPage);
     if (p.NumberFormat != kNumerosBrasileiros && p.NumberFormat != kNumerosComPonto) {
         throw ErroConversao("O campo \"" + rotuloDoCampo(&L::NumberFormat) + "\" não aceita \"" +
-                            p.NumberFormat + "\": escolha " + kNumerosBrasileiros + " ou " +
-                            kNumerosComPonto + ".");
+                                p.NumberFormat + "\": escolha " + kNumerosBrasileiros + " ou " +
+                                kNumerosComPonto + ".",
+                            &L::NumberFormat);
     }
     l.numerosComPonto = p.NumberFormat == kNumerosComPonto;
     l.formatosColunas = p.ColumnFormats;
@@ -215,7 +218,7 @@ SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& e)
     try {
         s.layout = converterLayout(e.layout);
     } catch (const ErroConversao& erro) {
-        return {std::nullopt, erro.what(), false};
+        return {std::nullopt, erro.what(), false, erro.campo};
     }
     return {std::move(s), {}, false};
 }

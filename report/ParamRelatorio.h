@@ -65,6 +65,15 @@ class ErroConversao : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    ErroConversao(const std::string& mensagem, std::string LayoutListagem::*campoRecusado)
+        : std::runtime_error(mensagem)
+        , campo(campoRecusado)
+    {
+    }
+
+    // The layout option that was refused (converterLayout); none for a bare
+    // conversion.
+    std::string LayoutListagem::*campo = nullptr;
 };
 
 namespace listagem {
@@ -204,6 +213,7 @@ struct SolicitacaoConferida
     std::optional<ParamRelatorio> solicitacao;
     std::string recusa;
     bool recusaDoPeriodo = false; // refused for its period rather than its layout
+    std::string LayoutListagem::*campoRecusado = nullptr; // the layout option refused
 };
 SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& entrada);
 

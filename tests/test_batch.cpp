@@ -10,6 +10,7 @@
 #include "Renderizadores.h"
 #include "TestServer.h"
 #include "Transaction.h"
+#include "Utf8.h"
 #include "Utilitarios.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,25 @@ protected:
         return queryDirect(c, sql).rows[0][0].asInt();
     }
 
+    // After a run with these arguments, what the month saved: detail rows,
+    // totals and the stored period; without arguments, as it is now.
+    std::string estadoDoMes(const std::string& execucao = {})
+    {
+        if (!execucao.empty()) {
+            const Execucao e = rodar(execucao);
+            EXPECT_EQ(e.status, 0) << e.erros;
+        }
+        Connection i(s_if->interfaceSettings());
+        const RowSet p = queryDirect(i, "select DATAINICIAL, DATAFINAL from PERIODO");
+        std::string periodo;
+        for (const Row& r : p.rows) {
+            periodo += " " + r[0].asString() + " a " + r[1].asString();
+        }
+        return std::to_string(contar("select count(*) from RP_VENDAMP")) + " detalhe, " +
+               std::to_string(contar("select count(*) from RP_CONSMP")) + " totais, período" +
+               periodo;
+    }
+
     static BancosDoPrograma* s_bancos;
     static ScratchDatabase* s_suite;
     static ScratchDatabase* s_if;
@@ -89,16 +109,18 @@ ScratchDatabase* Batch::s_if = nullptr;
 
 TEST_F(Batch, AMonthEndToEnd)
 {
-    const Execucao e = rodar(ini() + " --usuario balconista --de 01/03/2008 --ate 31/03/08");
+    // Values after "=" as after a blank; the summary in the point format.
+    const Execucao e = rodar(ini() + " --usuario=balconista --de=01/03/2008 --ate 31/03/08 "
+                                     "--numeros=1234.56");
     ASSERT_EQ(e.status, 0) << e.erros;
     EXPECT_NE(e.saida.find("período 01/03/08 a 31/03/08\n"), std::string::npos) << e.saida;
     EXPECT_NE(e.saida.find("Pedidos lidos: "), std::string::npos) << e.saida;
-    EXPECT_NE(e.saida.find("Linhas de detalhe gravadas: "), std::string::npos);
     const auto linhas =
         contar("select count(*) from RP_VENDAMP where CNPJ = '11222333000181' and ESTLOCAL = '01'");
     EXPECT_GT(linhas, 500);
     EXPECT_NE(e.saida.find("Linhas de detalhe gravadas: " + std::to_string(linhas) + "\n"),
-              std::string::npos);
+              std::string::npos)
+        << e.saida;
     EXPECT_GT(contar("select count(*) from RP_CONSMP"), 30);
     EXPECT_GT(contar("select count(*) from INSUMOS"), 30);
     // The period is stored as the parameters panel stores it.
@@ -115,7 +137,8 @@ TEST_F(Batch, AMonthEndToEnd)
     EXPECT_EQ(orcam.saida.find("Pedidos lidos: 0\n"), std::string::npos) << orcam.saida;
     EXPECT_NE(orcam.saida.find("tipo \"Orçam\""), std::string::npos);
 
-    // The listing as a file, in the format of its extension, with the panel's defaults.
+    // The listing as a file, in the format of its extension, with the panel's
+    // defaults.
     const auto txt = plataforma.pasta / "consumo.txt";
     const Execucao listagem = rodar(ini() +
                                     " --usuario balconista --de 01/03/08 --ate 31/03/08 "
@@ -130,9 +153,9 @@ TEST_F(Batch, AMonthEndToEnd)
     EXPECT_NE(texto.find("\f"), std::string::npos); // 19 rows a page: more than one page
 
     // Its rows, page after page, are the totals the run wrote: name, quantity
-    // with the listing's two places, and unit. (A total beyond RP_CONSMP's
-    // column is the listing's only.)
-    const std::regex linhaDoCorpo(R"(^(.+?) {3,}(-?[0-9]+\.[0-9]{2}) +(\S+)$)");
+    // with the listing's two places ("1.234,56"), and unit. (A total beyond
+    // RP_CONSMP's column is the listing's only.)
+    const std::regex linhaDoCorpo(R"(^(.+?) {3,}(-?[0-9]{1,3}(\.[0-9]{3})*,[0-9]{2}) +(\S+)$)");
     std::vector<std::tuple<std::string, double, std::string>> listadas;
     std::istringstream paginas(texto);
     for (std::string l; std::getline(paginas, l);) {
@@ -141,7 +164,10 @@ TEST_F(Batch, AMonthEndToEnd)
         }
         std::smatch m;
         if (!l.starts_with("Nome do Insumo") && std::regex_match(l, m, linhaDoCorpo)) {
-            listadas.emplace_back(m[1].str(), std::stod(m[2].str()), m[3].str());
+            std::string numero = m[2].str();
+            std::erase(numero, '.');
+            std::replace(numero.begin(), numero.end(), ',', '.');
+            listadas.emplace_back(m[1].str(), std::stod(numero), m[4].str());
         }
     }
     Connection conexao(s_suite->suiteSettings());
@@ -263,11 +289,10 @@ TEST_F(Batch, TheMonthAsSpreadsheets)
     const auto semPasta = plataforma.pasta / "não existe" / "consumo.xlsx";
     const Execucao falha = rodar(mes + "'" + semPasta.string() + "'");
     EXPECT_EQ(falha.status, 2);
-    EXPECT_NE(falha.erros.find("zandoval-batch: Não foi possível gravar o arquivo \"" +
+    EXPECT_EQ(falha.erros, "zandoval-batch: --saida: não foi possível gravar o arquivo \"" +
                                semPasta.string() +
-                               "\": a pasta não existe. Escolha outra pasta e grave de novo.\n"),
-              std::string::npos)
-        << falha.erros;
+                               "\": a pasta não existe. Escolha outra pasta e grave de novo; "
+                               "use --help\n");
     EXPECT_FALSE(std::filesystem::exists(semPasta.parent_path()));
 }
 
@@ -317,14 +342,116 @@ TEST_F(Batch, AFileThatCannotBeWrittenLeavesTheOlderFileAsItWas)
     const auto arquivo = disco.pasta() / "consumo.pdf";
     const Execucao e = rodar(mes + "'" + arquivo.string() + "'");
     EXPECT_EQ(e.status, 2);
-    EXPECT_NE(e.erros.find("zandoval-batch: Não foi possível gravar o arquivo \"" +
+    EXPECT_EQ(e.erros, "zandoval-batch: --saida: não foi possível gravar o arquivo \"" +
                            arquivo.string() +
                            "\": sem permissão para gravar nessa pasta. Escolha outra pasta e "
-                           "grave de novo.\n"),
-              std::string::npos)
-        << e.erros;
+                           "grave de novo; use --help\n");
     EXPECT_TRUE(e.saida.empty()) << e.saida;
     comoAntes();
+}
+
+// A command line the batch runner refuses: status 2, one line on standard
+// error naming the argument and what is wrong, nothing on standard output, and
+// nothing written, in the database or in a file.
+TEST_F(Batch, ARefusedArgumentIsOneLineAndNothingWritten)
+{
+    struct Caso
+    {
+        const char* nome;
+        std::string argumentos;
+        std::string linha; // after "zandoval-batch: ", before "; use --help"
+    };
+    const std::string base = ini() + " --usuario balconista";
+    const std::string periodo = " --de 01/03/08 --ate 31/03/08";
+    // Another period, so that a PERIODO written would show.
+    const std::string outroPeriodo = " --de 02/03/08 --ate 30/03/08";
+    const auto recusada = plataforma.pasta / "recusada.pdf";
+    const std::string saida = " --saida '" + recusada.string() + "'";
+    const std::string faltaDe = "--de: falta o valor (a data inicial, como 01/03/2008)";
+    const std::string diasInvalidos =
+        "\" não é um número de dias (use um número inteiro de dias maior que zero)";
+    const Caso casos[] = {
+        {"no arguments", "", "--de: falta esta opção (a data inicial, como 01/03/2008)"},
+        {"no last day", base + " --de 02/03/08",
+         "--ate: falta esta opção (a data final, como 31/03/2008)"},
+        {"an option as a date", base + " --de --help --ate 30/03/08", faltaDe},
+        {"an option as a date, the other given with =", base + " --ate=30/03/08 --de --loja=1",
+         faltaDe},
+        {"no value at the end", base + " --ate 30/03/08 --de", faltaDe},
+        {"a layout option without its value", base + outroPeriodo + " --numeros --linhas 20",
+         "--numeros: falta o valor (1.234,56 ou 1234.56)"},
+        {"a date that is no date", base + " --de 31/02/08 --ate 31/03/08",
+         "--de: \"31/02/08\" não é uma data (use dd/mm/aa ou dd/mm/aaaa, como 01/03/2008)"},
+        {"a date that is no date, with =", base + " --de 02/03/08 --ate=30-03-2008x",
+         "--ate: \"30-03-2008x\" não é uma data (use dd/mm/aa ou dd/mm/aaaa, como 01/03/2008)"},
+        {"an unknown option", base + outroPeriodo + " --formato pdf",
+         "--formato: opção desconhecida"},
+        {"an unknown option, with =", base + outroPeriodo + " --formato=pdf",
+         "--formato: opção desconhecida"},
+        {"a long option with one dash", base + " -de 02/03/08 --ate 30/03/08",
+         "-de: opção desconhecida"},
+        {"a value without its option", base + " --de 02/03/08 30/03/08",
+         "30/03/08: valor sem opção"},
+        {"an option given twice", base + outroPeriodo + " --de 01/03/08",
+         "--de: informada mais de uma vez"},
+        {"the help with a value", base + outroPeriodo + " --help=sim", "--help: não leva valor"},
+        {"a name that is no UTF-8", base + outroPeriodo + " --materia 'Cafe\xe7'",
+         "Cafe\\xe7: não é texto em UTF-8"},
+        {"a layout option the listing cannot read, without a file",
+         base + " --materia Cafeína --linhas abc" + outroPeriodo,
+         "--linhas: o campo \"Linhas por Pagina\" não aceita \"abc\": informe um número inteiro, "
+         "como 60"},
+        {"a layout option the listing cannot read, with a file",
+         base + " --tamanho-titulo=grande" + saida + outroPeriodo,
+         "--tamanho-titulo: o campo \"Tam. Fonte Título\" não aceita \"grande\": informe um "
+         "número, como 1,5"},
+        {"a number format that is none", base + outroPeriodo + " --numeros 1,234.56",
+         "--numeros: o campo \"Números\" não aceita \"1,234.56\": escolha 1.234,56 ou 1234.56"},
+        {"an unknown output format", base + outroPeriodo + " --saida x.doc",
+         "--saida: \"x.doc\" não tem a extensão de um formato conhecido (use .ndr, .prn, .pdf, "
+         ".html, .htm, .txt, .rtf, .xlsx ou .csv)"},
+        {"days of cover that are no number", base + outroPeriodo + " --cobertura trinta",
+         "--cobertura: \"trinta" + diasInvalidos},
+        {"no days of cover", base + outroPeriodo + " --cobertura 0",
+         "--cobertura: \"0" + diasInvalidos},
+        {"negative days of cover", base + outroPeriodo + " --cobertura -5",
+         "--cobertura: \"-5" + diasInvalidos},
+        {"days of cover with a fraction", base + outroPeriodo + " --cobertura 4,5",
+         "--cobertura: \"4,5" + diasInvalidos},
+        {"days of cover beyond an integer", base + outroPeriodo + " --cobertura 99999999999",
+         "--cobertura: \"99999999999" + diasInvalidos},
+        {"days of cover without a file", base + outroPeriodo + " --cobertura 45",
+         "--cobertura: só vale com --saida de uma planilha .xlsx"},
+        {"days of cover with a file that is no workbook",
+         base + outroPeriodo + " --cobertura 45" + saida,
+         "--cobertura: só vale com --saida de uma planilha .xlsx"},
+        {"a wait that is no number of seconds", base + outroPeriodo + " --espera muito",
+         "--espera: \"muito\" não é um número de segundos (use de 1 a 3.600)"},
+        {"a wait too long", base + outroPeriodo + " --espera 3601",
+         "--espera: \"3601\" não é um número de segundos (use de 1 a 3.600)"},
+        {"a folder that does not exist", base + " --saida /nao/existe/consumo.pdf" + outroPeriodo,
+         "--saida: não foi possível gravar o arquivo \"/nao/existe/consumo.pdf\": a pasta não "
+         "existe. Escolha outra pasta e grave de novo"},
+        {"a last day before the first", base + " --de 31/03/08 --ate 01/03/08",
+         "--ate: a data final (01/03/08) é anterior à data inicial (31/03/08)"},
+        {"a last day before the first, with four-digit years",
+         base + " --de 31/03/2008 --ate 01/03/2008",
+         "--ate: a data final (01/03/08) é anterior à data inicial (31/03/08)"},
+        // Refused once the suite's types are read.
+        {"an order type the suite does not have", base + " --tipo Venda" + outroPeriodo,
+         "--tipo: o tipo de pedido \"Venda\" não é um dos tipos do sistema (Pedido, Orçam, "
+         "Repos, Cancel ou Próprio). Escolha um deles; nada foi gravado"},
+    };
+    const auto mes = estadoDoMes(ini() + " --usuario balconista" + periodo);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Execucao e = rodar(c.argumentos);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.erros, "zandoval-batch: " + c.linha + "; use --help\n");
+        EXPECT_EQ(e.saida, "");
+        EXPECT_EQ(estadoDoMes(), mes);
+    }
+    EXPECT_FALSE(std::filesystem::exists(recusada));
 }
 
 TEST_F(Batch, ExitStatusAndMessages)
@@ -336,50 +463,18 @@ TEST_F(Batch, ExitStatusAndMessages)
         int status;
         const char* emErros;
     };
-    const std::string periodo = " --de 01/03/08 --ate 31/03/08";
     // Another period, so that a PERIODO written would show.
     const std::string outroPeriodo = " --de 02/03/08 --ate 30/03/08";
-    const auto recusada = plataforma.pasta / "recusada.pdf";
     const auto semServidor = plataforma.pasta / "sem-servidor.ini";
     std::ofstream(semServidor, std::ios::binary)
         << "LOG ATIVADO....................................: N\r\n";
     const Caso casos[] = {
-        {"no arguments", "", 2, "uso: zandoval-batch"},
-        {"a date that is no date", ini() + " --de 31/02/08 --ate 31/03/08", 2,
-         "data inválida em --de"},
-        {"an unknown option", ini() + periodo + " --formato pdf", 2,
-         "opção desconhecida: --formato"},
-        {"a layout option the listing cannot read, without a file",
-         ini() + " --usuario balconista --materia Cafeína --linhas abc" + periodo, 2,
-         "O campo \"Linhas por Pagina\" não aceita \"abc\""},
-        {"a layout option the listing cannot read, with a file",
-         ini() + " --usuario balconista --tamanho-titulo grande --saida '" + recusada.string() +
-             "'" + periodo,
-         2, "O campo \"Tam. Fonte Título\" não aceita \"grande\""},
-        {"an unknown output format", ini() + periodo + " --saida x.doc", 2,
-         "formato de saída desconhecido: x.doc"},
-        {"days of cover that are no number", ini() + periodo + " --cobertura trinta", 2,
-         "número de dias inválido em --cobertura: trinta (use um número inteiro de dias maior "
-         "que zero)"},
-        {"no days of cover", ini() + periodo + " --cobertura 0", 2,
-         "número de dias inválido em --cobertura: 0"},
-        {"negative days of cover", ini() + periodo + " --cobertura -5", 2,
-         "número de dias inválido em --cobertura: -5"},
-        {"days of cover with a fraction", ini() + periodo + " --cobertura 4,5", 2,
-         "número de dias inválido em --cobertura: 4,5"},
-        {"days of cover beyond an integer", ini() + periodo + " --cobertura 99999999999", 2,
-         "número de dias inválido em --cobertura: 99999999999"},
-        {"days of cover without a file", ini() + periodo + " --cobertura 45", 2,
-         "--cobertura só vale com --saida de uma planilha .xlsx"},
-        {"days of cover with a file that is no workbook",
-         ini() + periodo + " --cobertura 45 --saida '" + recusada.string() + "'", 2,
-         "--cobertura só vale com --saida de uma planilha .xlsx"},
-        {"no configuration file", "--ini /nao/existe.ini" + periodo, 3,
+        {"no configuration file", "--ini /nao/existe.ini" + outroPeriodo, 3,
          "Arquivo QUINDALE.INI não encontrado. Execute o programa Holbrick.exe para criá-lo."},
-        {"a user with no workstation", ini() + " --usuario ninguem" + periodo, 3,
+        {"a user with no workstation", ini() + " --usuario ninguem" + outroPeriodo, 3,
          "O programa será fechado."},
         {"a configuration file without the server line",
-         "--ini '" + semServidor.string() + "' --usuario balconista" + periodo, 3,
+         "--ini '" + semServidor.string() + "' --usuario balconista" + outroPeriodo, 3,
          "O arquivo QUINDALE.INI não tem a linha do servidor central, ou ela está vazia, e o "
          "programa não sabe a qual servidor conectar. Execute o programa Holbrick.exe para "
          "informar o servidor (linha \"IP DO SERVIDOR CENTRAL\").\n"},
@@ -388,48 +483,57 @@ TEST_F(Batch, ExitStatusAndMessages)
          "(5) Não foi encontrado o registro da loja \"99.888.777/0001-00\" no sistema. Entre em "
          "contato com o suporte da VEK SISTEMAS e solicite a inclusão do registro na tabela "
          "\"DADOS GERAIS\" antes de continuar.\n"},
-        {"an order type the suite does not have",
-         ini() + " --usuario balconista --tipo Venda" + outroPeriodo, 2,
-         "O tipo de pedido \"Venda\" não é um dos tipos do sistema ("},
         {"no order in the period", ini() + " --usuario balconista --de 01/01/1999 --ate 31/01/1999",
          5, "Nenhum pedido do tipo \"Pedido\" da loja "},
-        {"a folder that does not exist",
-         ini() + " --usuario balconista --saida /nao/existe/consumo.pdf" + outroPeriodo, 2,
-         "Não foi possível gravar o arquivo \"/nao/existe/consumo.pdf\": a pasta não existe."},
-        {"a wait that is no number of seconds", ini() + periodo + " --espera muito", 2,
-         "número de segundos inválido em --espera: muito"},
-        {"a last day before the first",
-         ini() + " --usuario balconista --de 31/03/08 --ate 01/03/08", 2,
-         "A data final (01/03/08) é anterior à data inicial (31/03/08).\n"},
-        {"a last day before the first, with four-digit years",
-         ini() + " --usuario balconista --de 31/03/2008 --ate 01/03/2008", 2,
-         "A data final (01/03/08) é anterior à data inicial (31/03/08).\n"},
-        {"no period", ini() + " --usuario balconista", 2,
-         "Informe o período do relatório.\n\nuso: zandoval-batch"},
-        {"no last day", ini() + " --usuario balconista --de 02/03/08", 2,
-         "Informe o período do relatório."},
     };
-    ASSERT_EQ(rodar(ini() + " --usuario balconista" + periodo).status, 0);
-    const auto totais = contar("select count(*) from RP_CONSMP");
-    const auto detalhe = contar("select count(*) from RP_VENDAMP");
-    const auto periodoGravado = [&] {
-        Connection i(s_if->interfaceSettings());
-        const RowSet p = queryDirect(i, "select DATAINICIAL, DATAFINAL from PERIODO");
-        return p.rows.size() == 1 ? p.rows[0][0].asString() + " a " + p.rows[0][1].asString()
-                                  : std::to_string(p.rows.size()) + " rows";
-    };
-    ASSERT_EQ(periodoGravado(), "01/03/08 a 31/03/08");
+    const auto mes = estadoDoMes(ini() + " --usuario balconista --de 01/03/08 --ate 31/03/08");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const Execucao e = rodar(c.argumentos);
         EXPECT_EQ(e.status, c.status) << e.erros;
         EXPECT_NE(e.erros.find(c.emErros), std::string::npos) << e.erros;
         // A run that stops early leaves the detail and the totals alone.
-        EXPECT_EQ(contar("select count(*) from RP_CONSMP"), totais);
-        EXPECT_EQ(contar("select count(*) from RP_VENDAMP"), detalhe);
-        EXPECT_EQ(periodoGravado(), "01/03/08 a 31/03/08");
+        EXPECT_EQ(estadoDoMes(), mes);
     }
-    EXPECT_FALSE(std::filesystem::exists(recusada));
+}
+
+// zandoval-batch --help (or -h): the usage on standard output, status 0, the
+// formats and options described in Portuguese, within 79 columns.
+TEST_F(Batch, TheHelpIsInPortugueseOnStandardOutput)
+{
+    for (const char* pedido : {"--help", "-h", "--de 01/03/08 --help --formato"}) {
+        SCOPED_TRACE(pedido);
+        const Execucao e = rodar(pedido);
+        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.erros, "");
+        EXPECT_EQ(e.saida.rfind("uso: zandoval-batch --de DATA --ate DATA [opções]\n", 0), 0u)
+            << e.saida;
+        // The help's words, however its lines are broken.
+        std::string corrido;
+        std::istringstream palavras(e.saida);
+        for (std::string p; palavras >> p;) {
+            corrido += " " + p;
+        }
+        for (const auto& f : formatosArquivo()) {
+            EXPECT_NE(corrido.find(" ." + f.extensao + " "), std::string::npos) << f.extensao;
+            EXPECT_NE(corrido.find(" " + f.descricao), std::string::npos) << f.descricao;
+        }
+        for (const char* ingles : {"Rave", "Adobe", "Web Page", "Plain Text", "Rich Text", "Native",
+                                   "Snapshot", "Usage", "Options", "Displays"}) {
+            EXPECT_EQ(e.saida.find(ingles), std::string::npos) << ingles;
+        }
+        for (const auto& o : opcoesLayout()) {
+            if (!o.opcaoBatch.empty()) {
+                EXPECT_NE(corrido.find(" " + o.opcaoBatch + " " + o.argumentoBatch + " "),
+                          std::string::npos)
+                    << o.opcaoBatch;
+            }
+        }
+        std::istringstream linhas(e.saida);
+        for (std::string l; std::getline(linhas, l);) {
+            EXPECT_LE(tamanhoUtf8(l), 79u) << l;
+        }
+    }
 }
 
 // While another program holds the reporting tables, the batch runner says at
@@ -699,6 +803,15 @@ TEST_F(Batch, AQuantityTooLargeForTheDetailStopsTheRunWithNothingChanged)
 // the workbook's first sheet, above the totals.
 TEST_F(Batch, TheRunSaysWhatItsFiguresLeaveOut)
 {
+    // The order is the other tests' too: gone whatever happens.
+    struct Apagar
+    {
+        ~Apagar()
+        {
+            s_suite->run("delete from COMPEDID where NPEDIDO = 990002; delete from PEDIFORM "
+                         "where NPEDIDO = 990002; delete from PEDIDOS where NPEDIDO = 990002");
+        }
+    } apagar;
     Connection c(s_suite->suiteSettings());
     const Date dia{std::chrono::year{2008}, std::chrono::month{5}, std::chrono::day{15}};
     executeDirect(c,
@@ -709,25 +822,45 @@ TEST_F(Batch, TheRunSaysWhatItsFiguresLeaveOut)
                   "insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, QDECAPSULAS, "
                   "QDEROTULOS) values ('01', 990002, 1, ?, 30, 1)",
                   {"Cápsula"});
-    for (const auto& [nome, unid] : {std::pair{"Finasterida", ""}, std::pair{"Minoxidil", "Mg"}}) {
+    // 30 capsules: 0,03 g of one, 7.950.000 UI of another; and a thousand
+    // formulas more of 3 g each, so that the counts and a total pass a thousand.
+    for (const auto& [nome, qde, unid] :
+         {std::tuple{"Finasterida", 1, ""}, std::tuple{"Minoxidil", 1, "Mg"},
+          std::tuple{"Colecalciferol", 265000, "UI"}}) {
         executeDirect(c,
                       "insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, QDE, UNID) "
-                      "values ('01', 990002, 1, ?, 1, ?)",
-                      {nome, unid});
+                      "values ('01', 990002, 1, ?, ?, ?)",
+                      {nome, qde, unid});
     }
+    executeDirect(c,
+                  "execute block (forma type of column PEDIFORM.FORMAFARMA = ?) as "
+                  "declare n integer = 2; begin while (n <= 1001) do begin "
+                  "insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, QDECAPSULAS, "
+                  "QDEROTULOS) values ('01', 990002, :n, :forma, 30, 1); "
+                  "insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, QDE, UNID) "
+                  "values ('01', 990002, :n, 'Lactose', 0.1, 'g'); n = n + 1; end end",
+                  {"Cápsula"});
+    const std::string dia15 = ini() + " --usuario balconista --de 15/05/08 --ate 15/05/08";
     const auto xlsx = plataforma.pasta / "ressalvas.xlsx";
-    const Execucao e =
-        rodar(ini() + " --usuario balconista --de 15/05/08 --ate 15/05/08 --saida '" +
-              xlsx.string() + "'");
-    s_suite->run("delete from COMPEDID where NPEDIDO = 990002; delete from PEDIFORM where "
-                 "NPEDIDO = 990002; delete from PEDIDOS where NPEDIDO = 990002");
+    const Execucao e = rodar(dia15 + " --saida '" + xlsx.string() + "'");
+    const Execucao comPonto = rodar(dia15 + " --numeros=1234.56");
     ASSERT_EQ(e.status, 0) << e.erros;
+    ASSERT_EQ(comPonto.status, 0) << comPonto.erros;
     const std::string frase =
         "1 linha de fórmula sem unidade de medida ficou fora dos totais: 1 de Finasterida.";
-    EXPECT_NE(
-        e.saida.find("  Minoxidil  0.03 g\nObservações sobre os totais:\n  - " + frase + "\n"),
-        std::string::npos)
+    // The figures in the Brazilian format, or in the point format asked for.
+    EXPECT_NE(e.saida.find("\nPedidos lidos: 1\nLinhas de detalhe gravadas: 1.003\nTotais: 3\n"
+                           "  Colecalciferol  7.950.000,00 UI\n  Lactose  3.000,00 g\n"
+                           "  Minoxidil  0,03 g\nObservações sobre os totais:\n  - " +
+                           frase + "\n"),
+              std::string::npos)
         << e.saida;
+    EXPECT_NE(comPonto.saida.find("\nPedidos lidos: 1\nLinhas de detalhe gravadas: 1003\n"
+                                  "Totais: 3\n  Colecalciferol  7950000.00 UI\n"
+                                  "  Lactose  3000.00 g\n  Minoxidil  0.03 g\n"
+                                  "Observações sobre os totais:\n"),
+              std::string::npos)
+        << comPonto.saida;
 
     // The account between the header block and the totals, a blank row apart.
     const Leitura x = lerXlsx(xlsx);
@@ -740,9 +873,13 @@ TEST_F(Batch, TheRunSaysWhatItsFiguresLeaveOut)
         ++linha;
     }
     EXPECT_EQ(x["Consumo!A" + std::to_string(linha + 1)].valor, "Matéria prima");
-    EXPECT_EQ(x["Consumo!A" + std::to_string(linha + 2)].valor, "Minoxidil");
-    EXPECT_EQ(x["Consumo!C" + std::to_string(linha + 2)].valor, "g");
-    EXPECT_EQ(x["Consumo!A" + std::to_string(linha + 3)].valor, "");
+    const std::pair<std::string, std::string> totais[] = {
+        {"Colecalciferol", "UI"}, {"Lactose", "g"}, {"Minoxidil", "g"}, {"", ""}};
+    for (const auto& [nome, unidade] : totais) {
+        ++linha;
+        EXPECT_EQ(x["Consumo!A" + std::to_string(linha + 1)].valor, nome);
+        EXPECT_EQ(x["Consumo!C" + std::to_string(linha + 1)].valor, unidade);
+    }
 }
 
 TEST_F(Batch, TheEmissionDateIsTheWorkstationsDate)

@@ -612,6 +612,7 @@ TEST_F(Janela, ThePanelsDefaultsTabOrderAndEnterKey)
                                                          {combo("ComboBox14"), "N"},
                                                          {combo("ComboBox11"), "Lucida Console"},
                                                          {combo("ComboBox12"), "10"},
+                                                         {combo("FormatoNumeros"), "1.234,56"},
                                                          {combo("ComboBox3"), "S"},
                                                          {combo("ComboBox1"), "Pedido"}};
     for (const auto& [c, texto] : combos) {
