@@ -411,6 +411,11 @@ void FormSNGPC::montarRelatorio()
                            if (conferida.recusaDoPeriodo) {
                                (entrada.inicio ? m_dataFinal : m_dataInicial)->setFocus();
                            }
+                           for (const auto& [o, w] : m_controlesLayout) {
+                               if (conferida.campoRecusado && o->campo == conferida.campoRecusado) {
+                                   w->setFocus(); // the option to correct
+                               }
+                           }
                            return;
                        }
                        m_execucao = std::make_unique<Execucao>();

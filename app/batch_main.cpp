@@ -558,6 +558,9 @@ int main(int argc, char** argv)
     entrada.materia = valor("--materia", ParamRelatorio::kTodasAsMaterias);
     entrada.inicio = args->de;
     entrada.fim = args->ate;
+    // Messages show the years as typed.
+    entrada.inicioDigitado = valor("--de", "");
+    entrada.fimDigitado = valor("--ate", "");
     for (const auto& o : opcoesLayout()) {
         if (!o.opcaoBatch.empty()) {
             entrada.layout.*o.campo = valor(o.opcaoBatch, o.padrao);

@@ -399,7 +399,7 @@ TEST_F(Batch, ARefusedArgumentIsOneLineAndNothingWritten)
          "Cafe\\xe7: não é texto em UTF-8"},
         {"a layout option the listing cannot read, without a file",
          base + " --materia Cafeína --linhas abc" + outroPeriodo,
-         "--linhas: o campo \"Linhas por Pagina\" não aceita \"abc\": informe um número inteiro, "
+         "--linhas: o campo \"Linhas por página\" não aceita \"abc\": informe um número inteiro, "
          "como 60"},
         {"a layout option the listing cannot read, with a file",
          base + " --tamanho-titulo=grande" + saida + outroPeriodo,
@@ -434,9 +434,9 @@ TEST_F(Batch, ARefusedArgumentIsOneLineAndNothingWritten)
          "existe. Escolha outra pasta e grave de novo"},
         {"a last day before the first", base + " --de 31/03/08 --ate 01/03/08",
          "--ate: a data final (01/03/08) é anterior à data inicial (31/03/08)"},
-        {"a last day before the first, with four-digit years",
-         base + " --de 31/03/2008 --ate 01/03/2008",
-         "--ate: a data final (01/03/08) é anterior à data inicial (31/03/08)"},
+        {"a last day before the first, with the years as typed",
+         base + " --de 31/03/2008 --ate 1/3/8",
+         "--ate: a data final (01/03/08) é anterior à data inicial (31/03/2008)"},
         // Refused once the suite's types are read.
         {"an order type the suite does not have", base + " --tipo Venda" + outroPeriodo,
          "--tipo: o tipo de pedido \"Venda\" não é um dos tipos do sistema (Pedido, Orçam, "
@@ -847,7 +847,8 @@ TEST_F(Batch, TheRunSaysWhatItsFiguresLeaveOut)
     ASSERT_EQ(e.status, 0) << e.erros;
     ASSERT_EQ(comPonto.status, 0) << comPonto.erros;
     const std::string frase =
-        "1 linha de fórmula sem unidade de medida ficou fora dos totais: 1 de Finasterida.";
+        "1 linha de fórmula sem unidade de medida ficou fora dos totais (1 de Finasterida): "
+        "informe a unidade do insumo na fórmula e gere o relatório de novo.";
     // The figures in the Brazilian format, or in the point format asked for.
     EXPECT_NE(e.saida.find("\nPedidos lidos: 1\nLinhas de detalhe gravadas: 1.003\nTotais: 3\n"
                            "  Colecalciferol  7.950.000,00 UI\n  Lactose  3.000,00 g\n"

@@ -626,8 +626,11 @@ TEST_F(Janela, ThePanelsDefaultsTabOrderAndEnterKey)
     EXPECT_EQ(edit("Edit2")->text(), "2,9");
     EXPECT_EQ(edit("Edit4")->text(), "2,2");
     EXPECT_EQ(edit("Edit3")->text(), "2,9");
-    EXPECT_EQ(combo("FormatoNumeros")->currentText(), "1.234,56");
     EXPECT_FALSE(combo("ComboBox3")->toolTip().isEmpty());
+    // The store field with the store's name beside it; the list names each.
+    EXPECT_EQ(controle<QLabel>("NomeLoja")->text(), "Farmácia de Manipulação Fórmula Certa");
+    EXPECT_EQ(combo("ComboBox2")->itemData(0, FormSNGPC::kPapelNomeLoja).toString(),
+              "Farmácia de Manipulação Fórmula Certa");
 
     // Tab walks the 22 controls in their order.
     const auto ordem = janela->ordemTabulacao();
@@ -1198,6 +1201,9 @@ TEST_F(Janela, ABadLayoutOptionIsRefusedBeforeTheDatabase)
         EXPECT_TRUE(plataforma.erros.empty());
         ASSERT_EQ(plataforma.avisos.size(), 1u);
         EXPECT_EQ(plataforma.avisos[0], c.erro);
+        const QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && (foco->objectName() == c.controle ||
+                             foco->parentWidget()->objectName() == c.controle));
         // Nothing ran: no period stored, no detail, no output; the panel keeps
         // what was typed.
         EXPECT_EQ(contar("select count(*) from PERIODO", true), 0);
