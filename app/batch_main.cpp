@@ -690,9 +690,24 @@ int main(int argc, char** argv)
                   << "\n"
                   << "Linhas de detalhe gravadas: " << contagem(r.carga.linhas) << "\n"
                   << "Totais: " << contagem(r.totais.size()) << "\n";
+        // In the reader's format, names and quantities in columns, the digits
+        // lined up; in the point format, as programs have always read it.
+        std::size_t larguraNome = 0;
+        std::size_t larguraQuantidade = 0;
         for (const auto& t : r.totais) {
-            std::cout << "  " << t.nomeInsumo << "  " << solicitacao.layout.quantidade(t.qdeTotal)
-                      << " " << t.unidade.value_or("") << "\n";
+            larguraNome = std::max(larguraNome, tamanhoUtf8(t.nomeInsumo));
+            larguraQuantidade =
+                std::max(larguraQuantidade, tamanhoUtf8(solicitacao.layout.quantidade(t.qdeTotal)));
+        }
+        const bool emColunas = !solicitacao.layout.numerosComPonto;
+        for (const auto& t : r.totais) {
+            const std::string quantidade = solicitacao.layout.quantidade(t.qdeTotal);
+            const std::size_t nome = tamanhoUtf8(t.nomeInsumo);
+            const std::size_t qde = tamanhoUtf8(quantidade);
+            std::cout << "  " << t.nomeInsumo << "  "
+                      << std::string(emColunas ? larguraNome - nome + larguraQuantidade - qde : 0,
+                                     ' ')
+                      << quantidade << " " << t.unidade.value_or("") << "\n";
         }
         const std::vector<std::string> ressalvas = textoRessalvas(r.carga.ressalvas);
         if (!ressalvas.empty()) {

@@ -44,6 +44,7 @@ std::vector<std::string> fontesOferecidas()
     return r;
 }
 const std::vector<std::string> kSimNao = {"S", "N"};
+const std::vector<std::string> kTextoLivre; // no choices: typed
 const std::vector<std::string> kNaoSim = {"N", "S"};
 
 bool comecaComS(const std::string& s)
@@ -309,16 +310,8 @@ const std::vector<OpcaoLayout>& opcoesLayout()
          "--tamanho-titulo", "N", "tamanho da fonte do título", ""},
         {&L::TitleUnderline, "ComboBox6", "Sublinhar Título", kSimNao, "S", false, "", "", "", ""},
         {&L::TitleBold, "ComboBox8", "Negritar Título", kSimNao, "S", false, "", "", "", ""},
-        {&L::TitleLeftMargin,
-         "Edit2",
-         "Margem esq. do título (cm)",
-         {},
-         "2,9",
-         false,
-         "",
-         "",
-         "",
-         ""},
+        {&L::TitleLeftMargin, "Edit2", "Margem esq. do título (cm)", kTextoLivre, "2,9", false, "",
+         "", "", ""},
         {&L::ColumnTitleUnderline, "ComboBox13", "Sublinhar Títulos Colunas", kSimNao, "S", false,
          "", "", "", ""},
         {&L::ColumnTitleBold, "ComboBox14", "Negritar Títulos Colunas", kNaoSim, "N", false, "", "",
@@ -327,17 +320,10 @@ const std::vector<OpcaoLayout>& opcoesLayout()
          "--fonte-corpo", "NOME", "fonte do corpo", ""},
         {&L::BodyFontSize, "ComboBox12", "Tam. Fonte Corpo", tamanhosFonte(), "10", false,
          "--tamanho-corpo", "N", "tamanho da fonte do corpo", ""},
-        {&L::BodyTopMargin, "Edit4", "Margem sup. do corpo (cm)", {}, "2,2", false, "", "", "", ""},
-        {&L::BodyLeftMargin,
-         "Edit3",
-         "Margem esq. do corpo (cm)",
-         {},
-         "2,9",
-         false,
-         "",
-         "",
-         "",
-         ""},
+        {&L::BodyTopMargin, "Edit4", "Margem sup. do corpo (cm)", kTextoLivre, "2,2", false, "", "",
+         "", ""},
+        {&L::BodyLeftMargin, "Edit3", "Margem esq. do corpo (cm)", kTextoLivre, "2,9", false, "",
+         "", "", ""},
         {&L::ByPeriod, "ComboBox3", "Por período", kSimNao, "S", true, "--por-periodo", "S|N",
          "período no cabeçalho",
          "S: o cabeçalho de cada página mostra o período do relatório; N: só a data de emissão. "

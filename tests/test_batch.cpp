@@ -851,8 +851,9 @@ TEST_F(Batch, TheRunSaysWhatItsFiguresLeaveOut)
         "informe a unidade do insumo na fórmula e gere o relatório de novo.";
     // The figures in the Brazilian format, or in the point format asked for.
     EXPECT_NE(e.saida.find("\nPedidos lidos: 1\nLinhas de detalhe gravadas: 1.003\nTotais: 3\n"
-                           "  Colecalciferol  7.950.000,00 UI\n  Lactose  3.000,00 g\n"
-                           "  Minoxidil  0,03 g\nObservações sobre os totais:\n  - " +
+                           "  Colecalciferol  7.950.000,00 UI\n"
+                           "  Lactose             3.000,00 g\n"
+                           "  Minoxidil               0,03 g\nObservações sobre os totais:\n  - " +
                            frase + "\n"),
               std::string::npos)
         << e.saida;
