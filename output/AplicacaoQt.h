@@ -27,10 +27,10 @@ struct SementeFixa
 // The catalogues of one language, installed while this lives: Qt's own (the
 // file, print and page setup dialogs, the message boxes' buttons; Debian's
 // qt6-translations-l10n, or the "translations" folder windeployqt fills) and
-// the program's ("zandoval_pt_BR.qm" in the "translations" folder beside the
-// program: the report engine's windows and the formats' names, whose English
-// texts are the source texts). For a language without a catalogue, the
-// English texts stay.
+// the program's ("zandoval_pt_BR.qm": the report engine's windows and the
+// formats' names, whose English texts are the source texts), carried inside
+// the program (":/traducoes") or, where it is not, in `pastaDoPrograma`. For a
+// language without a catalogue, the English texts stay.
 class Traducoes
 {
 public:
@@ -45,8 +45,9 @@ public:
                 break;
             }
         }
-        if (m_programa.load(idioma, QString::fromUtf8(kNomeProgramaArquivos), QStringLiteral("_"),
-                            pastaDoPrograma)) {
+        const QString nome = QString::fromUtf8(kNomeProgramaArquivos);
+        if (m_programa.load(idioma, nome, QStringLiteral("_"), QStringLiteral(":/traducoes")) ||
+            m_programa.load(idioma, nome, QStringLiteral("_"), pastaDoPrograma)) {
             QCoreApplication::installTranslator(&m_programa);
         }
     }

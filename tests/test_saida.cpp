@@ -25,6 +25,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -989,6 +990,9 @@ TEST(Saida, TheEnginesWindowsSpeakPortugueseWithTheCatalogueEnglishWithout)
         EXPECT_EQ((QStringList{d.windowTitle(), d.findChild<QGroupBox*>()->title(),
                                d.formato->itemText(2), botoes.join('|'), gerando, status.texto()}),
                   c.textos);
+        // The file chooser's type of a folder, which Qt's own catalogue lacks.
+        EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())),
+                  c.catalogo ? "Pasta" : "Folder");
     }
 }
 
