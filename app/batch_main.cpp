@@ -515,7 +515,7 @@ LinhaDeComando lerLinhaDeComando(const std::vector<std::string>& palavras)
         const auto saida = a.valores.find("--saida");
         const FormatoArquivo* formato =
             saida == a.valores.end() ? nullptr : formatoPorArquivo(saida->second);
-        if (!formato || formato->extensao != "xlsx") {
+        if (!formato || !formato->levaCobertura) {
             return recusada("--cobertura", "só vale com --saida de uma planilha .xlsx");
         }
     }

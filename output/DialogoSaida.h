@@ -371,8 +371,7 @@ private:
     // The chosen format has the stock sheet, which the days of cover decide.
     bool coberturaNaSaida() const
     {
-        return formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())].extensao ==
-               "xlsx";
+        return formatosArquivo()[static_cast<std::size_t>(formato->currentIndex())].levaCobertura;
     }
     void mostrarCobertura()
     {

@@ -64,7 +64,7 @@ const std::vector<FormatoArquivo>& formatosArquivo()
          "planilha Excel: consumo, detalhe, gráficos e estoque, com o que comprar", "*.xlsx",
          "xlsx",
          [](const R& r, const std::string& c) { gravarXlsx(dadosPlanilha(r), caminhoUtf8(c)); },
-         false, true},
+         false, true, true},
         {QT_TRANSLATE_NOOP("FormatoArquivo", "CSV (Excel)"),
          "planilha CSV (separada por ;) com os totais", "*.csv", "csv",
          [](const R& r, const std::string& c) { gravarCsv(dadosPlanilha(r), caminhoUtf8(c)); },

@@ -34,6 +34,9 @@ struct FormatoArquivo
     std::function<void(const ResultadoRelatorio&, const std::string& caminho)> gravar;
     bool preselecionado = false;
     bool precisaDados = false;
+    // The file says what to buy by the days of cover (the workbook's stock
+    // sheet): the output dialog and the batch runner take them for it only.
+    bool levaCobertura = false;
 
     // The extensions of the patterns, without the dot ("html", "htm").
     std::vector<std::string> extensoes() const;

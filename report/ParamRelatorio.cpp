@@ -1,5 +1,7 @@
 #include "ParamRelatorio.h"
 
+#include "Papeis.h"
+
 #include "TamanhosColunas.h"
 
 #include "Brancos.h"
@@ -289,11 +291,6 @@ const std::vector<std::string>& tiposDePedido()
     return tipos;
 }
 
-const std::vector<std::string>& nomesDosPapeis()
-{
-    static const std::vector<std::string> nomes = {kPapelPadrao, "A5", "Letter"};
-    return nomes;
-}
 
 const std::vector<OpcaoLayout>& opcoesLayout()
 {

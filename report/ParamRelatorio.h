@@ -222,11 +222,9 @@ SolicitacaoConferida conferirSolicitacao(const EntradaRelatorio& entrada);
 // writes them); the proportional ones follow them in the choices.
 const std::vector<std::string>& fontesDeLarguraFixa();
 
-// The papers the listing offers, by name, in the order offered; the first,
-// kPapelPadrao, is the default. Their sizes and how each file names them are
-// the outputs' (Papeis.h).
+// The default paper; the papers offered, their sizes and how each file names
+// them are in Papeis.h.
 inline constexpr const char* kPapelPadrao = "A4";
-const std::vector<std::string>& nomesDosPapeis();
 
 // One layout option of the parameters panel and of the batch runner, named
 // here once: the field it sets, the panel's control that holds it (its

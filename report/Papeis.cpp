@@ -11,25 +11,25 @@ namespace zandoval {
 
 const std::vector<Papel>& papeis()
 {
-    // By name, so each of the names offered finds its own sizes.
-    static const std::vector<Papel> medidas = {
-        {"A4", 8.27, 11.69, "A4", "210mm", "297mm", 9},
+    // In the order offered; the first is the default (kPapelPadrao).
+    static const std::vector<Papel> lista = {
+        {kPapelPadrao, 8.27, 11.69, "A4", "210mm", "297mm", 9},
         {"A5", 5.83, 8.27, "A5", "148mm", "210mm", 11},
         {"Letter", 8.5, 11, "letter", "8.5in", "11in", 1},
     };
-    static const std::vector<Papel> lista = [] {
-        std::vector<Papel> r;
-        for (const auto& nome : nomesDosPapeis()) {
-            const auto p = std::find_if(medidas.begin(), medidas.end(),
-                                        [&](const Papel& m) { return m.nome == nome; });
-            if (p == medidas.end()) {
-                throw std::logic_error("papel oferecido sem medidas: " + nome);
-            }
-            r.push_back(*p);
+    return lista;
+}
+
+const std::vector<std::string>& nomesDosPapeis()
+{
+    static const std::vector<std::string> nomes = [] {
+        std::vector<std::string> r;
+        for (const auto& p : papeis()) {
+            r.push_back(p.nome);
         }
         return r;
     }();
-    return lista;
+    return nomes;
 }
 
 std::optional<std::size_t> escolherPapel(const std::vector<std::string>& nomes,

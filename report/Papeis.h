@@ -25,8 +25,11 @@ struct Papel
     std::string alturaCss = {};
     int codigoPlanilha = 0;
 };
-// Every paper of nomesDosPapeis(), in its order.
+// Every paper the listing offers, in the order offered; the first is the
+// default (kPapelPadrao).
 const std::vector<Papel>& papeis();
+// Their names, in that order.
+const std::vector<std::string>& nomesDosPapeis();
 
 // The one rule that turns a paper name into a paper, for the printer and for
 // every file: the first of `nomes` that contains `papel`, ignoring case ("A4"
