@@ -568,14 +568,8 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
     int contagem = 0;
     // The lines whose quantity could not be divided by the volume: the
     // run's account names their formulas.
-    const Ingrediente* atual = nullptr;
-    const auto avisar = [&](const std::string&) {
-        // A formula without volume gives its lines no units, so consumption
-        // 0; a quotient too large keeps the quantity undivided.
-        (regras::volumeArredondado(atual->volumeTotal) == 0 ? ressalvas.semVolume
-                                                            : ressalvas.semDivisao)
-            .anotar(regras::formulaDoPedido(*atual));
-    };
+    bool semDividir = false;
+    const auto avisar = [&](const std::string&) { semDividir = true; };
     while (ingredientes.fetch()) {
         const Row& l = ingredientes.row();
         std::string pedido = l[cEstacao].asString() + "." + l[cNpedido].asString();
@@ -599,8 +593,14 @@ ResumoCarga carregarNaTransacao(const ParamRelatorio& solicitacao, Transaction& 
         ing.estacao = l[cEstacao].asString();
         ing.npedido = l[cNpedido].asString();
         ing.nformula = l[cNformula].asString();
-        atual = &ing;
+        semDividir = false;
         const Consumo c = consumoQueCabe(ing, avisar, l[cComponente], l[cPreco]);
+        if (semDividir) {
+            // Undivided: consumption 0 where the formula gives no units (no
+            // volume), the quantity as it was otherwise.
+            (c.qdeTotal.units == 0 ? ressalvas.semVolume : ressalvas.semDivisao)
+                .anotar(regras::formulaDoPedido(ing));
+        }
         if (solicitacao.incluiMateria(l[cComponente].asString())) {
             if (!c.unidadeMedida) {
                 ++ressalvas.semUnidade[ParamRelatorio::nomeNosTotais(l[cComponente].asString())];

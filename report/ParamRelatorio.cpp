@@ -291,7 +291,6 @@ const std::vector<std::string>& tiposDePedido()
     return tipos;
 }
 
-
 const std::vector<OpcaoLayout>& opcoesLayout()
 {
     using L = LayoutListagem;

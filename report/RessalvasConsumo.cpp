@@ -26,6 +26,12 @@ std::string fatorBrasileiro(double v)
     } catch (const DecimalForaDoAlcance&) {
         s = numeroBrasileiro(Decimal::fromDouble(v, 0), 0); // a factor past billions
     }
+    if (v != 0 && s.find_first_not_of("0,-") == std::string::npos) {
+        // Smaller than nine places show: as the program writes it ("1E-12").
+        s = formatarReal(v);
+        std::replace(s.begin(), s.end(), '.', ',');
+        return s;
+    }
     if (s.find(',') != std::string::npos) {
         while (s.back() == '0') {
             s.pop_back();
@@ -46,9 +52,36 @@ std::string igualdade(const std::string& de, const std::string& para, double fat
                                  : "1 " + para + " = " + fatorBrasileiro(1 / fator) + " " + de;
 }
 
+// A count as people write it: "1.234".
+std::string contagem(std::int64_t n)
+{
+    return numeroBrasileiro(Decimal{n, 0}, 0);
+}
+
 std::string plural(int n, const char* singular, const char* plural)
 {
-    return std::to_string(n) + " " + (n == 1 ? singular : plural);
+    return contagem(n) + " " + (n == 1 ? singular : plural);
+}
+
+// A decimal as Decimal writes it ("1414200000.5") with thousands dots and a
+// decimal comma, digit for digit ("1.414.200.000,5"): no conversion that
+// could round it or read it by the desk's settings.
+std::string decimalBrasileiro(const std::string& numero)
+{
+    const std::size_t ponto = std::min(numero.find('.'), numero.size());
+    const std::size_t sinal = !numero.empty() && numero[0] == '-' ? 1 : 0;
+    const std::string inteira = numero.substr(sinal, ponto - sinal);
+    std::string s = numero.substr(0, sinal);
+    for (std::size_t i = 0; i < inteira.size(); ++i) {
+        if (i > 0 && (inteira.size() - i) % 3 == 0) {
+            s += '.';
+        }
+        s += inteira[i];
+    }
+    if (ponto < numero.size()) {
+        s += "," + numero.substr(ponto + 1);
+    }
+    return s;
 }
 
 // "a, b e c"; past kNomeados names, "a, b, … e mais 5".
@@ -63,7 +96,7 @@ std::string lista(const std::vector<std::string>& itens)
         s += itens[i];
     }
     if (nomeados < itens.size()) {
-        s += " e mais " + std::to_string(itens.size() - nomeados);
+        s += " e mais " + contagem(static_cast<std::int64_t>(itens.size() - nomeados));
     }
     return s;
 }
@@ -83,7 +116,7 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
         std::vector<std::string> nomes;
         for (const auto& [nome, n] : materias) {
             linhas += n;
-            nomes.push_back(std::to_string(n) + " de " + nome);
+            nomes.push_back(contagem(n) + " de " + nome);
         }
         frases.push_back(plural(linhas, "linha de fórmula sem unidade de medida ficou",
                                 "linhas de fórmula sem unidade de medida ficaram") +
@@ -113,10 +146,10 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
     };
     porFormula(r.semVolume, "com consumo 0", "o volume total da fórmula é 0",
                "o volume total dessas fórmulas é 0", "corrija o pedido e gere o relatório de novo");
-    const char* divisao = "dividida pelo volume total, a quantidade passaria do maior número que "
-                          "o relatório guarda (uma quantidade ou um volume digitado errado?)";
-    porFormula(r.semDivisao, "com a quantidade sem dividir pelo volume total", divisao, divisao,
-               "confira o pedido e gere o relatório de novo");
+    porFormula(r.semDivisao, "com a quantidade sem dividir pelo volume total",
+               "o volume total da fórmula é pequeno demais para a divisão",
+               "o volume total dessas fórmulas é pequeno demais para a divisão",
+               "confira o volume no pedido e gere o relatório de novo");
     porFormula(r.semForma, "com consumo 0",
                "o relatório não sabe contar a forma farmacêutica da fórmula (nem cápsula, "
                "comprimido, xarope ou dose, nem fórmula em ml, mg ou g)",
@@ -139,21 +172,11 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
             ", ligue " + (uma ? "a estação" : "as estações") +
             " à loja no cadastro e gere o relatório de novo.");
     }
-    const auto brasileiro = [](const std::string& numero) {
-        try {
-            const auto ponto = numero.find('.');
-            const int casas =
-                ponto == std::string::npos ? 0 : static_cast<int>(numero.size() - ponto - 1);
-            return numeroBrasileiro(Decimal::fromDouble(std::stod(numero), -casas), casas);
-        } catch (const std::exception&) {
-            return numero;
-        }
-    };
     for (const auto& t : r.totaisForaDaTabela) {
         frases.push_back(
-            "O total de " + t.materia + " (" + brasileiro(t.total) + " " + t.unidade +
+            "O total de " + t.materia + " (" + decimalBrasileiro(t.total) + " " + t.unidade +
             ") está neste relatório, mas passa do maior número que o sistema guarda (" +
-            brasileiro(tamanhos::kMaiorQuantidadeTexto) +
+            decimalBrasileiro(tamanhos::kMaiorQuantidadeTexto) +
             "): os outros programas que leem os totais gravados não o verão.");
     }
     return frases;

@@ -45,13 +45,13 @@ struct RessalvasConsumo
     };
 
     // Lines of a formula divided by its total volume (a syrup, a dose, a
-    // formula in ML, MG or G) whose volume is 0: no dispensed units, so their
-    // consumption is 0.
+    // formula in ML, MG or G) that could not be divided, and whose consumption
+    // is 0: the formula's volume gives no dispensed units.
     LinhasDeFormulas semVolume;
 
-    // Lines whose quantity per dispensed unit, divided by the formula's total
-    // volume, would pass the largest quantity the report keeps: the quantity
-    // stays undivided.
+    // The other lines that could not be divided by the volume (one that rounds
+    // to 0 in a formula in G, or a quotient beyond the largest quantity the
+    // report keeps): their quantity per unit stays undivided and counts so.
     LinhasDeFormulas semDivisao;
 
     // Lines of a formula whose form no rule knows (neither capsules, tablets,
@@ -70,7 +70,7 @@ struct RessalvasConsumo
     {
         std::string materia;
         std::string unidade;
-        std::string total; // as Decimal writes it: "2818320000"
+        std::string total; // as Decimal writes it: "2818320000", "1414200000.5"
         bool operator==(const TotalForaDaTabela&) const = default;
     };
     std::vector<TotalForaDaTabela> totaisForaDaTabela;

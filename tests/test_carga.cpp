@@ -513,13 +513,17 @@ TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
     ingrediente("01", 3, 2, "Essência", 1, "ml");
     formula("01", 3, 5, "Sachê", 10, 1); // a form no rule knows, formula unit empty
     ingrediente("01", 3, 5, "Maltodextrina", 5, "g");
+    // A formula in G whose volume rounds to 0: undivided, but not consumption 0.
+    formula("01", 3, 6, "Pó", 1, 1);
+    sql("update PEDIFORM set VOLUMETOTAL = 0.5, UNIDADE = 'G' where NPEDIDO = 3 and NFORMULA = 6");
+    ingrediente("01", 3, 6, "Talco", 2, "g");
 
     const ResumoCarga r = carregar();
-    EXPECT_EQ(r.linhas, 7u);
+    EXPECT_EQ(r.linhas, 8u);
     EXPECT_TRUE(msgs.textos.empty());
     EXPECT_EQ(r.ressalvas.semUnidade, (std::map<std::string, int>{{"Finasterida", 2}}));
     EXPECT_EQ(r.ressalvas.semVolume.formulas, std::vector<std::string>{"01.3.2"});
-    EXPECT_TRUE(r.ressalvas.semDivisao.formulas.empty());
+    EXPECT_EQ(r.ressalvas.semDivisao.formulas, std::vector<std::string>{"01.3.6"});
     // In the words of whoever reads the report: what happened, what to do.
     EXPECT_EQ(
         textoRessalvas(r.ressalvas),
@@ -530,6 +534,9 @@ TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
             "1.000 MG. Se a tabela estiver errada, peça a correção a quem cuida do sistema.",
             "2 linhas da fórmula 01.3.2 ficaram com consumo 0: o volume total da fórmula é "
             "0; corrija o pedido e gere o relatório de novo.",
+            "1 linha da fórmula 01.3.6 ficou com a quantidade sem dividir pelo volume total: o "
+            "volume total da fórmula é pequeno demais para a divisão; confira o volume no "
+            "pedido e gere o relatório de novo.",
             "1 linha da fórmula 01.3.5 ficou com consumo 0: o relatório não sabe contar a "
             "forma farmacêutica da fórmula (nem cápsula, comprimido, xarope ou dose, nem "
             "fórmula em ml, mg ou g); confira a forma no pedido e gere o relatório de novo."}));
@@ -546,7 +553,7 @@ TEST_F(Carga, TheAccountGathersWhatTheFiguresLeaveOut)
     }
     EXPECT_EQ(totais,
               (std::vector<std::string>{"Essência ml 0", "Finasterida g 0.12", "Maltodextrina g 0",
-                                        "Sacarose g 0", "Vitamina D3 UI 6000000"}));
+                                        "Sacarose g 0", "Talco g 1", "Vitamina D3 UI 6000000"}));
 
     // Limited to another material, the account names none of these lines.
     solicitacao.MateriaPrima = "Sacarose";

@@ -2,7 +2,9 @@
 // them; and the request's period, as typed, and when it is refused.
 #include "FormatarCNPJ.h"
 #include "ParamRelatorio.h"
+#include "Precondicoes.h"
 #include "RegrasQuantidade.h"
+#include "RessalvasConsumo.h"
 
 #include <gtest/gtest.h>
 
@@ -282,4 +284,83 @@ TEST(Cnpj, CheckDigits)
     }
     EXPECT_EQ(mensagemCnpjInvalido("11222333000199"),
               "O CNPJ 11.222.333/0001-99 não é válido: confira os dígitos.");
+}
+
+// The account's sentences as she reads them: what happened and what to do, no
+// table names, counts and figures as Brazilians write them (also under a desk
+// whose C library reads and writes "8,27"), singular and plural.
+TEST(RessalvasConsumo, TheAccountInTheReadersWords)
+{
+    const teste::LocalGuardado restaurar(LC_NUMERIC);
+#ifndef _WIN32
+    ZANDOVAL_EXIGIR(teste::usarLocal(LC_NUMERIC, "pt_BR.UTF-8"));
+#endif
+    using R = RessalvasConsumo;
+    const auto uma = [](auto preencher) {
+        R r;
+        preencher(r);
+        const std::vector<std::string> frases = textoRessalvas(r);
+        return frases.size() == 1 ? frases[0] : "(" + std::to_string(frases.size()) + " frases)";
+    };
+    const struct
+    {
+        const char* caso;
+        std::string frase;
+        std::string esperada;
+    } casos[] = {
+        {"a station, one order", uma([](R& r) { r.pedidosSemLoja["06"] = 1; }),
+         "1 pedido da estação 06 ficou fora: a estação não pertence a nenhuma loja no cadastro "
+         "de estações. Para contá-lo, ligue a estação à loja no cadastro e gere o relatório de "
+         "novo."},
+        {"two stations, a thousand orders", uma([](R& r) {
+             r.pedidosSemLoja["06"] = 1200;
+             r.pedidosSemLoja["07"] = 34;
+         }),
+         "1.234 pedidos das estações 06 e 07 ficaram fora: essas estações não pertencem a "
+         "nenhuma loja no cadastro de estações. Para contá-los, ligue as estações à loja no "
+         "cadastro e gere o relatório de novo."},
+        {"a formula without volume", uma([](R& r) {
+             for (int i = 0; i < 6; ++i) {
+                 r.semVolume.anotar("02.5258.2");
+             }
+         }),
+         "6 linhas da fórmula 02.5258.2 ficaram com consumo 0: o volume total da fórmula é 0; "
+         "corrija o pedido e gere o relatório de novo."},
+        {"undivided lines of two formulas", uma([](R& r) {
+             r.semDivisao.anotar("01.3.1");
+             r.semDivisao.anotar("01.4.1");
+         }),
+         "2 linhas das fórmulas 01.3.1 e 01.4.1 ficaram com a quantidade sem dividir pelo volume "
+         "total: o volume total dessas fórmulas é pequeno demais para a divisão; confira o volume "
+         "no pedido e gere o relatório de novo."},
+        {"a conversion against the fixed factor, larger unit first", uma([](R& r) {
+             r.conversoes.push_back({"L", "ml", 100, 1000});
+         }),
+         "A tabela de conversões do sistema diz que 1 L = 100 ml: o relatório usou 1 L = 1.000 "
+         "ml. Se a tabela estiver errada, peça a correção a quem cuida do sistema."},
+        {"the smaller unit first in the table", uma([](R& r) {
+             r.conversoes.push_back({"mg", "g", 0.01, 0.001});
+         }),
+         "A tabela de conversões do sistema diz que 1 g = 100 mg: o relatório usou 1 g = 1.000 "
+         "mg. Se a tabela estiver errada, peça a correção a quem cuida do sistema."},
+        {"a factor too small for nine places", uma([](R& r) {
+             r.conversoes.push_back({"L", "ml", 1e-12, 1000});
+         }),
+         "A tabela de conversões do sistema diz que 1 L = 1E-12 ml: o relatório usou 1 L = 1.000 "
+         "ml. Se a tabela estiver errada, peça a correção a quem cuida do sistema."},
+        {"a conversion without a factor", uma([](R& r) {
+             r.conversoes.push_back({"L", "ml", std::nullopt, 1000});
+         }),
+         "A tabela de conversões do sistema não diz quantos ml há em 1 L: o relatório usou 1 L = "
+         "1.000 ml. Se a tabela estiver errada, peça a correção a quem cuida do sistema."},
+        {"a total beyond what the system keeps, digit for digit", uma([](R& r) {
+             r.totaisForaDaTabela.push_back({"Nistatina", "UI", "1414200000.5"});
+         }),
+         "O total de Nistatina (1.414.200.000,5 UI) está neste relatório, mas passa do maior "
+         "número que o sistema guarda (999.999.999,999999): os outros programas que leem os "
+         "totais gravados não o verão."},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(c.frase, c.esperada) << c.caso;
+    }
 }
