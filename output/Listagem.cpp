@@ -130,6 +130,10 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
     }
     const int linhasPorPagina = l.linhasPorPagina - 1;
 
+    // The heading's lines apart by 0.35, or by a line of the body's font
+    // where that is higher, so that they never overlap.
+    const double entreLinhas =
+        std::max(kEntreLinhasDoCabecalho, pontosParaUnidades(kAlturaDaLinha * l.corpoTamanho));
     const auto cabecalhoLinha = [&] {
         std::string periodo;
         if (l.porPeriodo) {
@@ -157,14 +161,14 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
         double y = l.corpoTopo;
         for (const auto& linha : fontes.loja) {
             surface.NewLine();
-            y += kEntreLinhasDoCabecalho;
+            y += entreLinhas;
             surface.MoveTo(l.tituloMargem, y);
             surface.PrintAt(prefixoUtf8(linha, 150), l.tituloMargem);
         }
     };
     // The column titles below the header's lines.
     const double topoColunas =
-        l.corpoTopo + kEntreLinhasDoCabecalho * static_cast<double>(fontes.loja.size() + 1);
+        l.corpoTopo + entreLinhas * static_cast<double>(fontes.loja.size() + 1);
 
     const auto cabecalhoPagina = [&] {
         surface.SelectFont(l.tituloFonte, l.tituloTamanho);
@@ -181,9 +185,12 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
         surface.SetUnderline(l.colunasSublinhado);
         surface.SetBold(l.colunasNegrito);
         for (std::size_t c = 0; c < colunas.size(); ++c) {
-            const std::string titulo = prefixoUtf8(
-                preencherDireita(std::string(semEspacosIniciais(colunas[c].titulo)), larguras[c]),
-                larguras[c]);
+            // A number's title over its right-aligned figures.
+            const std::string legenda(semEspacosIniciais(colunas[c].titulo));
+            const std::string titulo = prefixoUtf8(colunas[c].numero && !l.numerosComPonto
+                                                       ? preencherEsquerda(legenda, larguras[c])
+                                                       : preencherDireita(legenda, larguras[c]),
+                                                   larguras[c]);
             surface.PrintAtCursor(c == 0 ? titulo : "   " + titulo);
         }
         surface.SetUnderline(false);
@@ -194,6 +201,14 @@ void PrintListing(ReportSurface& surface, const LayoutConvertido& l,
     surface.NewLine();
     int naPagina = 0;
     for (std::size_t r = 0; r < linhas.size(); ++r) {
+        // A row that would fall below the paper's bottom margin (more lines
+        // to a page than the paper and font allow) goes on the next page.
+        if (naPagina > 0 && surface.y() > surface.limiteInferior()) {
+            surface.NewPage();
+            cabecalhoPagina();
+            surface.NewLine();
+            naPagina = 0;
+        }
         for (std::size_t c = 0; c < colunas.size(); ++c) {
             std::string texto = linhas[r][c];
             const std::string& mascara =

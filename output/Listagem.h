@@ -59,8 +59,10 @@ struct FontesListagem
 // "Período: não informado"), the store's lines below it (`fontes.loja`) and
 // the column titles, then the rows, `LinesPerPage` − 1 to a
 // page. Columns are laid out in characters, three blanks apart; a column with a
-// number format is formatted and right-aligned under its title. When the rows
-// fill the last page exactly, no page holding only the heading follows.
+// number format is formatted and right-aligned under its title; a number
+// column (in the reader's format) is right-aligned, its title too. When the
+// rows fill the last page exactly, no page holding only the heading follows;
+// a row that would fall below the paper's bottom margin starts the next page.
 // `observacoes`, the run's account, go under the last table, headed
 // "Observações sobre os totais:", one item a paragraph; on a page of their own
 // when they do not fit below it.

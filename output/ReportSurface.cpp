@@ -36,6 +36,11 @@ double ReportSurface::margemEsquerda() const
     return m_margens.esquerda * DocumentoRelatorio::kUnidadesPorPolegada;
 }
 
+double ReportSurface::limiteInferior() const
+{
+    return (m_doc.alturaPolegadas - m_margens.inferior) * DocumentoRelatorio::kUnidadesPorPolegada;
+}
+
 double ReportSurface::margemSuperior() const
 {
     return m_margens.superior * DocumentoRelatorio::kUnidadesPorPolegada;

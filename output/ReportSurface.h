@@ -57,6 +57,9 @@ public:
     double alturaLinha() const;
     double margemEsquerda() const;
     double margemSuperior() const;
+    // The lowest baseline a line can have on the paper: the paper's height
+    // less the bottom margin, in report units.
+    double limiteInferior() const;
 
 private:
     double descendente() const;

@@ -100,7 +100,7 @@ TEST_F(Listagem, PositionsOfTheHeadingAndTheRows)
     EXPECT_DOUBLE_EQ(t[1].y, kTopo);
     EXPECT_EQ(t[1].fonte, (Fonte{"Lucida Console", 10, false, false}));
     EXPECT_EQ(t[2].texto, "Nome do Insumo ");
-    EXPECT_EQ(t[3].texto, "   Qde. Consumida ");
+    EXPECT_EQ(t[3].texto, "    Qde. Consumida");
     EXPECT_EQ(t[4].texto, "   (unid.)");
     EXPECT_DOUBLE_EQ(t[2].y, kColunas);
     EXPECT_EQ(t[2].fonte, (Fonte{"Lucida Console", 10, false, true}));
@@ -137,6 +137,39 @@ TEST_F(Listagem, EveryPageSaysWhoseReportItIs)
         EXPECT_EQ(p.textos[4].texto, "Nome do Insumo ");
         EXPECT_DOUBLE_EQ(p.textos[4].y, kTopo + 1.05);
     }
+}
+
+// More lines to a page than the paper holds: a row that would fall below the
+// bottom margin goes on the next page, none is lost (Letter is shorter than A4).
+TEST_F(Listagem, NoRowFallsOffThePaper)
+{
+    loja = {"Loja: Farmácia Central (CNPJ 11.222.333/0001-81)", "Tipo de pedido: Pedido"};
+    std::vector<TotalConsumo> totais;
+    for (int i = 0; i < 120; ++i) {
+        totais.push_back(total("M" + std::to_string(1000 + i), {i, 0}, "g"));
+    }
+    for (const char* papel : {"A4", "Letter", "A5"}) {
+        SCOPED_TRACE(papel);
+        param.PaperName = papel;
+        const DocumentoRelatorio d = gerar(totais);
+        const double limite = (d.alturaPolegadas - 0.25) * 1.77;
+        std::size_t linhas = 0;
+        for (const auto& p : d.paginas) {
+            for (const auto& t : p.textos) {
+                EXPECT_LE(t.y, limite) << t.texto;
+                linhas += t.texto.rfind("M1", 0) == 0 ? 1u : 0u;
+            }
+        }
+        EXPECT_EQ(linhas, totais.size());
+    }
+    // A large body font spaces the heading's lines by its own height.
+    param.PaperName = "A4";
+    param.BodyFontSize = "20";
+    const DocumentoRelatorio grande = gerar({});
+    const auto& t = grande.paginas[0].textos;
+    ASSERT_GE(t.size(), 4u);
+    EXPECT_DOUBLE_EQ(t[2].y - t[1].y, pontosParaUnidades(1.2 * 20));
+    EXPECT_DOUBLE_EQ(t[3].y - t[2].y, pontosParaUnidades(1.2 * 20));
 }
 
 // The consolidation gives a material a total for each unit its lines carry:
@@ -201,7 +234,7 @@ TEST_F(Listagem, PageBreaksAfterLinesPerPageMinusOneRows)
     const auto t = textos(gerar({}).paginas[0]);
     EXPECT_EQ(t, (std::vector<std::string>{"Consumo de Matérias Primas",
                                            "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24",
-                                           "Nome do Insumo ", "   Qde. Consumida ", "   (unid.)"}));
+                                           "Nome do Insumo ", "    Qde. Consumida", "   (unid.)"}));
 }
 
 // The run's account under the last table, after a blank line; on a page of

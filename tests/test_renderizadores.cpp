@@ -79,7 +79,7 @@ TEST(Renderizadores, TextAndPdfCarryTheSameLines)
                      "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
                      "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)\n"
                      "Tipo de pedido: Pedido\n"
-                     "Nome do Insumo     Qde. Consumida    (unid.)\n"
+                     "Nome do Insumo      Qde. Consumida   (unid.)\n"
                      "Ácido Fólico                 12,50         g\n"
                      "Biotina                   1.179,60         g\n"
                      "\f"
@@ -87,7 +87,7 @@ TEST(Renderizadores, TextAndPdfCarryTheSameLines)
                      "Período: 01/02/24 a 29/02/24    Data Emissão: 05/03/24\n"
                      "Loja: Farmácia Central (CNPJ 11.222.333/0001-81)\n"
                      "Tipo de pedido: Pedido\n"
-                     "Nome do Insumo     Qde. Consumida    (unid.)\n"
+                     "Nome do Insumo      Qde. Consumida   (unid.)\n"
                      "Cafeína Anidra                0,50        ml\n"
                      "Óleo de Amêndoas    235.700.000,00        UI\n");
     // The point format, for whoever reads the text by program: the fields'
