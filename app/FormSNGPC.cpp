@@ -110,6 +110,8 @@ struct FormSNGPC::Execucao
     bool terminou = false;
     // The user cancelled the output dialog: the figures are saved all the same.
     bool saidaCancelada = false;
+    // The output chosen, which the controller holds until the run is let go.
+    const SaidaDoRelatorio* saida = nullptr;
 };
 
 FormSNGPC::FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2,
@@ -456,6 +458,7 @@ void FormSNGPC::perguntarDestino()
                    });
     e->dialogoAberto = nullptr;
     e->saidaCancelada = !escolhido;
+    e->saida = escolhido && !e->fecharAoTerminar ? destino.get() : nullptr;
     if (e->terminou) {
         concluirRelatorio(); // the run failed meanwhile: nothing to output
         return;
@@ -527,7 +530,10 @@ void FormSNGPC::concluirRelatorio()
     // The figures were written whatever became of the output: what they
     // leave out is said all the same.
     if (d.temFiguras() && !e->fecharAoTerminar) {
-        mostrarRessalvas(d.resultado->carga.ressalvas, e->saidaCancelada);
+        // Nothing output: the dialog cancelled, or later the generation or a
+        // file that could not be written.
+        const bool nadaSaiu = e->saidaCancelada || (e->saida && !e->saida->saiu());
+        mostrarRessalvas(d.resultado->carga.ressalvas, nadaSaiu);
     }
     const bool fechar = e->fecharAoTerminar;
     m_controle->liberar();

@@ -112,8 +112,10 @@ ResultadoAtivacao executarAtivacao(DM& dm, DM2& dm2, const std::string& lojaEmVi
     }
     r.materias = reconstruirInsumos(dm);
     r.lojas = listarLojas(dm2);
+    // The register read once for every store's name.
+    const RowSet cadastro = lerCadastroDeLojas(dm.suite);
     for (const auto& loja : r.lojas) {
-        r.nomesLojas.push_back(nomeDaLoja(dm.suite, loja).value_or(""));
+        r.nomesLojas.push_back(nomeNoCadastro(cadastro, loja).value_or(""));
     }
     return r;
 }

@@ -60,6 +60,21 @@ bool anoDeDoisDigitos(const Date& d)
 
 std::optional<Date> lerData(std::string_view texto)
 {
+    // Digits alone, as the suite's date fields take them: ddmmyy or ddmmyyyy.
+    if (texto.find('/') == std::string_view::npos) {
+        std::string digitos;
+        for (const char c : texto) {
+            if (c != ' ') {
+                digitos += c;
+            }
+        }
+        if ((digitos.size() == 6 || digitos.size() == 8) &&
+            digitos.find_first_not_of("0123456789") == std::string::npos) {
+            return lerData(digitos.substr(0, 2) + "/" + digitos.substr(2, 2) + "/" +
+                           digitos.substr(4));
+        }
+        return std::nullopt;
+    }
     int partes[3] = {0, 0, 0};
     int digitos[3] = {0, 0, 0};
     int k = 0;
@@ -106,7 +121,8 @@ bool anoDigitadoPorExtenso(std::string_view texto)
 {
     const auto barra = texto.rfind('/');
     if (barra == std::string_view::npos) {
-        return false;
+        return std::count_if(texto.begin(), texto.end(),
+                             [](char c) { return c >= '0' && c <= '9'; }) == 8;
     }
     return std::count_if(texto.begin() + static_cast<std::ptrdiff_t>(barra), texto.end(),
                          [](char c) { return c >= '0' && c <= '9'; }) == 4;

@@ -33,7 +33,8 @@ struct Timestamp
 std::string formatarData(const Date& d);      // dd/mm/yy
 std::string formatarDataLonga(const Date& d); // dd/mm/yyyy
 // Reads a date as people type it: day, month and year apart by "/", with or
-// without leading zeros and blanks around them (1/3/08, 01/03/2008, 1/3/8).
+// without leading zeros and blanks around them (1/3/08, 01/03/2008, 1/3/8), or
+// six or eight digits alone (010308, 01032008).
 // A year of one or two digits is taken as 20yy when it is below 50 and 19yy
 // otherwise, as the suite's date fields do. A four-digit year outside
 // kPrimeiroAnoLido..kUltimoAnoLido is not a date; nor is one of three digits.

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -77,6 +78,13 @@ inline QString pastaDeSaida()
     }
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+}
+
+// Keeps the folder of `arquivo`, just written, for the next file chooser.
+inline void lembrarPastaDeSaida(const QString& arquivo)
+{
+    configuracoesDoPrograma().setValue(QLatin1String(kChavePastaSaida),
+                                       QFileInfo(arquivo).absolutePath());
 }
 
 // The days of cover the workstation used last; the default where it has none
@@ -184,9 +192,16 @@ public:
         connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
         connect(setup, &QPushButton::clicked, this, [this] {
-            // The printer and its settings, chosen here and printed later:
-            // titled and answered as a setup, not as printing now.
+        // The printer and its settings, chosen here and printed later:
+        // titled and answered as a setup, not as printing now. Windows's
+        // own print dialog can be neither retitled nor answered with
+        // anything but "Imprimir": there its page setup, which chooses the
+        // printer too ("Impressora...") and is answered with "OK".
+#ifdef Q_OS_WIN
+            QPageSetupDialog dialogo(&m_impressora, this);
+#else
             QPrintDialog dialogo(&m_impressora, this);
+#endif
             dialogo.setWindowTitle(tr("Setup"));
             if (auto* caixa = dialogo.findChild<QDialogButtonBox*>()) {
                 if (QPushButton* ok = caixa->button(QDialogButtonBox::Ok)) {
@@ -262,6 +277,12 @@ public:
 
     void accept() override
     {
+        // A name without a folder goes where the file chooser opens, not
+        // where the program happens to run.
+        if (arquivoRadio->isChecked() && !arquivo->text().trimmed().isEmpty() &&
+            QFileInfo(arquivo->text().trimmed()).isRelative()) {
+            arquivo->setText(QDir(pastaDeSaida()).filePath(arquivo->text().trimmed()));
+        }
         if (arquivoRadio->isChecked() &&
             QFileInfo(arquivo->text()).fileName().trimmed().isEmpty()) {
             recusar(QStringLiteral("Informe o nome do arquivo em que o relatório será salvo."),
@@ -315,15 +336,17 @@ public:
         configuracoes.setValue(QLatin1String(kChaveFormatoSaida),
                                QString::fromStdString(f.extensao));
         if (arquivoRadio->isChecked()) {
-            const QFileInfo escrito(arquivo->text().trimmed());
-            configuracoes.setValue(QLatin1String(kChavePastaSaida), escrito.absolutePath());
+            lembrarPastaDeSaida(arquivo->text().trimmed());
         }
         QDialog::accept();
     }
 
     // The name the file chooser proposes, without extension
     // ("consumo-2008-03-11222333000181"); none by default.
-    void proporNome(const QString& nome) { m_nomeProposto = nome; }
+    void proporNome(const QString& nome)
+    {
+        m_nomeProposto = nome;
+    }
 
     OpcoesSaida opcoes() const
     {

@@ -124,18 +124,32 @@ public:
         imprimirAcao->setObjectName(QStringLiteral("imprimir"));
         // A report saved as a snapshot opens again in the same window.
         barra->addAction(tr("Open"), this, [this] {
-            const QString nome = QFileDialog::getOpenFileName(
-                this, tr("Open a report"), {}, DialogoSaida::filtro(*formatoPorExtensao("ndr")));
+            const QString nome =
+                QFileDialog::getOpenFileName(this, tr("Open a report"), pastaDeSaida(),
+                                             DialogoSaida::filtro(*formatoPorExtensao("ndr")));
             if (!nome.isEmpty()) {
                 executarNoSlot(relatorNaJanela(this), [&] { abrir(nome.toStdString()); });
             }
         });
         barra->addAction(tr("Save"), this, [this] {
             const bool comDados = m_resultado.temDados();
-            QString filtro = DialogoSaida::filtro(formatosArquivo()[formatoPreselecionado()]);
+            // The format chosen last, where this report has it; in the last
+            // folder used, under the request's name when there is a request.
+            const FormatoArquivo* lembrado = &formatosArquivo()[formatoLembrado()];
+            if (lembrado->precisaDados && !comDados) {
+                lembrado = &formatosArquivo()[formatoPreselecionado()];
+            }
+            QString filtro = DialogoSaida::filtro(*lembrado);
+            QString inicial = pastaDeSaida();
+            if (comDados) {
+                inicial += QLatin1Char('/') +
+                           QString::fromStdString(nomeArquivoProposto(m_resultado.solicitacao)) +
+                           QLatin1Char('.') + QString::fromStdString(lembrado->extensao);
+            }
             const QString nome = QFileDialog::getSaveFileName(
-                this, tr("Save the report as"), {}, DialogoSaida::filtros(comDados), &filtro);
+                this, tr("Save the report as"), inicial, DialogoSaida::filtros(comDados), &filtro);
             if (!nome.isEmpty()) {
+                lembrarPastaDeSaida(nome);
                 executarNoSlot(relatorNaJanela(this), [&] {
                     // The format of the filter chosen, by the output dialog's rule.
                     const auto& f = DialogoSaida::formatoDoFiltro(filtro);

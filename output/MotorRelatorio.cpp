@@ -75,6 +75,7 @@ struct SaidaDoRelatorio::Estado
     QWidget* janela;
     QPrinter impressora;
     std::unique_ptr<DialogoSaida> dialogo;
+    bool saiu = false;
 };
 
 SaidaDoRelatorio::SaidaDoRelatorio(QWidget* janela, const std::string& papel)
@@ -114,6 +115,11 @@ SaidaDoRelatorio::~SaidaDoRelatorio() = default;
 void SaidaDoRelatorio::proporNome(const std::string& nome)
 {
     m_estado->dialogo->proporNome(QString::fromStdString(nome));
+}
+
+bool SaidaDoRelatorio::saiu() const
+{
+    return m_estado->saiu;
 }
 
 bool SaidaDoRelatorio::escolher()
@@ -190,6 +196,9 @@ void SaidaDoRelatorio::executar(
             documento.papel = papelEscolhido.nome;
             documento.larguraPolegadas = papelEscolhido.larguraPolegadas;
             documento.alturaPolegadas = papelEscolhido.alturaPolegadas;
+            // Generated whole: it goes where chosen (the preview, shown, is
+            // the output; an error while printing or writing still throws).
+            m_estado->saiu = true;
             switch (o.destino) {
             case OpcoesSaida::Destino::Preview: {
                 status.hide();
@@ -230,8 +239,10 @@ void SaidaDoRelatorio::executar(
             }
         } catch (const CancelarGeracao&) {
             // The status window's cancel: nothing is output.
+            m_estado->saiu = false;
         } catch (const ErroGravacaoArquivo& e) {
             // A file, or the printer's "print to file", that could not be written.
+            m_estado->saiu = false;
             status.hide();
             QMessageBox::warning(janela, QApplication::applicationName(),
                                  QString::fromStdString(e.what()));

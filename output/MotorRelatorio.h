@@ -67,6 +67,9 @@ public:
     // The same for a run's result (its pages generated again, gerarPaginas).
     void executar(const ResultadoRelatorio& resultado);
     void entregar(const ResultadoRelatorio& resultado) override { executar(resultado); }
+    // Whether the report went where it was chosen to (shown, printed or
+    // written); false after a cancel or a file that could not be written.
+    bool saiu() const;
 
 private:
     struct Estado;

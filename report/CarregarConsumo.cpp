@@ -393,18 +393,27 @@ std::string mensagemLojaAusente(int numero, const std::string& cnpj)
            "registro na tabela \"DADOS GERAIS\" antes de continuar.";
 }
 
-std::optional<std::string> nomeDaLoja(Connection& suite, const std::string& cnpj)
+RowSet lerCadastroDeLojas(Connection& suite)
+{
+    // DADOSGER holds a row a store, read whole.
+    return queryDirect(suite, "select CGC, FARMACIA from DADOSGER");
+}
+
+std::optional<std::string> nomeNoCadastro(const RowSet& cadastro, const std::string& cnpj)
 {
     // A workstation without a store CNPJ has no store (mesmaLoja): "no row"
-    // must not pass as the empty CGC it reads as. DADOSGER holds a row a
-    // store, read whole.
-    const RowSet r = queryDirect(suite, "select CGC, FARMACIA from DADOSGER");
-    for (const Row& l : r.rows) {
+    // must not pass as the empty CGC it reads as.
+    for (const Row& l : cadastro.rows) {
         if (mesmaLoja(l[0].asString(), cnpj)) {
             return std::string(semBrancos(l[1].isNull() ? std::string() : l[1].asString()));
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> nomeDaLoja(Connection& suite, const std::string& cnpj)
+{
+    return nomeNoCadastro(lerCadastroDeLojas(suite), cnpj);
 }
 
 bool lojaCadastrada(Connection& suite, const std::string& cnpj)

@@ -148,6 +148,9 @@ bool lojaCadastrada(Connection& suite, const std::string& cnpj);
 // blanks; empty when the row has none), or nothing when DADOSGER lacks the
 // store (as lojaCadastrada).
 std::optional<std::string> nomeDaLoja(Connection& suite, const std::string& cnpj);
+// The same in a register read once (lerCadastroDeLojas: CGC, FARMACIA).
+RowSet lerCadastroDeLojas(Connection& suite);
+std::optional<std::string> nomeNoCadastro(const RowSet& cadastro, const std::string& cnpj);
 
 // The order type `digitado` as the suite writes it, one of `tipos`: the one
 // written exactly so, or else the one equal to it ignoring case, accents and

@@ -20,7 +20,9 @@ inline constexpr const char* kTituloRelatorio = "Consumo de Matérias Primas";
 inline constexpr const char* kTipoPedidoPadrao = "Pedido";
 const std::vector<std::string>& tiposDePedido();
 
-// How the listing and the spreadsheets show a total quantity: two decimals.
+// The listing's number format in the fields' notation ("0.00": two decimals),
+// of the column format list (ColumnFormats); and the places of a total
+// quantity as the listing and the batch runner write it.
 inline constexpr const char* kFormatoQuantidade = "0.00";
 inline constexpr int kCasasQuantidade = 2;
 

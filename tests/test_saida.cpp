@@ -881,8 +881,95 @@ TEST(Saida, AFileThatCannotBeWrittenBringsTheOutputDialogBack)
 
 // The preview's Save onto a full disk: the same message, naming the file, and
 // no file left; the preview stays open with its pages.
+// The output dialog keeps the format and the folder it wrote last; a name
+// typed without a folder goes there; the file chooser proposes the request's
+// name.
+TEST(Saida, TheOutputDialogRemembersTheFormatAndTheFolder)
+{
+    configuracoesDoPrograma().remove(QLatin1String(motor::kChaveFormatoSaida));
+    configuracoesDoPrograma().remove(QLatin1String(motor::kChavePastaSaida));
+    const auto pasta = std::filesystem::temp_directory_path() / "zandoval_pasta_saida";
+    std::filesystem::create_directories(pasta);
+    const int csv = static_cast<int>(formatoPorExtensao("csv") - formatosArquivo().data());
+    QPrinter impressora;
+    {
+        motor::DialogoSaida d(nullptr, impressora);
+        EXPECT_EQ(d.formato->currentIndex(), static_cast<int>(formatoPreselecionado()));
+        d.arquivoRadio->setChecked(true);
+        d.formato->setCurrentIndex(csv);
+        d.arquivo->setText(QString::fromStdString((pasta / "marco.csv").string()));
+        d.accept();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+    }
+    {
+        motor::DialogoSaida d(nullptr, impressora);
+        EXPECT_EQ(d.formato->currentIndex(), csv);
+        EXPECT_EQ(motor::pastaDeSaida().toStdString(), pasta.string());
+        d.arquivoRadio->setChecked(true);
+        d.arquivo->setText(QStringLiteral("abril.csv"));
+        d.accept();
+        EXPECT_EQ(d.opcoes().arquivo, (pasta / "abril.csv").string());
+    }
+    std::filesystem::remove_all(pasta);
+    configuracoesDoPrograma().remove(QLatin1String(motor::kChaveFormatoSaida));
+    configuracoesDoPrograma().remove(QLatin1String(motor::kChavePastaSaida));
+
+    using namespace std::chrono;
+    const struct
+    {
+        std::optional<Date> de, ate;
+        const char* nome;
+    } casos[] = {
+        {Date{year{2008}, month{3}, day{1}}, Date{year{2008}, month{3}, day{31}},
+         "consumo-2008-03-11222333000181"},
+        {Date{year{2008}, month{2}, day{1}}, Date{year{2008}, month{2}, day{29}},
+         "consumo-2008-02-11222333000181"},
+        {Date{year{2008}, month{3}, day{1}}, Date{year{2008}, month{4}, day{15}},
+         "consumo-2008-03-01-a-2008-04-15-11222333000181"},
+        {Date{year{2008}, month{3}, day{2}}, Date{year{2008}, month{3}, day{31}},
+         "consumo-2008-03-02-a-2008-03-31-11222333000181"},
+        {std::nullopt, std::nullopt, "consumo-11222333000181"},
+    };
+    for (const auto& c : casos) {
+        ParamRelatorio p;
+        p.CNPJLoja = "11.222.333/0001-81";
+        p.DataInicial = c.de;
+        p.DataFinal = c.ate;
+        EXPECT_EQ(nomeArquivoProposto(p), c.nome);
+    }
+}
+
+// "Configurar impressora" chooses the printer and prints nothing: its dialog
+// says so in its title and its button.
+TEST(Saida, ThePrinterSetupIsTitledAndAnsweredAsASetup)
+{
+    const Traducoes traducoes(QLocale(QLocale::Portuguese, QLocale::Brazil),
+                              QStringLiteral(ZANDOVAL_TRADUCOES));
+    QPrinter impressora;
+    motor::DialogoSaida d(nullptr, impressora);
+    QString titulo;
+    QStringList botoes;
+    quandoModal<QPrintDialog>([&](QPrintDialog* p) {
+        titulo = p->windowTitle();
+        for (auto* b : p->findChild<QDialogButtonBox*>()->buttons()) {
+            botoes << b->text().remove('&');
+        }
+        p->reject();
+    });
+    for (auto* b : d.findChild<QDialogButtonBox*>()->buttons()) {
+        if (b->text() == "Configurar impressora") {
+            b->click();
+        }
+    }
+    EXPECT_EQ(titulo, "Configurar impressora");
+    EXPECT_TRUE(botoes.contains("OK")) << botoes.join('|').toStdString();
+    EXPECT_FALSE(botoes.contains("Imprimir")) << botoes.join('|').toStdString();
+}
+
 TEST(Saida, APreviewSaveThatFailsNamesTheFileAndTheReason)
 {
+    // The format the preview's Save proposes is the one chosen last.
+    configuracoesDoPrograma().remove(QLatin1String(motor::kChaveFormatoSaida));
     DiscoPequeno disco("zandoval_disco_preview");
     ZANDOVAL_EXIGIR(disco.motivo());
     disco.encher();

@@ -302,6 +302,9 @@ TEST(Value, ReadsDayMonthYearDates)
         {"01/3/2008", Date{year{2008}, month{3}, day{1}}, true},
         {"1 /3 /8 ", Date{year{2008}, month{3}, day{1}}, false},
         {" 15/ 03/ 2008", Date{year{2008}, month{3}, day{15}}, true},
+        // Digits alone, as the suite's fields take them.
+        {"010308", Date{year{2008}, month{3}, day{1}}, false},
+        {"31032008", Date{year{2008}, month{3}, day{31}}, true},
         // Four-digit years from 1900 to 2099.
         {"01/01/1900", Date{year{1900}, month{1}, day{1}}, true},
         {"31/12/2099", Date{year{2099}, month{12}, day{31}}, true},
@@ -310,9 +313,9 @@ TEST(Value, ReadsDayMonthYearDates)
         EXPECT_EQ(lerData(c.digitado), c.data) << c.digitado;
         EXPECT_EQ(anoDigitadoPorExtenso(c.digitado), c.anoPorExtenso) << c.digitado;
     }
-    for (const char* ruim :
-         {"31/02/08", "2008-01-31", "1/1", "", "13/13/13", "01/01/123", "01/03/0808", "31/12/1899",
-          "01/01/2100", "01/03/0000", "0 1/03/08", "1/3/", "/3/08", "1//08", "1/3/08/"}) {
+    for (const char* ruim : {"31/02/08", "2008-01-31", "1/1", "", "13/13/13", "01/01/123",
+                             "01/03/0808", "31/12/1899", "01/01/2100", "01/03/0000", "0 1/03/08",
+                             "1/3/", "/3/08", "1//08", "1/3/08/", "0103", "0103200", "310208"}) {
         EXPECT_FALSE(lerData(ruim)) << ruim;
     }
 }
