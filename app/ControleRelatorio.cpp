@@ -132,7 +132,7 @@ void ControleRelatorio::abrirConexoes()
 
 bool ControleRelatorio::iniciar(ParamRelatorio solicitacao,
                                 std::unique_ptr<DestinoRelatorio> destino,
-                                std::function<void()> aoAceitarLoja)
+                                AoAceitarLoja aoAceitarLoja)
 {
     if (!comecar(std::move(solicitacao), std::move(aoAceitarLoja))) {
         return false;
@@ -147,7 +147,7 @@ bool ControleRelatorio::iniciarComDestinoAEscolher(ParamRelatorio solicitacao)
     return comecar(std::move(solicitacao), {});
 }
 
-bool ControleRelatorio::comecar(ParamRelatorio solicitacao, std::function<void()> aoAceitarLoja)
+bool ControleRelatorio::comecar(ParamRelatorio solicitacao, AoAceitarLoja aoAceitarLoja)
 {
     if (m_emAndamento) {
         return false;
@@ -180,10 +180,10 @@ bool ControleRelatorio::comecar(ParamRelatorio solicitacao, std::function<void()
             try {
                 MontagemRelatorio montagem(std::move(solicitacao), *fim.conexoes);
                 montagem.esperaMaxima = esperaMaxima;
-                montagem.aoAceitarLoja = [this, &aoAceitarLoja,
+                montagem.aoAceitarLoja = [this, &aoAceitarLoja, &fim,
                                           loja = q(montagem.solicitacao().CNPJLoja)] {
                     if (aoAceitarLoja) {
-                        aoAceitarLoja();
+                        aoAceitarLoja(*fim.conexoes);
                     }
                     emit lojaAceita(loja);
                 };

@@ -77,11 +77,12 @@ public:
 
     // Starts the run of `solicitacao`, whose result goes to `destino` (null:
     // nowhere); false, with nothing done, while a run lasts. `aoAceitarLoja`,
-    // when given, runs on the run's thread once the request is accepted (its
-    // store, order type and orders), before anything is written
-    // (MontagemRelatorio).
+    // when given, runs on the run's thread, on the run's own connections,
+    // once the request is accepted (its store, order type and orders), before
+    // anything is written (MontagemRelatorio).
+    using AoAceitarLoja = std::function<void(ConexoesRelatorio&)>;
     bool iniciar(ParamRelatorio solicitacao, std::unique_ptr<DestinoRelatorio> destino,
-                 std::function<void()> aoAceitarLoja = {});
+                 AoAceitarLoja aoAceitarLoja = {});
     // The same, with where the result goes chosen while the month loads (the
     // window asks at `lojaAceita`) and given by `definirDestino`. The
     // output step waits for it once the run has written its figures; a run
@@ -141,7 +142,7 @@ signals:
 private:
     class SinaisDaExecucao;
 
-    bool comecar(ParamRelatorio solicitacao, std::function<void()> aoAceitarLoja);
+    bool comecar(ParamRelatorio solicitacao, AoAceitarLoja aoAceitarLoja);
     void aoTerminar();
     // The output step, once the run has ended and, if it has figures to
     // output, where they go is known; then `terminado`.

@@ -33,11 +33,16 @@ bool verificarLoja(DM& dm, const std::string& cnpj, Acompanhamento& acompanhamen
 
 std::vector<std::string> reconstruirInsumos(DM& dm)
 {
+    return reconstruirInsumos(dm.suite);
+}
+
+std::vector<std::string> reconstruirInsumos(Connection& suite)
+{
     std::vector<std::string> materias;
     comRetentativa([&] {
         materias.assign(1, ParamRelatorio::kTodasAsMaterias);
         // One rebuild at a time: the whole table is replaced.
-        Transaction t(dm.suite, {"INSUMOS"}, kEsperaMaximaPadrao);
+        Transaction t(suite, {"INSUMOS"}, kEsperaMaximaPadrao);
         noPasso("apagando INSUMOS", [&] { t.execute("Delete from INSUMOS"); });
         Statement componen(t, std::string("Select ") + todasAsColunas::kComponen +
                                   " from COMPONEN where (GRUPO <> 'REV') and (GRUPO <> 'HOM') "

@@ -6,6 +6,7 @@
 namespace zandoval {
 
 class Acompanhamento;
+class Connection;
 class DM;
 class DM2;
 
@@ -20,6 +21,8 @@ bool verificarLoja(DM& dm, const std::string& cnpj, Acompanhamento& acompanhamen
 // a message. Returns the material list: "Todas as matérias primas", then every
 // material name in name order.
 std::vector<std::string> reconstruirInsumos(DM& dm);
+// The same on `suite`, a connection to the suite's database (a run's own).
+std::vector<std::string> reconstruirInsumos(Connection& suite);
 
 // The distinct store CNPJs of ESTACOES, in the server's order.
 std::vector<std::string> listarLojas(DM2& dm2);

@@ -645,9 +645,9 @@ int main(int argc, char** argv)
             destino = std::make_unique<ArquivoDoRelatorio>(saida->second, args->diasCobertura);
         }
         // Once the store is found, what the window's activation does before
-        // a report can be asked for.
+        // a report can be asked for, on the run's own connection.
         controle.iniciar(std::move(*c.solicitacao), std::move(destino),
-                         [&dm] { reconstruirInsumos(dm); });
+                         [](ConexoesRelatorio& conexoes) { reconstruirInsumos(conexoes.suite); });
         espera.exec();
         DesfechoRelatorio& desfecho = controle.desfecho();
         // An order type none of the suite's is a refused argument, said as
