@@ -58,6 +58,8 @@ public:
     // The window's size when created, frame included.
     static constexpr int kLargura = 940;
     static constexpr int kAltura = 600;
+    // Where the store list keeps each store's name.
+    static constexpr int kPapelNomeLoja = Qt::UserRole + 1;
 
     FormSNGPC(const Contexto& contexto, Plataforma& plataforma, DM& dm, DM2& dm2,
               QWidget* parent = nullptr);
@@ -174,12 +176,6 @@ private:
     QComboBox* m_loja = nullptr;
     // The name of the store in m_loja, as the register gives it.
     QLabel* m_nomeLoja = nullptr;
-
-public:
-    // Where the store list keeps each store's name.
-    static constexpr int kPapelNomeLoja = Qt::UserRole + 1;
-
-private:
     QLineEdit* m_dataInicial = nullptr;
     QLineEdit* m_dataFinal = nullptr;
     QComboBox* m_tipoPedido = nullptr;
