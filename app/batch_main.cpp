@@ -79,11 +79,6 @@ std::string enumerar(const std::vector<std::string>& itens)
 }
 
 // A whole number as the messages write it: "3.600".
-std::string inteiro(std::int64_t n)
-{
-    return numeroBrasileiro(Decimal{n, 0}, 0);
-}
-
 // The file extensions of the output formats: ".ndr, .prn, … ou .csv".
 std::string extensoesSaida()
 {
@@ -167,14 +162,15 @@ const std::vector<OpcaoLinha>& opcoesDaLinha()
             {{"cobertura"},
              "DIAS",
              "na planilha .xlsx, comprar o que o estoque cobre por menos dias que isto (padrão: " +
-                 inteiro(kDiasCoberturaPadrao) + ")",
-             "um número inteiro de dias, como " + inteiro(kDiasCoberturaPadrao)},
+                 inteiroBrasileiro(kDiasCoberturaPadrao) + ")",
+             "um número inteiro de dias, como " + inteiroBrasileiro(kDiasCoberturaPadrao)},
             {{"espera"},
              "SEGUNDOS",
              "enquanto outra estação ou outro programa grava o relatório, esperar no máximo "
              "isto, de 1 a " +
-                 inteiro(3600) + " (padrão: " + inteiro(kEsperaMaximaPadrao) + ")",
-             "um número de segundos, como " + inteiro(kEsperaMaximaPadrao)},
+                 inteiroBrasileiro(3600) + " (padrão: " + inteiroBrasileiro(kEsperaMaximaPadrao) +
+                 ")",
+             "um número de segundos, como " + inteiroBrasileiro(kEsperaMaximaPadrao)},
             {{"h", "help"}, "", "mostra esta ajuda e sai", ""},
         };
         for (const auto& l : opcoesLayout()) {
@@ -491,7 +487,7 @@ LinhaDeComando lerLinhaDeComando(const std::vector<std::string>& palavras)
             segundos > 3600) {
             return recusada("--espera", "\"" + texto +
                                             "\" não é um número de segundos (use de 1 a " +
-                                            inteiro(3600) + ")");
+                                            inteiroBrasileiro(3600) + ")");
         }
         a.esperaMaxima = segundos;
     }
@@ -637,8 +633,8 @@ int main(int argc, char** argv)
                              avisado = segundos;
                              std::cerr << "Aguardando: outra estação ou outro programa está "
                                           "gravando o relatório de consumo (há "
-                                       << inteiro(segundos) << " s; no máximo " << inteiro(limite)
-                                       << " s)." << std::endl;
+                                       << inteiroBrasileiro(segundos) << " s; no máximo "
+                                       << inteiroBrasileiro(limite) << " s)." << std::endl;
                          });
         std::unique_ptr<DestinoRelatorio> destino;
         if (saida != args->valores.end()) {
@@ -679,9 +675,7 @@ int main(int argc, char** argv)
         // person, "1234.56" for a program reading them back.
         const ParamRelatorio& solicitacao = r.solicitacao;
         const auto contagem = [&solicitacao](std::uint64_t n) {
-            const Decimal d{static_cast<std::int64_t>(n), 0};
-            return solicitacao.layout.numerosComPonto ? numeroComPonto(d, 0)
-                                                      : numeroBrasileiro(d, 0);
+            return solicitacao.layout.numero(Decimal{static_cast<std::int64_t>(n), 0}, 0);
         };
         std::cout << "Loja " << solicitacao.CNPJLoja << ", estação " << solicitacao.EstacaoLocal
                   << ", tipo \"" << solicitacao.TipoPedido << "\", período "
@@ -692,22 +686,21 @@ int main(int argc, char** argv)
                   << "Totais: " << contagem(r.totais.size()) << "\n";
         // In the reader's format, names and quantities in columns, the digits
         // lined up; in the point format, as programs have always read it.
+        std::vector<std::string> quantidades;
         std::size_t larguraNome = 0;
         std::size_t larguraQuantidade = 0;
         for (const auto& t : r.totais) {
+            quantidades.push_back(solicitacao.layout.quantidade(t.qdeTotal));
             larguraNome = std::max(larguraNome, tamanhoUtf8(t.nomeInsumo));
-            larguraQuantidade =
-                std::max(larguraQuantidade, tamanhoUtf8(solicitacao.layout.quantidade(t.qdeTotal)));
+            larguraQuantidade = std::max(larguraQuantidade, tamanhoUtf8(quantidades.back()));
         }
         const bool emColunas = !solicitacao.layout.numerosComPonto;
-        for (const auto& t : r.totais) {
-            const std::string quantidade = solicitacao.layout.quantidade(t.qdeTotal);
-            const std::size_t nome = tamanhoUtf8(t.nomeInsumo);
-            const std::size_t qde = tamanhoUtf8(quantidade);
-            std::cout << "  " << t.nomeInsumo << "  "
-                      << std::string(emColunas ? larguraNome - nome + larguraQuantidade - qde : 0,
-                                     ' ')
-                      << quantidade << " " << t.unidade.value_or("") << "\n";
+        for (std::size_t i = 0; i < r.totais.size(); ++i) {
+            const auto& t = r.totais[i];
+            const std::size_t vao = larguraNome - tamanhoUtf8(t.nomeInsumo) + larguraQuantidade -
+                                    tamanhoUtf8(quantidades[i]);
+            std::cout << "  " << t.nomeInsumo << "  " << std::string(emColunas ? vao : 0, ' ')
+                      << quantidades[i] << " " << t.unidade.value_or("") << "\n";
         }
         const std::vector<std::string> ressalvas = textoRessalvas(r.carga.ressalvas);
         if (!ressalvas.empty()) {

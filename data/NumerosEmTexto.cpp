@@ -84,6 +84,11 @@ std::string numeroBrasileiro(const Decimal& valor, int casas)
     return numeroComSeparadores(valor, casas, ".", ',');
 }
 
+std::string inteiroBrasileiro(std::int64_t valor)
+{
+    return numeroBrasileiro(Decimal{valor, 0}, 0);
+}
+
 std::string numeroComPonto(const Decimal& valor, int casas)
 {
     return numeroComSeparadores(valor, casas, "", '.');

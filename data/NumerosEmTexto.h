@@ -24,6 +24,8 @@ std::string numeroEmTexto(double v, std::chars_format formato, int precisao);
 // from zero ("1.234,56", "235.700.000,00", "-0,50", "7" with no places). Minus
 // zero is written "0,00".
 std::string numeroBrasileiro(const Decimal& valor, int casas);
+// A whole number so: "1.234".
+std::string inteiroBrasileiro(std::int64_t valor);
 
 // The same with a decimal point and no thousands separator ("1234.56"), the
 // form for whoever reads the text back by program.

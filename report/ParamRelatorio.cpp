@@ -159,10 +159,9 @@ LayoutConvertido converterLayout(const LayoutListagem& p)
     return l;
 }
 
-std::string LayoutConvertido::quantidade(const Decimal& valor) const
+std::string LayoutConvertido::numero(const Decimal& valor, int casas) const
 {
-    return numerosComPonto ? numeroComPonto(valor, kCasasQuantidade)
-                           : numeroBrasileiro(valor, kCasasQuantidade);
+    return numerosComPonto ? numeroComPonto(valor, casas) : numeroBrasileiro(valor, casas);
 }
 
 std::string nomeArquivoProposto(const ParamRelatorio& s)

@@ -106,9 +106,10 @@ struct LayoutConvertido
     bool numerosComPonto = false; // NumberFormat is kNumerosComPonto
     std::array<std::string, 3> formatosColunas;
 
-    // A quantity as this layout prints it, with two places: "1.234,56", or
-    // "1234.56" with the point format.
-    std::string quantidade(const Decimal& valor) const;
+    // A number as this layout prints it: "1.234,56", or "1234.56" with the
+    // point format; a quantity with its two places.
+    std::string numero(const Decimal& valor, int casas) const;
+    std::string quantidade(const Decimal& valor) const { return numero(valor, kCasasQuantidade); }
 };
 
 // Converts every option, in the table's order; the first that is no number

@@ -52,15 +52,9 @@ std::string igualdade(const std::string& de, const std::string& para, double fat
                                  : "1 " + para + " = " + fatorBrasileiro(1 / fator) + " " + de;
 }
 
-// A count as people write it: "1.234".
-std::string contagem(std::int64_t n)
-{
-    return numeroBrasileiro(Decimal{n, 0}, 0);
-}
-
 std::string plural(int n, const char* singular, const char* plural)
 {
-    return contagem(n) + " " + (n == 1 ? singular : plural);
+    return inteiroBrasileiro(n) + " " + (n == 1 ? singular : plural);
 }
 
 // A decimal as Decimal writes it ("1414200000.5") with thousands dots and a
@@ -96,7 +90,7 @@ std::string lista(const std::vector<std::string>& itens)
         s += itens[i];
     }
     if (nomeados < itens.size()) {
-        s += " e mais " + contagem(static_cast<std::int64_t>(itens.size() - nomeados));
+        s += " e mais " + inteiroBrasileiro(static_cast<std::int64_t>(itens.size() - nomeados));
     }
     return s;
 }
@@ -116,7 +110,7 @@ std::vector<std::string> textoRessalvas(const RessalvasConsumo& r)
         std::vector<std::string> nomes;
         for (const auto& [nome, n] : materias) {
             linhas += n;
-            nomes.push_back(contagem(n) + " de " + nome);
+            nomes.push_back(inteiroBrasileiro(n) + " de " + nome);
         }
         frases.push_back(plural(linhas, "linha de fórmula sem unidade de medida ficou",
                                 "linhas de fórmula sem unidade de medida ficaram") +
